@@ -1,0 +1,288 @@
+#include "platform/file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+namespace platform {
+namespace {
+
+FileFaultHook& FaultHook() {
+  static FileFaultHook hook;
+  return hook;
+}
+
+int InjectedFault(FileOp op, const std::string& name) {
+  return FaultHook() ? FaultHook()(op, name) : 0;
+}
+
+// A DOS-style name with its backslashes turned into slashes.
+std::string WithSlashes(std::string_view name) {
+  std::string path(name);
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  return path;
+}
+
+bool Exists(const std::string& path) {
+  struct stat info{};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+// Finds a directory entry matching `leaf` without regard to letter case.
+std::string CaseInsensitiveMatch(const std::string& directory, const std::string& leaf) {
+  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return {};
+  std::string found;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (::strcasecmp(entry->d_name, leaf.c_str()) == 0) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found;
+}
+
+constexpr std::size_t kReadAhead = 16384;
+
+}  // namespace
+
+void SetFileFaultHook(FileFaultHook hook) { FaultHook() = std::move(hook); }
+
+std::string File::Resolve(std::string_view name) {
+  std::string path = WithSlashes(name);
+  if (path.empty() || Exists(path)) return path;
+  // Resolve each component in turn, so that a directory written in other
+  // letter case is found as well as the file.
+  std::string resolved;
+  std::size_t start = 0;
+  if (path.front() == '/') {
+    resolved = "/";
+    start = 1;
+  }
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    std::string part = path.substr(start, end - start);
+    if (!part.empty()) {
+      std::string candidate = resolved + part;
+      if (!Exists(candidate) && part != "." && part != "..") {
+        std::string directory = resolved.empty() ? "." : resolved;
+        std::string match = CaseInsensitiveMatch(directory, part);
+        if (!match.empty()) candidate = resolved + match;
+      }
+      resolved = candidate;
+      if (end < path.size()) resolved += '/';
+    }
+    start = end + 1;
+  }
+  return resolved;
+}
+
+File::~File() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+File::File(File&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      buffer_(std::move(other.buffer_)),
+      bufferPos_(std::exchange(other.bufferPos_, 0)) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    buffer_ = std::move(other.buffer_);
+    bufferPos_ = std::exchange(other.bufferPos_, 0);
+  }
+  return *this;
+}
+
+int File::OpenRead(std::string_view name) {
+  if (fd_ >= 0) Close();
+  const std::string path = Resolve(name);
+  if (int fault = InjectedFault(FileOp::OpenRead, path)) return fault;
+  if (path.empty()) return ENOENT;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat info{};
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return EISDIR;
+  }
+  fd_ = fd;
+  buffer_.clear();
+  bufferPos_ = 0;
+  return 0;
+}
+
+int File::Create(std::string_view name) {
+  if (fd_ >= 0) Close();
+  const std::string path = Resolve(name);
+  if (int fault = InjectedFault(FileOp::Create, path)) return fault;
+  if (path.empty()) return ENOENT;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return errno;
+  fd_ = fd;
+  buffer_.clear();
+  bufferPos_ = 0;
+  return 0;
+}
+
+int File::Read(void* buffer, std::size_t count, std::size_t* got) {
+  if (got) *got = 0;
+  if (fd_ < 0) return EBADF;
+  if (int fault = InjectedFault(FileOp::Read, {})) return fault;
+  auto* out = static_cast<char*>(buffer);
+  std::size_t done = 0;
+  // Bytes already read ahead by ReadLine come first.
+  while (done < count && bufferPos_ < buffer_.size()) out[done++] = buffer_[bufferPos_++];
+  while (done < count) {
+    const ssize_t n = ::read(fd_, out + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (got) *got = done;
+      return errno;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  if (got) *got = done;
+  return done == count ? 0 : kErrShortRead;
+}
+
+int File::ReadLine(std::string& line, std::size_t maxChars, bool* endOfFile) {
+  line.clear();
+  *endOfFile = false;
+  if (fd_ < 0) return EBADF;
+  if (int fault = InjectedFault(FileOp::Read, {})) return fault;
+  bool sawAny = false;
+  while (true) {
+    if (bufferPos_ >= buffer_.size()) {
+      buffer_.resize(kReadAhead);
+      ssize_t n;
+      do {
+        n = ::read(fd_, buffer_.data(), kReadAhead);
+      } while (n < 0 && errno == EINTR);
+      if (n < 0) {
+        const int error = errno;
+        buffer_.clear();
+        bufferPos_ = 0;
+        return error;
+      }
+      buffer_.resize(static_cast<std::size_t>(n));
+      bufferPos_ = 0;
+      if (n == 0) {
+        *endOfFile = !sawAny;
+        return 0;
+      }
+    }
+    const char c = buffer_[bufferPos_++];
+    sawAny = true;
+    if (c == '\n') return 0;
+    if (c == '\r') {
+      // A "\r\n" pair ends the line as one break; so does a lone "\r".
+      if (bufferPos_ >= buffer_.size()) {
+        char next;
+        ssize_t n;
+        do {
+          n = ::read(fd_, &next, 1);
+        } while (n < 0 && errno == EINTR);
+        if (n == 1 && next != '\n') {
+          buffer_.assign(1, next);
+          bufferPos_ = 0;
+        }
+      } else if (buffer_[bufferPos_] == '\n') {
+        ++bufferPos_;
+      }
+      return 0;
+    }
+    if (line.size() < maxChars) line.push_back(c);
+  }
+}
+
+int File::Seek(std::uint64_t position) {
+  if (fd_ < 0) return EBADF;
+  buffer_.clear();
+  bufferPos_ = 0;
+  if (::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0) return errno;
+  return 0;
+}
+
+int File::Write(const void* buffer, std::size_t count) {
+  if (fd_ < 0) return EBADF;
+  if (int fault = InjectedFault(FileOp::Write, {})) return fault;
+  const auto* in = static_cast<const char*>(buffer);
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::write(fd_, in + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+int File::Flush() {
+  if (fd_ < 0) return EBADF;
+  if (int fault = InjectedFault(FileOp::Flush, {})) return fault;
+  if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) return errno;
+  return 0;
+}
+
+int File::Close() {
+  if (fd_ < 0) return EBADF;
+  const int fd = std::exchange(fd_, -1);
+  buffer_.clear();
+  bufferPos_ = 0;
+  if (int fault = InjectedFault(FileOp::Close, {})) {
+    ::close(fd);
+    return fault;
+  }
+  if (::close(fd) != 0 && errno != EINTR) return errno;
+  return 0;
+}
+
+int File::Delete(std::string_view name) {
+  const std::string path = Resolve(name);
+  if (int fault = InjectedFault(FileOp::Delete, path)) return fault;
+  if (::unlink(path.c_str()) != 0) return errno;
+  return 0;
+}
+
+int File::Rename(std::string_view from, std::string_view to) {
+  const std::string source = Resolve(from);
+  const std::string target = Resolve(to);
+  if (int fault = InjectedFault(FileOp::Rename, source)) return fault;
+  if (Exists(target)) return EEXIST;
+  if (::rename(source.c_str(), target.c_str()) != 0) return errno;
+  return 0;
+}
+
+int File::Link(std::string_view target, std::string_view link) {
+  const std::string source = Resolve(target);
+  const std::string name = Resolve(link);
+  if (int fault = InjectedFault(FileOp::Link, source)) return fault;
+  if (::link(source.c_str(), name.c_str()) != 0) return errno;
+  return 0;
+}
+
+int File::Replace(std::string_view from, std::string_view to) {
+  const std::string source = Resolve(from);
+  const std::string target = Resolve(to);
+  if (int fault = InjectedFault(FileOp::Replace, target)) return fault;
+  if (::rename(source.c_str(), target.c_str()) != 0) return errno;
+  return 0;
+}
+
+}  // namespace platform

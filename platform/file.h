@@ -1,0 +1,77 @@
+// Files by name, with an I/O result for every operation.
+//
+// Every operation returns the operating system's error number (0 for
+// success, 2 for a missing file, 13 for access denied, 28 for a full disk),
+// the value the callers show as "IOResult". Names may be written DOS-style:
+// a backslash separates directories like a slash, and when a name does not
+// exist exactly, a case-insensitive match in the same directory is used.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class File {
+ public:
+  File() = default;
+  ~File();  // closes the file if it is still open
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+
+  // Opens an existing file for reading.
+  int OpenRead(std::string_view name);
+  // Creates a file anew for writing (an existing one is truncated).
+  int Create(std::string_view name);
+  bool IsOpen() const { return fd_ >= 0; }
+
+  // Reads exactly `count` bytes; a file that ends first gives kErrShortRead
+  // and `*got` (when given) tells how many bytes were read.
+  int Read(void* buffer, std::size_t count, std::size_t* got = nullptr);
+  // Reads one text line without its line ending ("\n", "\r\n" or a lone
+  // "\r"). At most `maxChars` characters are kept; the rest of a longer line
+  // is skipped. `*endOfFile` is set when no line was left to read.
+  int ReadLine(std::string& line, std::size_t maxChars, bool* endOfFile);
+  // Moves to an absolute byte position.
+  int Seek(std::uint64_t position);
+  int Write(const void* buffer, std::size_t count);
+  // Forces what was written onto the disk.
+  int Flush();
+  int Close();
+
+  // Deletes a file by name.
+  static int Delete(std::string_view name);
+  // Renames a file; an existing target is not replaced (the result is then 17).
+  static int Rename(std::string_view from, std::string_view to);
+  // Makes `link` a second name of the existing file `target`.
+  static int Link(std::string_view target, std::string_view link);
+  // Replaces `to` by `from` in one step, so `to` is never missing.
+  static int Replace(std::string_view from, std::string_view to);
+
+  // The name a DOS-style name resolves to on this system.
+  static std::string Resolve(std::string_view name);
+
+  // Returned by Read when the file ends before the requested count.
+  static constexpr int kErrShortRead = 100;
+
+ private:
+  int fd_ = -1;
+  // Read-ahead buffer for ReadLine.
+  std::string buffer_;
+  std::size_t bufferPos_ = 0;
+};
+
+// Operations the file layer can be asked to fail, for tests of disk faults.
+enum class FileOp { OpenRead, Create, Read, Write, Flush, Close, Delete, Rename, Link, Replace };
+
+// A hook that decides, before each operation, whether it fails: it returns 0
+// to let the operation run, or the error number to report instead.
+using FileFaultHook = std::function<int(FileOp op, const std::string& name)>;
+void SetFileFaultHook(FileFaultHook hook);
+
+}  // namespace platform

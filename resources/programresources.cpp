@@ -1,0 +1,13 @@
+#include "resources/programresources.h"
+
+const platform::ResourceSet& ProgramResources() {
+  static const platform::ResourceSet resources{
+      {MainMenu()},
+      {
+          // Dialog templates are added here as their dialogs are built.
+      },
+      {MeasureCursor()},
+      {ProgramIcon()},
+  };
+  return resources;
+}

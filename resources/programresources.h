@@ -1,0 +1,21 @@
+// The program's resources: its menu, dialog templates, icon and cursor.
+#pragma once
+
+#include "platform/resourcetypes.h"
+
+// Every resource of the program, for platform::UseResources.
+const platform::ResourceSet& ProgramResources();
+
+// The menu MAIN_MENU of the main window.
+platform::MenuTemplate MainMenu();
+// The icon ICON_2.
+platform::IconTemplate ProgramIcon();
+// The measuring cursor, resource 200.
+platform::CursorTemplate MeasureCursor();
+// Dialog templates, one function each, named after the template.
+platform::DialogTemplate LoginTemplate();
+platform::DialogTemplate PasswordTemplate();
+platform::DialogTemplate PasswordConfirmTemplate();
+platform::DialogTemplate StartObsTemplate();
+platform::DialogTemplate StartupTemplate();
+platform::DialogTemplate HelpAboutTemplate();
