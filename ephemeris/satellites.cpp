@@ -1,0 +1,113 @@
+#include "ephemeris/satellites.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "ephemeris/mathhelpers.h"
+
+namespace ephemeris {
+namespace {
+
+// Sine and cosine of an angle in degrees. The angle is converted as it is,
+// never reduced to 0..360 first; the extended-precision sine and cosine
+// reduce the radian argument accurately themselves.
+long double SinDeg(long double degrees) { return std::sin(DegToRad(degrees)); }
+long double CosDeg(long double degrees) { return std::cos(DegToRad(degrees)); }
+
+// The moons' angles at the epoch (degrees) and their daily motions (degrees
+// per day), entry moon number - 1.
+constexpr std::array<long double, 4> kAngleAtEpochDeg = {163.8067L, 358.4108L, 5.7129L, 224.8151L};
+constexpr std::array<long double, 4> kDailyMotionDeg = {203.4058643L, 101.2916334L, 50.2345179L,
+                                                        21.4879801L};
+
+}  // namespace
+
+FieldView FieldViewAt(std::int8_t index) {
+  const std::size_t i = index < 0 ? 0 : (index > 3 ? 3 : static_cast<std::size_t>(index));
+  return FieldView{static_cast<std::int8_t>(i), kJupiterCentreX, kJupiterCentreY, MagnificationScales[i]};
+}
+
+void ComputeSatellites(long double jde, SatellitePositions& positions) {
+  // Days from 2000 January 1.5, dynamical time.
+  const long double d = jde - 2451545.0L;
+  // Long-period term of Jupiter's motion.
+  const long double V = 172.74L + 0.00111588L * d;
+  // Mean anomalies of the Earth and of Jupiter.
+  const long double M = 357.529L + 0.9856003L * d;
+  const long double P = 0.329L * SinDeg(V);
+  const long double N = 20.02L + 0.0830853L * d + P;
+  // Difference of the mean heliocentric longitudes.
+  const long double J = 66.115L + 0.9025179L * d - P;
+  // Equations of the centre of the Earth and of Jupiter.
+  const long double A = 1.915L * SinDeg(M) + 0.02L * SinDeg(2.0L * M);
+  const long double B = 5.555L * SinDeg(N) + 0.168L * SinDeg(2.0L * N);
+  const long double K = J + A - B;
+  // Radius vectors of the Earth and of Jupiter (astronomical units).
+  const long double R = 1.00014L - 0.01671L * CosDeg(M) - 0.00014L * CosDeg(2.0L * M);
+  const long double r = 5.20872L - 0.25208L * CosDeg(N) - 0.00611L * CosDeg(2.0L * N);
+  // Earth-Jupiter distance.
+  const long double Delta = std::sqrt(r * r + R * R - 2.0L * r * R * CosDeg(K));
+  // Phase angle, degrees.
+  const long double psi = RadToDeg(ArcSin(R * SinDeg(K) / Delta));
+  // Jupiter's heliocentric longitude.
+  const long double lambda = 34.35L + 0.083091L * d + P + B;
+  // Planetocentric declinations of the Sun and of the Earth.
+  const long double DS = 3.12L * SinDeg(lambda + 42.8L);
+  const long double DE = DS - 2.22L * SinDeg(psi) * CosDeg(lambda + 22.0L) -
+                         1.3L * (r - Delta) / Delta * SinDeg(lambda - 100.5L);
+  // The instant less the light time.
+  const long double tau = d - Delta / 173.0L;
+  // Uncorrected angles from inferior conjunction, degrees.
+  std::array<long double, 4> u{};
+  for (std::size_t i = 0; i < 4; ++i) u[i] = kAngleAtEpochDeg[i] + kDailyMotionDeg[i] * tau + psi - B;
+  // Perturbation arguments of Ganymede and Callisto.
+  const long double G = 331.18L + 50.310482L * tau;
+  const long double H = 87.4L + 21.569231L * tau;
+  // Corrections to the angles and the radii.
+  const std::array<long double, 4> c = {
+      0.473L * SinDeg(2.0L * (u[0] - u[1])), 1.065L * SinDeg(2.0L * (u[1] - u[2])),
+      0.165L * SinDeg(G), 0.841L * SinDeg(H)};
+  const std::array<long double, 4> radii = {
+      5.9073L - 0.0244L * CosDeg(2.0L * (u[0] - u[1])), 9.3991L - 0.0882L * CosDeg(2.0L * (u[1] - u[2])),
+      14.9924L - 0.0216L * CosDeg(G), 26.3699L - 0.1935L * CosDeg(H)};
+  const long double s = SinDeg(DE);
+  for (std::size_t i = 0; i < 4; ++i) {
+    // Apparent rectangular coordinates.
+    const long double U = u[i] + c[i];
+    SatelliteState& moon = positions[i];
+    moon.radius = radii[i];
+    moon.x = radii[i] * SinDeg(U);
+    moon.y = -radii[i] * CosDeg(U) * s;
+    // Behind the disc: within one radius of the centre and on the far side.
+    const long double rho = std::sqrt(moon.x * moon.x + moon.y * moon.y);
+    moon.hidden = rho <= 1.0L && CosDeg(u[i]) < 0.0L;
+  }
+}
+
+void PlaceSatellites(const SatellitePositions& positions, const FieldView& view,
+                     MoonScreenPoints& points) {
+  for (std::size_t i = 0; i < 4; ++i) {
+    const SatelliteState& moon = positions[i];
+    if (moon.hidden) {
+      points[i] = ScreenPoint{0, 0};
+      continue;
+    }
+    // Round half away from zero; the sums are kept in 16 bits.
+    const long px = std::lround(view.scale * moon.x);
+    const long py = std::lround(view.scale * moon.y);
+    points[i] = ScreenPoint{static_cast<std::int16_t>(view.centreX + px),
+                            static_cast<std::int16_t>(view.centreY + py)};
+  }
+}
+
+std::int16_t SatelliteAtPoint(const MoonScreenPoints& points, std::int16_t x, std::int16_t y,
+                              std::int16_t tolerance) {
+  for (std::size_t i = 0; i < 4; ++i) {
+    const std::int16_t dx = static_cast<std::int16_t>(x - points[i].x);
+    const std::int16_t dy = static_cast<std::int16_t>(y - points[i].y);
+    if (std::abs(dx) < tolerance && std::abs(dy) < tolerance) return static_cast<std::int16_t>(i + 1);
+  }
+  return 0;
+}
+
+}  // namespace ephemeris
