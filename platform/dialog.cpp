@@ -44,11 +44,16 @@ int UnitsToY(int du, const BaseUnits& b) { return du * b.y / 8; }
 // set by the program is not checked, and removing characters is always allowed.
 class TypingRule : public QValidator {
  public:
-  TypingRule(QLineEdit* edit, bool scrolls) : QValidator(edit), edit_(edit), scrolls_(scrolls) {}
+  TypingRule(QLineEdit* edit, bool scrolls) : QValidator(edit), edit_(edit), scrolls_(scrolls) {
+    // The edit's own text has already changed when a change is checked, so
+    // the length before the change is kept here.
+    QObject::connect(edit, &QLineEdit::textChanged, this,
+                     [this](const QString& text) { acceptedSize_ = text.size(); });
+  }
   int limit = 0;  // 0: no limit of its own
 
   State validate(QString& input, int&) const override {
-    if (input.size() <= edit_->text().size()) return Acceptable;
+    if (input.size() <= acceptedSize_) return Acceptable;
     if (QString::fromLatin1(input.toLatin1()) != input) return Invalid;
     if (limit > 0 && input.size() > limit) return Invalid;
     if (!scrolls_) {
@@ -66,6 +71,7 @@ class TypingRule : public QValidator {
  private:
   QLineEdit* edit_;
   bool scrolls_;
+  qsizetype acceptedSize_ = 0;
 };
 
 class DialogWidget : public QDialog {
