@@ -1,0 +1,266 @@
+#include "options/optionsfile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/constants.h"
+#include "platform/file.h"
+#include "platform/messagebox.h"
+
+namespace {
+
+// The options file and its backup, by bare name: in the current directory.
+constexpr char kOptionsFile[] = "jupopts.ini";
+constexpr char kBackupFile[] = "jupopts.bak";
+// A save writes the new record here first, beside the options file, so that
+// it can take the options file's place in one step once it is complete.
+constexpr char kNewFile[] = "jupopts.tmp";
+
+constexpr char kVersionErrorCaption[] = "Version Error";
+constexpr char kVersionErrorText[] =
+    "Current File jupopts.ini is Obsolete.  \n\rDelete File and Continue?";
+
+constexpr char kFileErrorCaption[] = "Options File Error";
+// The exit code after a fatal options file error.
+constexpr int kFileErrorExitCode = 1;
+// The exit code when the user refuses to delete an obsolete options file.
+constexpr int kRefusedExitCode = 0;
+
+// Shows what failed and the I/O result, then ends the program.
+[[noreturn]] void FatalFileError(const std::string& what, int ioResult) {
+  const std::string text = what + "\r\nIOResult = " + std::to_string(ioResult);
+  platform::MessageBox(nullptr, text, kFileErrorCaption, platform::kMbOk | platform::kMbIconStop);
+  platform::ExitProgram(kFileErrorExitCode);
+}
+
+// Calls `apply` on every text field of the record, as a char array of its size.
+template <class Record, class Apply>
+void ForEachTextField(Record& record, Apply apply) {
+  apply(record.Version);
+  apply(record.DirectoryPath);
+  apply(record.LogoBitmap256);
+  apply(record.LogoBitmap16);
+  apply(record.TitleBitmap256);
+  apply(record.TitleBitmap16);
+  apply(record.Bitmap100X256);
+  apply(record.Bitmap200X256);
+  apply(record.Bitmap300X256);
+  apply(record.Bitmap400X256);
+  apply(record.CloudsBitmap256);
+  apply(record.Bitmap100X16);
+  apply(record.Bitmap200X16);
+  apply(record.Bitmap300X16);
+  apply(record.Bitmap400X16);
+  apply(record.CloudsBitmap16);
+  apply(record.OnHelpFile);
+  apply(record.StartHelpFile);
+  apply(record.DataHelpFile);
+  apply(record.UserHelpFile);
+  apply(record.ReminderFile);
+  apply(record.TableNumber);
+}
+
+// A text without a terminator inside its field is cut to what the field can
+// hold, so that no reader runs past the field.
+template <std::size_t N>
+void TerminateWithinField(char (&field)[N]) {
+  if (std::memchr(field, '\0', N) == nullptr) field[N - 1] = '\0';
+}
+
+// Sets the meaningless bytes behind a text's terminator to zero, so that a
+// record always gives the same file.
+template <std::size_t N>
+void ClearBehindTerminator(char (&field)[N]) {
+  TerminateWithinField(field);
+  const std::size_t length = std::strlen(field);
+  std::memset(field + length, 0, N - length);
+}
+
+// Copies a default text with its terminator into a field; the bytes behind
+// the terminator stay as they were.
+template <std::size_t N, std::size_t M>
+void CopyText(char (&field)[N], const char (&text)[M]) {
+  static_assert(M <= N, "default text longer than its field");
+  std::memcpy(field, text, M);
+}
+
+// Writes the record to the new file and makes sure it is on the disk. Any
+// failure removes the new file and is fatal; the options file is untouched.
+void WriteNewFile(const OptionsRecord& image) {
+  platform::File file;
+  std::string step = "creating";
+  int ioResult = file.Create(kNewFile);
+  if (ioResult == 0) {
+    step = "writing";
+    ioResult = file.Write(&image, sizeof image);
+  }
+  if (ioResult == 0) {
+    step = "flushing";
+    ioResult = file.Flush();
+  }
+  if (ioResult == 0) {
+    step = "closing";
+    ioResult = file.Close();
+  }
+  if (ioResult != 0) {
+    if (file.IsOpen()) file.Close();
+    platform::File::Delete(kNewFile);
+    FatalFileError(std::string("The options could not be saved in ") + kOptionsFile + ": " + step +
+                       " " + kNewFile + " failed.",
+                   ioResult);
+  }
+}
+
+// Copies the options file's bytes into a new backup file, for file systems
+// that cannot give a file a second name. A backup that could not be made
+// whole is removed again; failures are otherwise ignored.
+void CopyToBackup() {
+  platform::File from;
+  if (from.OpenRead(kOptionsFile) != 0) return;
+  {
+    // A backup that is still there (one that could not be deleted) stays.
+    platform::File existing;
+    if (existing.OpenRead(kBackupFile) == 0) return;
+  }
+  platform::File to;
+  if (to.Create(kBackupFile) != 0) return;
+  bool ok = true;
+  char buffer[4096];
+  while (ok) {
+    std::size_t got = 0;
+    const int readResult = from.Read(buffer, sizeof buffer, &got);
+    if (got > 0 && to.Write(buffer, got) != 0) ok = false;
+    if (readResult == platform::File::kErrShortRead) break;  // the end of the file
+    if (readResult != 0) ok = false;
+  }
+  ok = ok && to.Flush() == 0;
+  ok = to.Close() == 0 && ok;
+  if (!ok) platform::File::Delete(kBackupFile);
+}
+
+// Keeps the options file as it stands under the backup's name; the options
+// file itself is never removed or changed here. Failures are ignored: then
+// the save goes on without a backup.
+void KeepBackup() {
+  const int deleted = platform::File::Delete(kBackupFile);
+  // An old backup that could not be deleted blocks the new one.
+  if (deleted != 0 && deleted != ENOENT) return;
+  const int linked = platform::File::Link(kOptionsFile, kBackupFile);
+  // Done, no options file to keep, or a backup in the way.
+  if (linked == 0 || linked == ENOENT || linked == EEXIST) return;
+  CopyToBackup();
+}
+
+}  // namespace
+
+bool LoadOptions(OptionsRecord& record) {
+  // A file that cannot be opened (usually a missing one) means defaults.
+  platform::File file;
+  if (file.OpenRead(kOptionsFile) != 0) return false;
+
+  // The first record goes straight into the caller's record; anything behind
+  // it in the file is ignored.
+  const bool readWhole = file.Read(&record, sizeof record) == 0;
+  if (readWhole && std::memcmp(record.Version, OptionsVersion, sizeof OptionsVersion) == 0) {
+    // The record is read in full, so a failure to close this read-only file
+    // loses nothing.
+    file.Close();
+    ForEachTextField(record, [](auto& field) { TerminateWithinField(field); });
+    return true;
+  }
+
+  // Short, empty or of another version: obsolete.
+  const int answer = platform::MessageBox(nullptr, kVersionErrorText, kVersionErrorCaption,
+                                          platform::kMbYesNo | platform::kMbIconExclamation);
+  if (answer != platform::kIdYes) platform::ExitProgram(kRefusedExitCode);
+  if (const int ioResult = file.Close()) {
+    FatalFileError(
+        std::string("The obsolete options file ") + kOptionsFile + " could not be closed.",
+        ioResult);
+  }
+  if (const int ioResult = platform::File::Delete(kOptionsFile)) {
+    FatalFileError(
+        std::string("The obsolete options file ") + kOptionsFile + " could not be deleted.",
+        ioResult);
+  }
+  return false;
+}
+
+void SetDefaultOptions(OptionsRecord& record) {
+  CopyText(record.Version, OptionsVersion);
+  CopyText(record.DirectoryPath, "");
+  CopyText(record.LogoBitmap256, "ruxalogo.bmp");
+  CopyText(record.LogoBitmap16, "ruxalg16.bmp");
+  CopyText(record.TitleBitmap256, "juplabx.bmp");
+  CopyText(record.TitleBitmap16, "juplab16.bmp");
+  CopyText(record.Bitmap100X256, "jup100x.bmp");
+  CopyText(record.Bitmap200X256, "jup200x.bmp");
+  CopyText(record.Bitmap300X256, "jup300x.bmp");
+  CopyText(record.Bitmap400X256, "jup400x.bmp");
+  CopyText(record.CloudsBitmap256, "cloudsx.bmp");
+  CopyText(record.Bitmap100X16, "jup10016.bmp");
+  CopyText(record.Bitmap200X16, "jup20016.bmp");
+  CopyText(record.Bitmap300X16, "jup30016.bmp");
+  CopyText(record.Bitmap400X16, "jup40016.bmp");
+  CopyText(record.CloudsBitmap16, "clouds16.bmp");
+  CopyText(record.OnHelpFile, "RUXAHelp.hlp");
+  CopyText(record.StartHelpFile, "jupstart.hlp");
+  CopyText(record.DataHelpFile, "jupdata.hlp");
+  CopyText(record.UserHelpFile, "");
+  CopyText(record.ReminderFile, "reminder.jup");
+  CopyText(record.TableNumber, "");
+  record.PercentCloudy = 10;
+  record.IdentifyMoon = 1;
+  record.ShowDistance = 1;
+  record.IncludeClouds = 1;
+  record.AllowRestart = 1;
+  StorePassword(DefaultPassword, record.PasswordCode, record.PasswordLength);
+}
+
+void SaveOptions(const OptionsRecord& record) {
+  // A private copy; the caller's record is not touched.
+  OptionsRecord image = record;
+  ForEachTextField(image, [](auto& field) { ClearBehindTerminator(field); });
+
+  // The new record is complete on the disk before anything else changes.
+  WriteNewFile(image);
+  KeepBackup();
+  // The new file takes the options file's place in one step: jupopts.ini is
+  // never missing or partly written, whatever happens during a save.
+  if (const int ioResult = platform::File::Replace(kNewFile, kOptionsFile)) {
+    platform::File::Delete(kNewFile);
+    FatalFileError(std::string("The options could not be saved in ") + kOptionsFile +
+                       ": replacing it by " + kNewFile + " failed.",
+                   ioResult);
+  }
+}
+
+void StorePassword(std::string_view password, std::uint8_t (&code)[kPasswordCodeSize],
+                   std::uint8_t& length) {
+  // The text ends at its terminator; characters past the 16 that fit are dropped.
+  const std::size_t n = std::min({password.find('\0'), password.size(), kMaxPasswordLength});
+  length = static_cast<std::uint8_t>(n);
+  // Whole groups of four bytes; a short last group holds the terminator and
+  // zeros after the text.
+  const std::size_t groups = (n + 3) / 4;
+  for (std::size_t i = 0; i < 4 * groups; ++i) {
+    const auto b = i < n ? static_cast<unsigned char>(password[i]) : static_cast<unsigned char>(0);
+    code[i] = static_cast<std::uint8_t>(255 - b);
+  }
+}
+
+std::string RetrievePassword(const std::uint8_t (&code)[kPasswordCodeSize], std::uint8_t length) {
+  // A length the code cannot hold means no password.
+  if (length > kMaxPasswordLength) return {};
+  // Complementing the first n bytes gives the text; a byte 255 decodes to a
+  // zero and ends it early.
+  std::string text;
+  for (std::size_t i = 0; i < length; ++i) {
+    const char c = static_cast<char>(255 - code[i]);
+    if (c == '\0') break;
+    text.push_back(c);
+  }
+  return text;
+}

@@ -1,0 +1,569 @@
+// The options file jupopts.ini and its backup: loading, the obsolete-file
+// question, saving, and saves that fail or are cut short. Message boxes are
+// answered by the scripted driver; disk faults come from the file layer's
+// fault hook (the tests run as root, whom permission bits do not stop).
+#include "options/optionsfile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "options/optionsrecord.h"
+#include "platform/constants.h"
+#include "platform/file.h"
+#include "platform/testseam.h"
+#include "tests/support/scripteddriver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+using platform::FileOp;
+using testsupport::ScriptedDriver;
+
+constexpr char kVersionErrorText[] =
+    "Current File jupopts.ini is Obsolete.  \n\rDelete File and Continue?";
+
+// The bytes of a file, or nothing when it does not exist.
+std::optional<Bytes> ReadBytes(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return std::nullopt;
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& name, const Bytes& bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(out.good()) << name;
+}
+
+Bytes ImageOf(const OptionsRecord& record) {
+  const auto* p = reinterpret_cast<const std::uint8_t*>(&record);
+  return Bytes(p, p + sizeof record);
+}
+
+// A current record that differs from the defaults, with zeros behind every
+// text, as a file written by an earlier save would hold it.
+OptionsRecord CurrentRecord(const char* tableNumber = "12", std::int8_t percentCloudy = 35) {
+  OptionsRecord record{};
+  SetDefaultOptions(record);
+  std::strcpy(record.TableNumber, tableNumber);
+  std::strcpy(record.DirectoryPath, "/lab/images");
+  record.PercentCloudy = percentCloudy;
+  record.ShowDistance = 0;
+  StorePassword("Sirius", record.PasswordCode, record.PasswordLength);
+  return record;
+}
+
+// The defaults as a fresh start writes them from a zeroed record.
+OptionsRecord DefaultRecord() {
+  OptionsRecord record{};
+  SetDefaultOptions(record);
+  return record;
+}
+Bytes DefaultImage() { return ImageOf(DefaultRecord()); }
+
+// The record with its meaningless bytes (behind each text's terminator and
+// behind the password's characters) set to zero, for comparing what two
+// records mean.
+Bytes Meaning(OptionsRecord record) {
+  auto clear = [](char* field, std::size_t size) {
+    const std::size_t length = strnlen(field, size);
+    std::memset(field + length, 0, size - length);
+  };
+  clear(record.DirectoryPath, kDirectoryPathSize);
+  char* texts[] = {
+      record.Version,       record.LogoBitmap256,   record.LogoBitmap16,   record.TitleBitmap256,
+      record.TitleBitmap16, record.Bitmap100X256,   record.Bitmap200X256,  record.Bitmap300X256,
+      record.Bitmap400X256, record.CloudsBitmap256, record.Bitmap100X16,   record.Bitmap200X16,
+      record.Bitmap300X16,  record.Bitmap400X16,    record.CloudsBitmap16, record.OnHelpFile,
+      record.StartHelpFile, record.DataHelpFile,    record.UserHelpFile,   record.ReminderFile};
+  for (char* field : texts) clear(field, kFileNameSize);
+  clear(record.TableNumber, kTableNumberSize);
+  const std::size_t significant = std::min<std::size_t>(record.PasswordLength, kPasswordCodeSize);
+  std::memset(record.PasswordCode + significant, 0, kPasswordCodeSize - significant);
+  return ImageOf(record);
+}
+
+// Runs `body`, which is expected to end the program; gives the exit code.
+std::optional<int> ExitCodeOf(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const platform::test::ProgramExit& exit) {
+    return exit.code;
+  }
+  return std::nullopt;
+}
+
+// Each case works in a directory of its own, made empty for it and removed
+// afterwards; the file layer's fault hook is cleared again at the end.
+class OptionsFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/taldris-options-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    directory_ = pattern;
+    previous_ = fs::current_path();
+    fs::current_path(directory_);
+  }
+  void TearDown() override {
+    platform::SetFileFaultHook({});
+    fs::current_path(previous_);
+    std::error_code ignored;
+    fs::permissions(directory_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(directory_, ignored);
+  }
+
+  // Makes operations `op` on files whose name ends in `name` (any file when
+  // empty) fail with `error`.
+  static void FailOn(FileOp op, int error, std::string name = {}) {
+    platform::SetFileFaultHook([=](FileOp o, const std::string& n) {
+      const bool nameMatches =
+          name.empty() ||
+          (n.size() >= name.size() && n.compare(n.size() - name.size(), name.size(), name) == 0);
+      return o == op && nameMatches ? error : 0;
+    });
+  }
+
+  // The startup sequence of the main window: load, or defaults written out.
+  static OptionsRecord StartUp() {
+    OptionsRecord record{};
+    if (!LoadOptions(record)) {
+      SetDefaultOptions(record);
+      SaveOptions(record);
+    }
+    return record;
+  }
+
+  fs::path directory_;
+  fs::path previous_;
+};
+
+TEST_F(OptionsFileTest, FreshStartWritesTheDefaultsSilently) {
+  ScriptedDriver driver;  // no message box is expected
+  OptionsRecord record{};
+  EXPECT_FALSE(LoadOptions(record));
+  SetDefaultOptions(record);
+  SaveOptions(record);
+
+  const std::optional<Bytes> ini = ReadBytes("jupopts.ini");
+  ASSERT_TRUE(ini);
+  ASSERT_EQ(ini->size(), 368u);
+  EXPECT_EQ(std::memcmp(ini->data(), "0.75\0", 5), 0);
+  EXPECT_EQ(std::memcmp(ini->data() + 94, "ruxalogo.bmp\0", 13), 0);
+  if (std::string(DefaultPassword) == "MIRK") {
+    const std::uint8_t complementedMirk[] = {0xB2, 0xB6, 0xAD, 0xB4};
+    EXPECT_EQ(std::memcmp(ini->data() + 346, complementedMirk, 4), 0);
+    EXPECT_EQ((*ini)[362], 4);
+  }
+  EXPECT_EQ((*ini)[363], 10);
+  for (std::size_t flag = 364; flag < 368; ++flag) EXPECT_EQ((*ini)[flag], 1) << flag;
+  EXPECT_EQ(*ini, DefaultImage());
+  EXPECT_FALSE(fs::exists("jupopts.bak"));
+  EXPECT_FALSE(fs::exists("jupopts.tmp"));
+  EXPECT_TRUE(driver.boxes.empty());
+
+  // The next start reads the same record back.
+  OptionsRecord again{};
+  EXPECT_TRUE(LoadOptions(again));
+  EXPECT_EQ(ImageOf(again), *ini);
+}
+
+TEST_F(OptionsFileTest, CurrentFilesLoadWithoutAQuestion) {
+  const Bytes current = ImageOf(CurrentRecord());
+  Bytes longer = current;
+  longer.resize(400, 0x5C);
+  // Bytes behind the version's terminator carry no meaning.
+  Bytes noisyVersion = current;
+  std::memset(noisyVersion.data() + 5, 'x', 8);
+  struct Case {
+    const char* name;
+    Bytes file;
+  };
+  const Case cases[] = {
+      {"368 bytes", current}, {"400 bytes", longer}, {"noise behind version", noisyVersion}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes("jupopts.ini", c.file);
+    ScriptedDriver driver;
+    OptionsRecord record;
+    std::memset(&record, 0xAA, sizeof record);
+    EXPECT_TRUE(LoadOptions(record));
+    EXPECT_EQ(ImageOf(record), Bytes(c.file.begin(), c.file.begin() + 368));
+    EXPECT_EQ(ReadBytes("jupopts.ini"), c.file);
+  }
+}
+
+TEST_F(OptionsFileTest, FourHundredByteFileLoadsAndTheNextSaveWrites368) {
+  Bytes longer = ImageOf(CurrentRecord());
+  longer.resize(400, 0x5C);
+  WriteBytes("jupopts.ini", longer);
+  ScriptedDriver driver;
+  OptionsRecord record = StartUp();
+  EXPECT_EQ(record.PercentCloudy, 35);
+  record.PercentCloudy = 60;
+  SaveOptions(record);
+  EXPECT_EQ(ReadBytes("jupopts.ini"), ImageOf(record));
+  EXPECT_EQ(ReadBytes("jupopts.bak"), longer);
+}
+
+TEST_F(OptionsFileTest, ReadOnlyCurrentFileLoads) {
+  const Bytes current = ImageOf(CurrentRecord());
+  WriteBytes("jupopts.ini", current);
+  fs::permissions("jupopts.ini",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  // What root's permission bits cannot refuse: any change to the file.
+  platform::SetFileFaultHook([](FileOp op, const std::string& name) {
+    const bool changes = op == FileOp::Create || op == FileOp::Write || op == FileOp::Delete ||
+                         op == FileOp::Rename || op == FileOp::Replace;
+    return changes && name.find("jupopts.ini") != std::string::npos ? EACCES : 0;
+  });
+  ScriptedDriver driver;
+  const OptionsRecord record = StartUp();
+  EXPECT_EQ(ImageOf(record), current);
+  EXPECT_EQ(ReadBytes("jupopts.ini"), current);
+  EXPECT_FALSE(fs::exists("jupopts.bak"));
+}
+
+TEST_F(OptionsFileTest, UnterminatedTextsAreCutAtTheirFieldAndLongPasswordLengthReadsEmpty) {
+  OptionsRecord written = CurrentRecord();
+  std::memset(written.DirectoryPath, 'D', sizeof written.DirectoryPath);
+  std::memset(written.ReminderFile, 'R', sizeof written.ReminderFile);
+  std::memset(written.TableNumber, '9', sizeof written.TableNumber);
+  written.PasswordLength = 40;
+  WriteBytes("jupopts.ini", ImageOf(written));
+
+  ScriptedDriver driver;
+  OptionsRecord record{};
+  ASSERT_TRUE(LoadOptions(record));
+  EXPECT_EQ(std::string(record.DirectoryPath), std::string(80, 'D'));
+  EXPECT_EQ(std::string(record.ReminderFile), std::string(12, 'R'));
+  EXPECT_EQ(std::string(record.TableNumber), "9999");
+  // The fields behind them are unchanged.
+  EXPECT_STREQ(record.LogoBitmap256, "ruxalogo.bmp");
+  EXPECT_EQ(std::memcmp(record.PasswordCode, written.PasswordCode, kPasswordCodeSize), 0);
+  EXPECT_EQ(RetrievePassword(record.PasswordCode, record.PasswordLength), "");
+}
+
+// Files the program takes as obsolete, each with a former jupopts.bak.
+struct ObsoleteCase {
+  const char* name;
+  Bytes file;
+};
+
+std::vector<ObsoleteCase> ObsoleteCases() {
+  const Bytes current = ImageOf(CurrentRecord());
+  Bytes version074 = current;
+  std::memcpy(version074.data(), "0.74", 4);
+  Bytes version0750 = current;
+  std::memcpy(version0750.data(), "0.750", 6);
+  Bytes unterminatedVersion = current;
+  std::memset(unterminatedVersion.data(), '7', 13);
+  Bytes emptyVersion = current;
+  emptyVersion[0] = 0;
+  return {
+      {"version 0.74", version074},
+      {"version 0.750", version0750},
+      {"version without terminator", unterminatedVersion},
+      {"empty version", emptyVersion},
+      {"0 bytes", Bytes{}},
+      {"100 bytes", Bytes(current.begin(), current.begin() + 100)},
+      {"367 bytes", Bytes(current.begin(), current.begin() + 367)},
+  };
+}
+
+const Bytes kFormerBackup(368, 0x42);
+
+TEST_F(OptionsFileTest, ObsoleteFileAnsweredYesIsReplacedByDefaultsWithoutBackup) {
+  for (const ObsoleteCase& c : ObsoleteCases()) {
+    SCOPED_TRACE(c.name);
+    WriteBytes("jupopts.ini", c.file);
+    WriteBytes("jupopts.bak", kFormerBackup);
+    {
+      ScriptedDriver driver;
+      driver.Box(platform::kIdYes, [](const testsupport::MessageBoxCall& call) {
+        EXPECT_EQ(call.owner, nullptr);
+        EXPECT_EQ(call.text, kVersionErrorText);
+        EXPECT_EQ(call.caption, "Version Error");
+        EXPECT_EQ(call.style, platform::kMbYesNo | platform::kMbIconExclamation);
+      });
+      OptionsRecord record{};
+      EXPECT_FALSE(LoadOptions(record));
+      EXPECT_FALSE(fs::exists("jupopts.ini"));
+      SetDefaultOptions(record);
+      SaveOptions(record);
+    }
+    // The new file holds the defaults (the meaningless bytes are what the
+    // obsolete file's read left in the record).
+    OptionsRecord reread{};
+    EXPECT_TRUE(LoadOptions(reread));
+    EXPECT_EQ(fs::file_size("jupopts.ini"), 368u);
+    EXPECT_EQ(Meaning(reread), Meaning(DefaultRecord()));
+    EXPECT_FALSE(fs::exists("jupopts.bak"));
+    EXPECT_FALSE(fs::exists("jupopts.tmp"));
+  }
+}
+
+TEST_F(OptionsFileTest, ObsoleteFileAnsweredNoEndsWithExitCode0AndChangesNothing) {
+  for (const ObsoleteCase& c : ObsoleteCases()) {
+    SCOPED_TRACE(c.name);
+    WriteBytes("jupopts.ini", c.file);
+    WriteBytes("jupopts.bak", kFormerBackup);
+    ScriptedDriver driver;
+    driver.Box(kVersionErrorText, "Version Error", platform::kIdNo);
+    EXPECT_EQ(ExitCodeOf([] { StartUp(); }), 0);
+    EXPECT_EQ(ReadBytes("jupopts.ini"), c.file);
+    EXPECT_EQ(ReadBytes("jupopts.bak"), kFormerBackup);
+    EXPECT_FALSE(fs::exists("jupopts.tmp"));
+    EXPECT_TRUE(platform::test::TopLevelWindows().empty());
+  }
+}
+
+TEST_F(OptionsFileTest, ObsoleteFileThatCannotBeDeletedIsFatal) {
+  const Bytes obsolete(100, 0x30);
+  WriteBytes("jupopts.ini", obsolete);
+  FailOn(FileOp::Delete, EACCES, "jupopts.ini");
+  ScriptedDriver driver;
+  driver.Box(kVersionErrorText, "Version Error", platform::kIdYes);
+  driver.Box(platform::kIdOk, [](const testsupport::MessageBoxCall& call) {
+    EXPECT_EQ(call.caption, "Options File Error");
+    EXPECT_NE(call.text.find("jupopts.ini"), std::string::npos) << call.text;
+    EXPECT_NE(call.text.find("IOResult = 13"), std::string::npos) << call.text;
+    EXPECT_EQ(call.style, platform::kMbOk | platform::kMbIconStop);
+  });
+  const std::optional<int> code = ExitCodeOf([] { StartUp(); });
+  ASSERT_TRUE(code);
+  EXPECT_NE(*code, 0);
+  EXPECT_EQ(ReadBytes("jupopts.ini"), obsolete);
+}
+
+TEST_F(OptionsFileTest, SaveAfterCurrentFileKeepsTheFormerBytesAsBackup) {
+  const OptionsRecord former = CurrentRecord("12", 35);
+  WriteBytes("jupopts.ini", ImageOf(former));
+  WriteBytes("jupopts.bak", kFormerBackup);
+  ScriptedDriver driver;
+  OptionsRecord record = StartUp();
+  std::strcpy(record.TableNumber, "7");
+  record.IncludeClouds = 0;
+  const OptionsRecord before = record;
+  SaveOptions(record);
+  EXPECT_EQ(ImageOf(record), ImageOf(before));  // the caller's record is not touched
+  EXPECT_EQ(ReadBytes("jupopts.bak"), ImageOf(former));
+  EXPECT_EQ(ReadBytes("jupopts.ini"), ImageOf(record));
+  EXPECT_FALSE(fs::exists("jupopts.tmp"));
+
+  // A second save moves the first save's file to the backup.
+  const Bytes firstSave = ImageOf(record);
+  record.PercentCloudy = 0;
+  SaveOptions(record);
+  EXPECT_EQ(ReadBytes("jupopts.bak"), firstSave);
+  EXPECT_EQ(ReadBytes("jupopts.ini"), ImageOf(record));
+}
+
+TEST_F(OptionsFileTest, SaveWritesZerosBehindTexts) {
+  OptionsRecord record = CurrentRecord();
+  std::memset(record.LogoBitmap16, 'z', sizeof record.LogoBitmap16);
+  std::strcpy(record.LogoBitmap16, "a.bmp");
+  ScriptedDriver driver;
+  SaveOptions(record);
+  const std::optional<Bytes> ini = ReadBytes("jupopts.ini");
+  ASSERT_TRUE(ini);
+  EXPECT_EQ(std::memcmp(ini->data() + 107, "a.bmp\0\0\0\0\0\0\0\0", 13), 0);
+}
+
+// A failed save shows the error box with its I/O result and ends the program
+// with a non-zero code.
+void ExpectFatalSave(ScriptedDriver& driver, const OptionsRecord& record, int ioResult) {
+  driver.Box(platform::kIdOk, [ioResult](const testsupport::MessageBoxCall& call) {
+    EXPECT_EQ(call.owner, nullptr);
+    EXPECT_EQ(call.caption, "Options File Error");
+    EXPECT_NE(call.text.find("jupopts.ini"), std::string::npos) << call.text;
+    EXPECT_NE(call.text.find("IOResult = " + std::to_string(ioResult)), std::string::npos)
+        << call.text;
+    EXPECT_EQ(call.style, platform::kMbOk | platform::kMbIconStop);
+  });
+  const std::optional<int> code = ExitCodeOf([&] { SaveOptions(record); });
+  ASSERT_TRUE(code) << "the save did not end the program";
+  EXPECT_NE(*code, 0);
+}
+
+TEST_F(OptionsFileTest, SaveIntoUnwritableDirectoryIsFatalAndKeepsTheFormerFiles) {
+  const Bytes former = ImageOf(CurrentRecord());
+  WriteBytes("jupopts.ini", former);
+  WriteBytes("jupopts.bak", kFormerBackup);
+  fs::permissions(directory_, fs::perms::owner_read | fs::perms::owner_exec);
+  FailOn(FileOp::Create, EACCES);  // what the directory's bits would do to anyone but root
+  ScriptedDriver driver;
+  ExpectFatalSave(driver, CurrentRecord("3", 80), EACCES);
+  EXPECT_EQ(ReadBytes("jupopts.ini"), former);
+  EXPECT_EQ(ReadBytes("jupopts.bak"), kFormerBackup);
+  EXPECT_FALSE(fs::exists("jupopts.tmp"));
+}
+
+TEST_F(OptionsFileTest, FreshStartWhereNoFileCanBeCreatedIsFatal) {
+  FailOn(FileOp::Create, EROFS);
+  ScriptedDriver driver;
+  OptionsRecord record{};
+  EXPECT_FALSE(LoadOptions(record));
+  SetDefaultOptions(record);
+  ExpectFatalSave(driver, record, EROFS);
+  EXPECT_TRUE(fs::is_empty(directory_));
+}
+
+TEST_F(OptionsFileTest, SaveFailingPartWayKeepsTheFormerFile) {
+  struct Case {
+    const char* name;
+    FileOp op;
+    int error;
+    // Whether the former file was already kept as the backup when it failed.
+    bool formerIsBackup;
+  };
+  static constexpr Case kCases[] = {
+      {"write, disk full", FileOp::Write, ENOSPC, false},
+      {"flush, disk full", FileOp::Flush, ENOSPC, false},
+      {"close, I/O error", FileOp::Close, EIO, false},
+      {"replace, I/O error", FileOp::Replace, EIO, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const Bytes former = ImageOf(CurrentRecord());
+    WriteBytes("jupopts.ini", former);
+    WriteBytes("jupopts.bak", kFormerBackup);
+    FailOn(c.op, c.error);
+    {
+      ScriptedDriver driver;
+      ExpectFatalSave(driver, CurrentRecord("5", 90), c.error);
+    }
+    platform::SetFileFaultHook({});
+    EXPECT_EQ(ReadBytes("jupopts.ini"), former);
+    EXPECT_EQ(ReadBytes("jupopts.bak"), c.formerIsBackup ? former : kFormerBackup);
+    EXPECT_FALSE(fs::exists("jupopts.tmp"));
+  }
+}
+
+TEST_F(OptionsFileTest, SaveKilledPartWayKeepsTheFormerFileAndTheNextSaveSucceeds) {
+  // The operation before which the saving process dies.
+  static constexpr FileOp kKillPoints[] = {FileOp::Write,  FileOp::Flush, FileOp::Close,
+                                           FileOp::Delete, FileOp::Link,  FileOp::Replace};
+  constexpr int kKilled = 9;
+  for (FileOp killPoint : kKillPoints) {
+    SCOPED_TRACE(static_cast<int>(killPoint));
+    const Bytes former = ImageOf(CurrentRecord());
+    WriteBytes("jupopts.ini", former);
+    fs::remove("jupopts.bak");
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      platform::SetFileFaultHook([killPoint](FileOp op, const std::string&) {
+        if (op == killPoint) ::_exit(kKilled);
+        return 0;
+      });
+      SaveOptions(CurrentRecord("6", 70));
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), kKilled);
+    EXPECT_EQ(ReadBytes("jupopts.ini"), former);
+
+    // A later save goes through, whatever the cut-short one left behind.
+    ScriptedDriver driver;
+    const OptionsRecord next = CurrentRecord("8", 20);
+    SaveOptions(next);
+    EXPECT_EQ(ReadBytes("jupopts.ini"), ImageOf(next));
+    EXPECT_EQ(ReadBytes("jupopts.bak"), former);
+    EXPECT_FALSE(fs::exists("jupopts.tmp"));
+  }
+}
+
+TEST_F(OptionsFileTest, BackupIsCopiedWhereNoSecondNameCanBeGiven) {
+  const Bytes former = ImageOf(CurrentRecord());
+  WriteBytes("jupopts.ini", former);
+  WriteBytes("jupopts.bak", kFormerBackup);
+  FailOn(FileOp::Link, EPERM);
+  ScriptedDriver driver;
+  const OptionsRecord next = CurrentRecord("4", 15);
+  SaveOptions(next);
+  EXPECT_EQ(ReadBytes("jupopts.ini"), ImageOf(next));
+  EXPECT_EQ(ReadBytes("jupopts.bak"), former);
+  // Two files, not two names of one.
+  struct stat ini {
+  }, bak{};
+  ASSERT_EQ(::stat("jupopts.ini", &ini), 0);
+  ASSERT_EQ(::stat("jupopts.bak", &bak), 0);
+  EXPECT_NE(ini.st_ino, bak.st_ino);
+}
+
+TEST_F(OptionsFileTest, BackupThatCannotBeMadeIsSkipped) {
+  struct Case {
+    const char* name;
+    platform::FileFaultHook hook;
+    // What jupopts.bak holds afterwards: the old backup, or none.
+    bool oldBackupStays;
+  };
+  const Case cases[] = {
+      {"old backup cannot be deleted",
+       [](FileOp op, const std::string& n) {
+         return op == FileOp::Delete && n.ends_with("jupopts.bak") ? EACCES : 0;
+       },
+       true},
+      {"no link and no copy",
+       [](FileOp op, const std::string& n) {
+         if (op == FileOp::Link) return EPERM;
+         return op == FileOp::Create && n.ends_with("jupopts.bak") ? EACCES : 0;
+       },
+       false},
+      {"copy cut short by a full disk",
+       [](FileOp op, const std::string&) {
+         if (op == FileOp::Link) return EPERM;
+         // The new file's record is written first; the copy's write fails.
+         static int writes = 0;
+         return op == FileOp::Write && ++writes > 1 ? ENOSPC : 0;
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes("jupopts.ini", ImageOf(CurrentRecord()));
+    WriteBytes("jupopts.bak", kFormerBackup);
+    platform::SetFileFaultHook(c.hook);
+    ScriptedDriver driver;  // failures of the backup are not shown
+    const OptionsRecord next = CurrentRecord("2", 45);
+    SaveOptions(next);
+    platform::SetFileFaultHook({});
+    EXPECT_EQ(ReadBytes("jupopts.ini"), ImageOf(next));
+    if (c.oldBackupStays) {
+      EXPECT_EQ(ReadBytes("jupopts.bak"), kFormerBackup);
+    } else {
+      EXPECT_FALSE(fs::exists("jupopts.bak"));
+    }
+    EXPECT_FALSE(fs::exists("jupopts.tmp"));
+  }
+}
+
+TEST_F(OptionsFileTest, SaveWithoutFormerFileDeletesTheOldBackupAndMakesNone) {
+  WriteBytes("jupopts.bak", kFormerBackup);
+  ScriptedDriver driver;
+  const OptionsRecord record = StartUp();
+  EXPECT_EQ(ReadBytes("jupopts.ini"), ImageOf(record));
+  EXPECT_FALSE(fs::exists("jupopts.bak"));
+}
+
+}  // namespace
