@@ -1,0 +1,32 @@
+#include "bitmaps/dibdraw.h"
+
+#include <algorithm>
+
+#include "platform/displaycontext.h"
+
+namespace bitmaps {
+
+void DrawDibImage(platform::DisplayContext& dc, int x, int y, int maxWidth, int maxHeight,
+                  const DibImage& image) {
+  if (!image.loaded || !image.palette) return;
+  // The image's colours, realized as the foreground palette.
+  dc.SelectPalette(image.palette.get(), false);
+  dc.RealizePalette();
+  const std::vector<platform::Rgb> colors = DibColorTable(image);
+  platform::DibBits bits;
+  bits.width = DibWidth(image);
+  bits.height = DibHeight(image);
+  bits.bitCount = DibBitCount(image);
+  bits.colors = colors;
+  bits.rows = image.bits;
+  // At most the limits, taken from the bitmap's lower-left corner.
+  const int w = std::min(bits.width, maxWidth);
+  const int h = std::min(bits.height, maxHeight);
+  if (w > 0 && h > 0) dc.DrawDibBits(x, y, w, h, 0, 0, bits);
+  // Unrealized, so its next realization maps it afresh; and deselected,
+  // since the caller frees the image (and its palette) right after.
+  dc.UnrealizePalette();
+  dc.SelectPalette(nullptr, false);
+}
+
+}  // namespace bitmaps
