@@ -1,0 +1,5 @@
+#include "app/exerciseapplication.h"
+
+#include "shell/mainwindow.h"
+
+void ExerciseApplication::InitMainWindow() { SetMainWindow(new ::MainWindow()); }

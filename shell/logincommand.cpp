@@ -1,0 +1,5 @@
+#include "shell/mainwindow.h"
+
+// The Log In command: the login road to the telescope and, for the
+// instructor, to the options.
+void MainWindow::CmLogIn() {}

@@ -1,0 +1,56 @@
+// The main window: the menu bar that leads into the whole exercise, the logo
+// before the login and the title picture after it.
+#pragma once
+
+#include <memory>
+
+#include "ephemeris/calendar.h"
+#include "options/optionsrecord.h"
+#include "platform/displaycontext.h"
+#include "platform/window.h"
+#include "shell/loginrecord.h"
+
+class ObservationWindow;
+
+class MainWindow : public platform::Window {
+ public:
+  // Reads the options (writing the defaults when there are none) while the
+  // window is being constructed, before anything is on the screen.
+  MainWindow();
+  ~MainWindow() override;
+
+  // The names and table number typed at the login.
+  LoginRecord login;
+  // The start date, time and interval last confirmed in the start dialog.
+  ephemeris::ObsDateTime obsDateTime{};
+  // The exercise options, the one live copy for the run.
+  OptionsRecord options{};
+  // The telescope view once Start has created it, else none.
+  ObservationWindow* observationWindow = nullptr;
+  // The display reported more than 16 system-palette entries at the last paint.
+  bool uses256Colors = true;
+  // The Log In command has completed.
+  bool loggedIn = false;
+  // Held only while the window redraws itself right after the login.
+  std::unique_ptr<platform::DisplayContext> redrawDC;
+  platform::PaintInfo redrawInfo;
+  // A start date and time has been confirmed.
+  bool started = false;
+
+  // Menu commands.
+  void CmLogIn();
+  void CmStart();
+  void CmQuit();
+  void CmHelpOnHelp();
+  void CmHelpGettingStarted();
+  void CmHelpTakingData();
+  void CmHelpUser();
+  void CmAbout();
+  // What a confirmed start dialog leads to: the first one creates the
+  // telescope view, later ones move it to the new start instant.
+  void StartConfirmed();
+  // Forgets the telescope view when it is destroyed.
+  void WmParentNotify(platform::Message& message);
+
+  void Paint(platform::DisplayContext& dc, const platform::PaintInfo& info) override;
+};

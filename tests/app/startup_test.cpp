@@ -1,0 +1,167 @@
+// The program's start: the options file in the current folder, the main
+// window and its menu as they stand before the login.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/exerciseapplication.h"
+#include "options/optionsrecord.h"
+#include "platform/constants.h"
+#include "platform/testseam.h"
+#include "resources/commandids.h"
+#include "shell/mainwindow.h"
+#include "tests/support/scripteddriver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::test::ProgramExit;
+
+// Each test runs in a fresh, empty folder of its own.
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/taldris-startup-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    previous_ = fs::current_path();
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(dir_);
+  }
+  static std::vector<char> Bytes(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  static void Write(const std::string& name, const std::vector<char>& bytes) {
+    std::ofstream(name, std::ios::binary).write(bytes.data(), static_cast<long>(bytes.size()));
+  }
+  fs::path dir_, previous_;
+};
+
+MainWindow* MainOf(ExerciseApplication& app) { return static_cast<MainWindow*>(app.MainWindow()); }
+
+TEST_F(StartupTest, EmptyFolderStartsSilentlyAndWritesTheDefaults) {
+  testsupport::ScriptedDriver driver;  // no step: any message box fails the test
+  ExerciseApplication app("Menu");
+  app.Start();
+  platform::test::ProcessEvents();
+  ASSERT_NE(app.MainWindow(), nullptr);
+  EXPECT_EQ(app.Name(), "Menu");
+
+  const std::vector<char> ini = Bytes("jupopts.ini");
+  ASSERT_EQ(ini.size(), 368u);
+  OptionsRecord stored;
+  std::memcpy(&stored, ini.data(), sizeof stored);
+  EXPECT_STREQ(stored.Version, "0.75");
+  EXPECT_EQ(stored.PasswordLength, 4);
+  const unsigned char mirk[] = {'M', 'I', 'R', 'K'};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(stored.PasswordCode[i], 255 - mirk[i]) << i;
+  EXPECT_EQ(stored.PercentCloudy, 10);
+  EXPECT_EQ(stored.IdentifyMoon, 1);
+  EXPECT_EQ(stored.ShowDistance, 1);
+  EXPECT_EQ(stored.IncludeClouds, 1);
+  EXPECT_EQ(stored.AllowRestart, 1);
+  EXPECT_FALSE(fs::exists("jupopts.bak"));
+  EXPECT_EQ(std::memcmp(&stored, &MainOf(app)->options, sizeof stored), 0);
+}
+
+TEST_F(StartupTest, MainWindowHasItsTitleSizeAndMenu) {
+  testsupport::ScriptedDriver driver;
+  ExerciseApplication app("Menu");
+  app.Start();
+  platform::test::ProcessEvents();
+  MainWindow& main = *MainOf(app);
+  EXPECT_EQ(main.Title(), "RUXA Exercise - Taldris");
+  EXPECT_EQ(main.ClientSize(), (platform::Size{635, 436}));
+  EXPECT_EQ(main.attr.style, 0x80C40000u);
+  EXPECT_EQ(main.Position(), (platform::Point{0, 0}));
+  EXPECT_FALSE(main.loggedIn);
+  EXPECT_FALSE(main.started);
+  EXPECT_EQ(main.observationWindow, nullptr);
+
+  EXPECT_EQ(platform::test::MenuBarTexts(main),
+            (std::vector<std::string>{"&Log In... ", "&Start", "&Quit", "&Help"}));
+  struct Item {
+    int id;
+    const char* text;
+    bool enabled;
+  };
+  const Item items[] = {
+      {kCmLogIn, "&Log In... ", true},          {kCmStart, "&Start", false},
+      {kCmQuit, "&Quit", true},                 {kCmHelpOnHelp, "On &Help", true},
+      {kCmHelpGettingStarted, "Getting &Started", true},
+      {kCmHelpTakingData, "Taking &Data", true}, {kCmHelpUser, "&User", true},
+      {kCmAbout, "&About This Exercise", true},
+  };
+  for (const Item& item : items) {
+    EXPECT_EQ(platform::test::MenuItemText(main, item.id), item.text) << item.id;
+    EXPECT_EQ(main.IsMenuItemEnabled(item.id), item.enabled) << item.id;
+  }
+  // A grayed command cannot be chosen.
+  EXPECT_FALSE(platform::test::ChooseMenu(main, kCmStart));
+}
+
+TEST_F(StartupTest, TableNumberOfTheOptionsGoesIntoTheLogin) {
+  OptionsRecord record{};
+  std::strcpy(record.Version, "0.75");
+  std::strcpy(record.TableNumber, "12");
+  std::vector<char> bytes(sizeof record);
+  std::memcpy(bytes.data(), &record, sizeof record);
+  Write("jupopts.ini", bytes);
+  testsupport::ScriptedDriver driver;
+  ExerciseApplication app("Menu");
+  app.Start();
+  EXPECT_STREQ(MainOf(app)->login.tableNumber.data(), "12");
+  for (const auto& name : MainOf(app)->login.names) EXPECT_STREQ(name.data(), "");
+  // A current file is read, not rewritten.
+  EXPECT_EQ(Bytes("jupopts.ini"), bytes);
+}
+
+TEST_F(StartupTest, ObsoleteFileRefusedEndsWithCodeZeroBeforeAnyWindow) {
+  std::vector<char> old(368, '\0');
+  std::memcpy(old.data(), "0.74", 4);
+  Write("jupopts.ini", old);
+  Write("jupopts.bak", {'b', 'a', 'k'});
+  testsupport::ScriptedDriver driver;
+  driver.Box(platform::kIdNo, [](const testsupport::MessageBoxCall& call) {
+    EXPECT_EQ(call.caption, "Version Error");
+    EXPECT_EQ(call.owner, nullptr);
+  });
+  ExerciseApplication app("Menu");
+  try {
+    app.Start();
+    FAIL() << "the program went on";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.code, 0);
+  }
+  EXPECT_TRUE(platform::test::TopLevelWindows().empty());
+  EXPECT_EQ(Bytes("jupopts.ini"), old);
+  EXPECT_EQ(Bytes("jupopts.bak"), (std::vector<char>{'b', 'a', 'k'}));
+}
+
+TEST_F(StartupTest, QuitAsksAndYesEndsTheProgram) {
+  testsupport::ScriptedDriver driver;
+  driver.Box(platform::kIdNo).Box(platform::kIdYes);
+  ExerciseApplication app("Menu");
+  app.Start();
+  ASSERT_TRUE(platform::test::ChooseMenu(*app.MainWindow(), kCmQuit));
+  EXPECT_FALSE(app.MainWindowDestroyed());
+  ASSERT_TRUE(platform::test::ChooseMenu(*app.MainWindow(), kCmQuit));
+  EXPECT_TRUE(app.MainWindowDestroyed());
+  EXPECT_EQ(app.MainWindow(), nullptr);
+  platform::test::ProcessEvents();
+  EXPECT_TRUE(platform::test::TopLevelWindows().empty());
+}
+
+}  // namespace
