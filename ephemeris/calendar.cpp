@@ -15,8 +15,22 @@ constexpr long double kSplitNudgeDays = 1.1574074074074074e-9L;
 // The first day number of the Gregorian calendar (1582 October 15).
 constexpr long double kFirstGregorianDay = 2299161.0L;
 
-long double Int(long double x) { return std::trunc(x); }
-long double Frac(long double x) { return x - std::trunc(x); }
+// Int: truncation toward zero of a real to a whole-numbered real. Done by
+// rounding |x| to an integer through the addition of 2^63 and stepping back
+// toward zero, because truncating on the x87 unit switches its rounding mode
+// twice per call, which made a Julian Day conversion cost several hundred
+// nanoseconds.
+long double Int(long double x) {
+  constexpr long double kTwo63 = 9223372036854775808.0L;
+  const long double magnitude = std::fabs(x);
+  if (!(magnitude < kTwo63)) return x;  // already whole (or not a number)
+  long double whole = (magnitude + kTwo63) - kTwo63;
+  if (whole > magnitude) whole -= 1.0L;
+  return std::copysign(whole, x);
+}
+long double Frac(long double x) { return x - Int(x); }
+// A whole-numbered real as an integer (exact, in the current rounding mode).
+long long Whole(long double x) { return std::llrint(x); }
 
 // The calendar date of the civil day numbered Z (the Julian Day of its noon):
 // the day of the month as a whole-numbered real, the month and the year.
@@ -39,8 +53,9 @@ DayDate DateOfDayNumber(long double Z) {
   const long double E = Int((B - D) / 30.6001L);
   DayDate date;
   date.dayOfMonth = B - D - Int(30.6001L * E);
-  date.month = static_cast<std::int8_t>(std::lround(E < 14.0L ? E - 1.0L : E - 13.0L));
-  date.year = static_cast<std::int16_t>(std::lround(date.month > 2 ? C - 4716.0L : C - 4715.0L));
+  // E and C are whole, so rounding is exact.
+  date.month = static_cast<std::int8_t>(Whole(E < 14.0L ? E - 1.0L : E - 13.0L));
+  date.year = static_cast<std::int16_t>(Whole(date.month > 2 ? C - 4716.0L : C - 4715.0L));
   return date;
 }
 
@@ -67,11 +82,11 @@ long double DayFraction(const TimeOfDay& time) {
 
 void SplitDayValue(long double dayValue, std::int32_t& wholeDay, TimeOfDay& time) {
   long double t = dayValue + kSplitNudgeDays;
-  wholeDay = static_cast<std::int32_t>(t);
+  wholeDay = static_cast<std::int32_t>(Whole(Int(t)));
   t = Frac(t) * 24.0L;
-  time.hour = static_cast<std::int8_t>(t);
+  time.hour = static_cast<std::int8_t>(Whole(Int(t)));
   t = Frac(t) * 60.0L;
-  time.minute = static_cast<std::int8_t>(t);
+  time.minute = static_cast<std::int8_t>(Whole(Int(t)));
   time.second = static_cast<float>(Frac(t) * 60.0L);
 }
 
@@ -133,7 +148,7 @@ void CalendarFromJulianDay(long double jd, CalendarDateTime& dateTime) {
     // which may lie in the next month or year or past the 1582 reform; take
     // that day's date so the result is always a date that exists.
     const DayDate next = DateOfDayNumber(Z + 1.0L);
-    dateTime.day = static_cast<std::int8_t>(static_cast<int>(next.dayOfMonth));
+    dateTime.day = static_cast<std::int8_t>(Whole(next.dayOfMonth));
     dateTime.month = next.month;
     dateTime.year = next.year;
     return;
