@@ -1,0 +1,109 @@
+// Measuring on the telescope field with the mouse, and the date, UT and
+// Julian Day lines of the lower panel.
+#include <cstdio>
+
+#include "ephemeris/calendar.h"
+#include "ephemeris/measure.h"
+#include "platform/types.h"
+#include "telescope/observationwindow.h"
+
+namespace {
+
+// The date box with its three lines.
+constexpr platform::Rect kDateBoxRect{0, 330, 195, 436};
+constexpr platform::Point kDateLineOrigin{10, 350};
+constexpr platform::Point kUtLineOrigin{10, 375};
+constexpr platform::Point kJdLineOrigin{10, 400};
+// The readout box with its two lines.
+constexpr platform::Rect kReadoutBoxRect{440, 375, 635, 436};
+constexpr platform::Point kXyLineOrigin{440, 375};
+constexpr platform::Point kDistanceLineOrigin{440, 400};
+// Positions with x and y up to these are measured (with the mouse captured,
+// positions left of or above the window come negative and are measured too).
+constexpr int kMeasuredRight = 635;
+constexpr int kMeasuredBottom = 330;
+// Decimals of the UT seconds and of the Julian Day.
+constexpr std::uint8_t kUtSecondDecimals = 0;
+constexpr std::uint8_t kJdDecimals = 5;
+
+// " X:" x ", Y:" y " ", each number right-aligned in 5 columns.
+std::string PointerXYText(int x, int y) {
+  char text[40];
+  std::snprintf(text, sizeof text, " X:%5d, Y:%5d ", x, y);
+  return text;
+}
+
+}  // namespace
+
+void ObservationWindow::MouseDown(platform::Message& message) {
+  if (measuring) return;
+  drawDC = std::make_unique<platform::DisplayContext>(*this);
+  Measure(*drawDC, static_cast<std::int16_t>(platform::MessageX(message)),
+          static_cast<std::int16_t>(platform::MessageY(message)));
+  savedCursor = platform::SetCursor(measureCursor);
+  measuring = true;
+  SetCapture();
+}
+
+void ObservationWindow::MouseMove(platform::Message& message) {
+  if (!measuring) return;
+  Measure(*drawDC, static_cast<std::int16_t>(platform::MessageX(message)),
+          static_cast<std::int16_t>(platform::MessageY(message)));
+}
+
+void ObservationWindow::MouseUp(platform::Message& message) {
+  if (!measuring) return;
+  BlankReadoutBox(*drawDC);
+  Measure(*drawDC, static_cast<std::int16_t>(platform::MessageX(message)),
+          static_cast<std::int16_t>(platform::MessageY(message)));
+  platform::SetCursor(savedCursor);
+  measuring = false;
+  drawDC.reset();
+  ReleaseCapture();
+}
+
+void ObservationWindow::Measure(platform::DisplayContext& dc, std::int16_t x, std::int16_t y) {
+  // Below or right of the field: no readout; the label stays as it is.
+  if (y > kMeasuredBottom || x > kMeasuredRight) {
+    BlankReadoutBox(dc);
+    return;
+  }
+  ShowPointerXY(dc, x, y);
+  const OptionsRecord& options = *mainWindow.options;
+  if (options.IdentifyMoon) LabelMoonAt(dc, x, y);
+  if (options.ShowDistance) {
+    // Distance from Jupiter's centre in Jupiter diameters, shared with the answer-key tool.
+    const ephemeris::DistanceReadout readout = ephemeris::MeasureDistance(fieldView, x, y);
+    ShowText(dc, kDistanceLineOrigin.x, kDistanceLineOrigin.y, ephemeris::DistanceLineText(readout),
+             shown.distanceLine);
+  }
+}
+
+void ObservationWindow::ShowPointerXY(platform::DisplayContext& dc, std::int16_t x, std::int16_t y) {
+  ShowText(dc, kXyLineOrigin.x, kXyLineOrigin.y, PointerXYText(x, y), shown.xyLine);
+}
+
+void ObservationWindow::BlankReadoutBox(platform::DisplayContext& dc) {
+  dc.FillRect(kReadoutBoxRect, platform::StockBrush::White);
+  shown.xyLine.clear();
+  shown.distanceLine.clear();
+}
+
+void ObservationWindow::BlankDateBox(platform::DisplayContext& dc) {
+  dc.FillRect(kDateBoxRect, platform::StockBrush::White);
+  shown.dateLine.clear();
+  shown.utLine.clear();
+  shown.jdLine.clear();
+}
+
+void ObservationWindow::ShowDateTimeLines(platform::DisplayContext& dc) {
+  BlankDateBox(dc);
+  BlankReadoutBox(dc);
+  ShowText(dc, kDateLineOrigin.x, kDateLineOrigin.y, " " + ephemeris::DateText(obsDateTime) + " ",
+           shown.dateLine);
+  ShowText(dc, kUtLineOrigin.x, kUtLineOrigin.y,
+           " UT: " + ephemeris::UTText(obsDateTime.time, kUtSecondDecimals, " Hrs, ", " Min, ", " Sec "),
+           shown.utLine);
+  ShowText(dc, kJdLineOrigin.x, kJdLineOrigin.y,
+           " JD: " + ephemeris::JulianDayText(kJdDecimals, obsDateTime) + " ", shown.jdLine);
+}
