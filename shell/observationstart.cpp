@@ -1,10 +1,26 @@
-#include "shell/mainwindow.h"
-
+#include "platform/application.h"
+#include "platform/constants.h"
 #include "resources/commandids.h"
+#include "shell/mainwindow.h"
+#include "telescope/observationwindow.h"
 
 void MainWindow::StartConfirmed() {
   started = true;
-  // The telescope view is created here, or moved to the new instant.
+  if (observationWindow) {
+    // A later start moves the existing view to the new start values.
+    observationWindow->Restart(obsDateTime);
+  } else {
+    // The first start opens the view over the whole client area.
+    MainWindowLink link;
+    link.window = this;
+    link.options = &options;
+    link.uses256Colors = &uses256Colors;
+    link.forgetView = [this] { observationWindow = nullptr; };
+    auto* view = new ObservationWindow(std::move(link), "Take Readings",
+                                       platform::kWsChild | platform::kWsVisible, obsDateTime);
+    observationWindow =
+        static_cast<ObservationWindow*>(platform::Application::Current()->MakeWindow(view));
+  }
   if (!options.AllowRestart) {
     EnableMenuItem(kCmStart, false);
     DrawMenuBar();
