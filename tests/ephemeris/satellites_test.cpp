@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "ephemeris/calendar.h"
 #include "ephemeris/dynamicaltime.h"
@@ -153,7 +154,9 @@ TEST(SineOfLargeAngles, AgreesWithReducedAngle) {
   }
   // Far below what the 6-decimal answer key prints.
   EXPECT_LT(worst, 1e-12L);
-  RecordProperty("worst_difference", std::to_string(static_cast<double>(worst)));
+  char worstText[32];
+  std::snprintf(worstText, sizeof worstText, "%.3Le", worst);
+  RecordProperty("worst_difference", worstText);
 }
 
 }  // namespace
