@@ -67,16 +67,18 @@ bool OpenDibFile(std::string_view path, platform::File& file, std::uint16_t& ioR
 }
 
 // Reads `count` bytes from the file's current position into `bits`, in
-// portions of kReadPortion. Returns the platform's result (kErrShortRead
-// when the file ends first) and the number of bytes read in `got`.
-int ReadDibBits(platform::File& file, std::vector<std::uint8_t>& bits, std::size_t count,
-                std::size_t& got) {
-  got = 0;
-  while (got < count) {
-    const std::size_t portion = std::min(kReadPortion, count - got);
+// portions of kReadPortion; the block grows with what arrives, so a short
+// file never costs the memory its header claims. Returns the platform's
+// result (kErrShortRead when the file ends first).
+int ReadDibBits(platform::File& file, std::vector<std::uint8_t>& bits, std::size_t count) {
+  bits.clear();
+  while (bits.size() < count) {
+    const std::size_t start = bits.size();
+    const std::size_t portion = std::min(kReadPortion, count - start);
+    bits.resize(start + portion);
     std::size_t n = 0;
-    const int result = file.Read(bits.data() + got, portion, &n);
-    got += n;
+    const int result = file.Read(bits.data() + start, portion, &n);
+    bits.resize(start + n);
     if (result != 0) return result;
   }
   return 0;
@@ -156,11 +158,14 @@ bool IndexesWithin(const std::vector<std::uint8_t>& rows, const DibLayout& d, st
 }
 
 // Reads the uncompressed rows at `offset` into `bits`, bottom row first.
+// `nothingThere` tells a read that found no byte at all at the offset.
 int ReadPlainRows(platform::File& file, std::uint64_t offset, const DibLayout& d,
-                  std::vector<std::uint8_t>& bits, std::size_t& got) {
-  got = 0;
+                  std::vector<std::uint8_t>& bits, bool& nothingThere) {
+  nothingThere = false;
   if (int result = file.Seek(offset)) return result;
-  if (int result = ReadDibBits(file, bits, static_cast<std::size_t>(d.imageSize), got)) return result;
+  const int result = ReadDibBits(file, bits, static_cast<std::size_t>(d.imageSize));
+  nothingThere = bits.empty();
+  if (result != 0) return result;
   if (d.height < 0) {
     // Top-down rows: turn them round.
     for (std::uint64_t top = 0, bottom = d.rows - 1; top < bottom; ++top, --bottom) {
@@ -185,20 +190,19 @@ DibRefusal Load(platform::File& file, DibImage& image) {
   const std::uint64_t classicOffset = kColourTableOffset + 4ull * d.fullTable;
   const bool offBitsPlausible = d.offBits >= kColourTableOffset + 4ull * d.leastTable;
 
-  std::vector<std::uint8_t> bits(static_cast<std::size_t>(d.imageSize));
+  std::vector<std::uint8_t> bits;
   std::uint64_t bitsOffset = 0;
   if (d.compression == kUncompressed) {
-    std::size_t got = 0;
     int result = platform::File::kErrShortRead;
     bool offBitsBeyondEnd = false;
     if (offBitsPlausible && d.offBits != classicOffset) {
-      result = ReadPlainRows(file, d.offBits, d, bits, got);
+      result = ReadPlainRows(file, d.offBits, d, bits, offBitsBeyondEnd);
       bitsOffset = d.offBits;
-      offBitsBeyondEnd = result == platform::File::kErrShortRead && got == 0;
       if (result != 0 && result != platform::File::kErrShortRead) return DibRefusal::ReadError;
     }
     if (result != 0) {
-      result = ReadPlainRows(file, classicOffset, d, bits, got);
+      bool nothingThere = false;
+      result = ReadPlainRows(file, classicOffset, d, bits, nothingThere);
       bitsOffset = classicOffset;
       if (result == platform::File::kErrShortRead) {
         return offBitsBeyondEnd ? DibRefusal::BadOffset : DibRefusal::TruncatedFile;
@@ -210,11 +214,12 @@ DibRefusal Load(platform::File& file, DibImage& image) {
     std::vector<std::uint8_t> data;
     bitsOffset = offBitsPlausible ? d.offBits : classicOffset;
     if (ReadToEnd(file, bitsOffset, kMaxBitsBytes, data) != 0) return DibRefusal::ReadError;
-    if (data.empty() && offBitsPlausible) {
+    if (data.empty() && bitsOffset != classicOffset) {
       bitsOffset = classicOffset;
       if (ReadToEnd(file, bitsOffset, kMaxBitsBytes, data) != 0) return DibRefusal::ReadError;
-      if (data.empty()) return DibRefusal::BadOffset;
     }
+    if (data.empty()) return offBitsPlausible ? DibRefusal::BadOffset : DibRefusal::TruncatedFile;
+    bits.assign(static_cast<std::size_t>(d.imageSize), 0);
     if (!DecodeRle(data, static_cast<int>(d.width), static_cast<int>(d.rows),
                    static_cast<int>(d.bitCount), bits)) {
       return DibRefusal::MalformedRle;

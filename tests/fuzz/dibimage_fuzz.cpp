@@ -42,10 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         image.header.size() != image.headerSize || !image.palette) {
       std::abort();
     }
-    // Every pixel names an entry of the colour table kept.
+    // Pixels on a grid of at most 64 x 64 name entries of the colour table kept.
     const std::size_t entries = bitmaps::DibColorTable(image).size();
-    for (int y = 0; y < height; y += 7) {
-      for (int x = 0; x < width; x += 3) {
+    for (int y = 0; y < height; y += height / 64 + 1) {
+      for (int x = 0; x < width; x += width / 64 + 1) {
         if (static_cast<std::size_t>(bitmaps::DibPixelIndex(image, x, y)) >= entries) std::abort();
       }
     }
