@@ -1,8 +1,13 @@
 #include "shell/mainwindow.h"
 
 #include <cstring>
+#include <string>
 
+#include "bitmaps/dibdraw.h"
+#include "bitmaps/dibimage.h"
+#include "options/numtext.h"
 #include "options/optionsfile.h"
+#include "platform/messagebox.h"
 #include "platform/constants.h"
 #include "resources/commandids.h"
 
@@ -14,6 +19,16 @@ constexpr const char* kMainTitle = "RUXA Exercise - Taldris";
 constexpr std::uint32_t kMainStyle = 0x80C40000;
 constexpr int kClientWidth = 635;
 constexpr int kClientHeight = 436;
+
+// The longest bitmap path the window builds.
+constexpr std::size_t kBitmapPathLimit = 92;
+// More system-palette entries than this means the 256-colour pictures are used.
+constexpr int kSixteenColors = 16;
+
+// Appends as much of `text` as fits within the path limit.
+void AppendLimited(std::string& path, const char* text) {
+  for (const char* c = text; *c && path.size() < kBitmapPathLimit; ++c) path.push_back(*c);
+}
 
 void ClearNames(LoginRecord& login) {
   for (auto& name : login.names) name.fill('\0');
@@ -64,4 +79,31 @@ void MainWindow::WmParentNotify(platform::Message& message) {
   if (message.wParam == platform::kWmDestroy) observationWindow = nullptr;
 }
 
-void MainWindow::Paint(platform::DisplayContext&, const platform::PaintInfo&) {}
+void MainWindow::Paint(platform::DisplayContext& dc, const platform::PaintInfo&) {
+  // The pictures are read from the options' directory; a bare name from the
+  // current one.
+  std::string path;
+  AppendLimited(path, options.DirectoryPath);
+  if (!path.empty() && path.back() != ':' && path.back() != '\\') AppendLimited(path, "\\");
+
+  uses256Colors = dc.SystemPaletteEntries(0, 20) > kSixteenColors;
+  if (!loggedIn) {
+    AppendLimited(path, uses256Colors ? options.LogoBitmap256 : options.LogoBitmap16);
+  } else {
+    dc.FillRect(platform::Rect{0, 0, kClientWidth, kClientHeight}, platform::StockBrush::LightGray);
+    AppendLimited(path, uses256Colors ? options.TitleBitmap256 : options.TitleBitmap16);
+  }
+
+  // Read from its file on every paint: an instructor's new picture shows at once.
+  bitmaps::DibImage image;
+  bitmaps::LoadDibImage(path, image);
+  if (image.loaded) {
+    bitmaps::DrawDibImage(dc, 0, 0, kClientWidth, kClientHeight, image);
+    bitmaps::FreeDibImage(image);
+  } else {
+    const std::string text = "Cannot Locate File \r\n" + path + "\r\n" + "IOResult = " +
+                             options::IntegerText(image.ioResult);
+    platform::MessageBox(this, text, "BMP File Error",
+                         platform::kMbOk | platform::kMbIconExclamation);
+  }
+}

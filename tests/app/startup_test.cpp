@@ -1,10 +1,6 @@
 // The program's start: the options file in the current folder, the main
 // window and its menu as they stand before the login.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,26 +15,17 @@
 #include "resources/commandids.h"
 #include "shell/mainwindow.h"
 #include "tests/support/scripteddriver.h"
+#include "tests/support/workingfolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::test::ProgramExit;
 
-// Each test runs in a fresh, empty folder of its own.
+// Each test runs in a fresh folder of its own that holds the program's pictures.
 class StartupTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/taldris-startup-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    previous_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
-  }
+  void SetUp() override { folder_.AddProgramFiles(TALDRIS_RUN_DIR); }
   static std::vector<char> Bytes(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -46,7 +33,7 @@ class StartupTest : public ::testing::Test {
   static void Write(const std::string& name, const std::vector<char>& bytes) {
     std::ofstream(name, std::ios::binary).write(bytes.data(), static_cast<long>(bytes.size()));
   }
-  fs::path dir_, previous_;
+  testsupport::WorkingFolder folder_;
 };
 
 MainWindow* MainOf(ExerciseApplication& app) { return static_cast<MainWindow*>(app.MainWindow()); }

@@ -1,0 +1,146 @@
+// The main window's picture: the logo before the login, the title on a grey
+// ground after it, read from their files on every paint.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "app/exerciseapplication.h"
+#include "bitmaps/dibimage.h"
+#include "platform/constants.h"
+#include "platform/testseam.h"
+#include "shell/mainwindow.h"
+#include "tests/support/scripteddriver.h"
+#include "tests/support/workingfolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Rgb;
+using platform::test::ClientImage;
+using platform::test::ProcessEvents;
+
+class MainWindowPaint : public ::testing::Test {
+ protected:
+  void SetUp() override { folder_.AddProgramFiles(TALDRIS_RUN_DIR); }
+  void TearDown() override { platform::test::SetSystemPaletteEntries(20); }
+
+  MainWindow& Main() { return *static_cast<MainWindow*>(app_.MainWindow()); }
+
+  // Every pixel of the client area shows the file's picture, where it has one.
+  static int MismatchedPixels(const platform::test::Image& shown, const std::string& file) {
+    bitmaps::DibImage image;
+    bitmaps::LoadDibImage(file, image);
+    EXPECT_TRUE(image.loaded) << file;
+    if (!image.loaded) return -1;
+    int wrong = 0;
+    const int w = std::min(bitmaps::DibWidth(image), shown.width);
+    const int h = std::min(bitmaps::DibHeight(image), shown.height);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        if (!(shown.At(x, y) == bitmaps::DibPixel(image, x, y))) ++wrong;
+      }
+    }
+    return wrong;
+  }
+
+  testsupport::WorkingFolder folder_;
+  ExerciseApplication app_{"Menu"};
+};
+
+TEST_F(MainWindowPaint, ColourDepthChoosesTheLogo) {
+  struct Case {
+    int paletteEntries;
+    const char* file;
+    bool uses256;
+  };
+  const Case cases[] = {{20, "ruxalogo.bmp", true}, {17, "ruxalogo.bmp", true},
+                        {16, "ruxalg16.bmp", false}, {0, "ruxalg16.bmp", false}};
+  testsupport::ScriptedDriver driver;
+  app_.Start();
+  for (const Case& c : cases) {
+    platform::test::SetSystemPaletteEntries(c.paletteEntries);
+    Main().Invalidate();
+    ProcessEvents();
+    EXPECT_EQ(Main().uses256Colors, c.uses256) << c.paletteEntries;
+    EXPECT_EQ(MismatchedPixels(ClientImage(Main()), c.file), 0) << c.paletteEntries;
+  }
+}
+
+TEST_F(MainWindowPaint, AfterTheLoginTheTitleLiesOnGrey) {
+  testsupport::ScriptedDriver driver;
+  app_.Start();
+  ProcessEvents();
+  Main().loggedIn = true;
+  Main().Invalidate();
+  ProcessEvents();
+  EXPECT_EQ(MismatchedPixels(ClientImage(Main()), "juplabx.bmp"), 0);
+  // With a title smaller than the window, the rest of the ground is grey.
+  fs::copy_file("jup100x.bmp", "juplabx.bmp", fs::copy_options::overwrite_existing);
+  Main().Invalidate();
+  ProcessEvents();
+  const platform::test::Image shown = ClientImage(Main());
+  EXPECT_EQ(MismatchedPixels(shown, "jup100x.bmp"), 0);
+  for (const auto& [x, y] : {std::pair{100, 0}, {634, 435}, {0, 100}, {300, 200}}) {
+    EXPECT_EQ(shown.At(x, y), (Rgb{192, 192, 192})) << x << "," << y;
+  }
+}
+
+TEST_F(MainWindowPaint, MissingLogoIsReportedOnEveryPaint) {
+  fs::remove("ruxalogo.bmp");
+  const std::string text = "Cannot Locate File \r\nruxalogo.bmp\r\nIOResult = 2";
+  testsupport::ScriptedDriver driver;
+  driver.Box(platform::kIdOk, [&](const testsupport::MessageBoxCall& call) {
+    EXPECT_EQ(call.text, text);
+    EXPECT_EQ(call.caption, "BMP File Error");
+    EXPECT_EQ(call.style, platform::kMbOk | platform::kMbIconExclamation);
+  });
+  driver.Box(text, "BMP File Error", platform::kIdOk);
+  app_.Start();
+  ProcessEvents();
+  Main().Invalidate();
+  ProcessEvents();
+  EXPECT_TRUE(driver.AllStepsUsed());
+  // The window keeps its background where the picture would be.
+  EXPECT_EQ(ClientImage(Main()).At(300, 200), (Rgb{255, 255, 255}));
+}
+
+TEST_F(MainWindowPaint, DirectoryPathJoinsTheFileName) {
+  struct Case {
+    const char* directory;
+    const char* shownPath;
+  };
+  const Case cases[] = {
+      {"", "nosuch.bmp"},
+      {"pictures", "pictures\\nosuch.bmp"},
+      {"pictures\\", "pictures\\nosuch.bmp"},
+      {"C:", "C:nosuch.bmp"},
+  };
+  testsupport::ScriptedDriver driver;
+  driver.AllowUnusedSteps();
+  app_.Start();
+  ProcessEvents();
+  for (const Case& c : cases) {
+    std::strcpy(Main().options.DirectoryPath, c.directory);
+    std::strcpy(Main().options.LogoBitmap256, "nosuch.bmp");
+    driver.Box("Cannot Locate File \r\n" + std::string(c.shownPath) + "\r\nIOResult = 2",
+               "BMP File Error", platform::kIdOk);
+    Main().Invalidate();
+    ProcessEvents();
+  }
+  EXPECT_TRUE(driver.AllStepsUsed());
+}
+
+TEST_F(MainWindowPaint, PicturesInTheDirectoryPathAreFound) {
+  fs::create_directory("pictures");
+  fs::rename("ruxalogo.bmp", "pictures/ruxalogo.bmp");
+  testsupport::ScriptedDriver driver;  // no box: the picture is found
+  app_.Start();
+  std::strcpy(Main().options.DirectoryPath, "PICTURES");
+  Main().Invalidate();
+  ProcessEvents();
+  EXPECT_EQ(MismatchedPixels(ClientImage(Main()), "pictures/ruxalogo.bmp"), 0);
+}
+
+}  // namespace
