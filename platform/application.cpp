@@ -24,7 +24,10 @@ Runtime::Runtime(int& argc, char** argv) : impl_(std::make_unique<Impl>()) {
   QApplication::setQuitOnLastWindowClosed(false);
 }
 
-Runtime::~Runtime() = default;
+Runtime::~Runtime() {
+  // Destroyed windows still waiting for the event loop are deleted now.
+  detail::FlushPendingDeletes();
+}
 
 Application::Application(std::string_view name) : name_(name) {
   gCurrent = this;
@@ -37,6 +40,7 @@ Application::~Application() {
     if (main->IsCreated()) {
       main->Destroy();
       detail::DeliverPaints();
+      detail::FlushPendingDeletes();
     } else {
       mainWindow_ = nullptr;
       delete main;
@@ -51,7 +55,9 @@ Window* Application::MakeWindow(Window* window) {
   if (!window) return nullptr;
   if (!window->Create()) {
     if (window == mainWindow_) mainWindow_ = nullptr;
-    delete window;
+    // A window that destroyed itself while being created is deleted by the
+    // platform already.
+    if (!detail::WindowImpl::Of(*window)->deletePending) delete window;
     return nullptr;
   }
   return window;
@@ -74,6 +80,7 @@ int Application::Run(int showState) {
   looping_ = true;
   const int code = QApplication::exec();
   looping_ = false;
+  detail::FlushPendingDeletes();
   return code;
 }
 

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/constants.h"
 #include "platform/systemfont.h"
@@ -39,6 +41,19 @@ QString BoxText(std::string_view text) {
     }
   }
   return out;
+}
+
+QMessageBox::StandardButton StandardButtonFor(int id) {
+  switch (id) {
+    case kIdCancel:
+      return QMessageBox::Cancel;
+    case kIdYes:
+      return QMessageBox::Yes;
+    case kIdNo:
+      return QMessageBox::No;
+    default:
+      return QMessageBox::Ok;
+  }
 }
 
 }  // namespace
@@ -77,45 +92,35 @@ int MessageBox(Window* owner, std::string_view text, std::string_view caption, s
   }
   QMessageBox box(icon, detail::ToQt(caption), BoxText(text), QMessageBox::NoButton, parent);
   box.setFont(detail::SystemFont());
-  QPushButton* ok = nullptr;
-  QPushButton* cancel = nullptr;
-  QPushButton* yes = nullptr;
-  QPushButton* no = nullptr;
-  switch (style & kMbButtonMask) {
-    case kMbOkCancel:
-      ok = box.addButton(QMessageBox::Ok);
-      cancel = box.addButton(QMessageBox::Cancel);
-      box.setDefaultButton(ok);
-      box.setEscapeButton(cancel);
-      break;
-    case kMbYesNoCancel:
-      yes = box.addButton(QMessageBox::Yes);
-      no = box.addButton(QMessageBox::No);
-      cancel = box.addButton(QMessageBox::Cancel);
-      box.setDefaultButton(yes);
-      box.setEscapeButton(cancel);
-      break;
-    case kMbYesNo:
-      yes = box.addButton(QMessageBox::Yes);
-      no = box.addButton(QMessageBox::No);
-      box.setDefaultButton(yes);
-      break;
-    default:
-      ok = box.addButton(QMessageBox::Ok);
-      box.setDefaultButton(ok);
-      box.setEscapeButton(ok);
-      break;
+  const MessageBoxButtons layout = ButtonsForStyle(style);
+  std::vector<std::pair<QPushButton*, int>> buttons;
+  for (int id : layout.ids) {
+    QPushButton* button = box.addButton(StandardButtonFor(id));
+    buttons.emplace_back(button, id);
+    if (id == layout.defaultId) box.setDefaultButton(button);
+    if (id == layout.escapeId) box.setEscapeButton(button);
   }
   box.exec();
   QAbstractButton* clicked = box.clickedButton();
-  if (clicked && clicked == yes) return kIdYes;
-  if (clicked && clicked == no) return kIdNo;
-  if (clicked && clicked == ok) return kIdOk;
-  if (clicked && clicked == cancel) return kIdCancel;
-  // A box closed without a button: the answer that changes least.
-  if (cancel) return kIdCancel;
-  if (no) return kIdNo;
-  return kIdOk;
+  for (const auto& [button, id] : buttons) {
+    if (clicked && clicked == button) return id;
+  }
+  return layout.closeAnswer;
+}
+
+MessageBoxButtons ButtonsForStyle(std::uint32_t style) {
+  // A box closed without a button gives the answer that changes least.
+  switch (style & kMbButtonMask) {
+    case kMbOkCancel:
+      return {{kIdOk, kIdCancel}, kIdOk, kIdCancel, kIdCancel};
+    case kMbYesNoCancel:
+      return {{kIdYes, kIdNo, kIdCancel}, kIdYes, kIdCancel, kIdCancel};
+    case kMbYesNo:
+      // Without a Cancel button the box cannot be escaped.
+      return {{kIdYes, kIdNo}, kIdYes, 0, kIdNo};
+    default:
+      return {{kIdOk}, kIdOk, kIdOk, kIdOk};
+  }
 }
 
 void MessageBeep(int) {

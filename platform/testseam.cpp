@@ -7,6 +7,7 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include "platform/resourcetypes.h"
 #include "platform/systemfont.h"
@@ -52,25 +53,37 @@ bool ClickChild(Window& window, int childId) {
   return false;
 }
 
-void PressKey(Window& window, Key key) {
-  WindowImpl* impl = WindowImpl::Of(window);
-  if (!impl->frame) return;
-  QWidget* target = impl->frame->focusWidget();
-  // Only a focus inside this window counts.
-  if (target && target != impl->frame && !impl->frame->isAncestorOf(target)) target = nullptr;
-  if (!target) target = impl->client ? impl->client.data() : impl->frame.data();
-  SendKeyTo(target, key);
+namespace {
+
+// The widget that has the keyboard focus in the window's top-level widget,
+// if it lies inside the window.
+QWidget* FocusInside(const WindowImpl& impl) {
+  if (!impl.frame) return nullptr;
+  QWidget* focus = impl.frame->window()->focusWidget();
+  if (!focus || (focus != impl.frame && !impl.frame->isAncestorOf(focus))) return nullptr;
+  return focus;
 }
+
+}  // namespace
 
 int FocusedChildId(Window& window) {
   WindowImpl* impl = WindowImpl::Of(window);
-  if (!impl->frame) return -1;
-  QWidget* focus = impl->frame->focusWidget();
+  QWidget* focus = impl ? FocusInside(*impl) : nullptr;
+  if (!focus) return -1;
   for (Window* child : window.Children()) {
     WindowImpl* c = WindowImpl::Of(*child);
-    if (c->frame && c->frame == focus) return child->attr.id;
+    if (c->frame && (c->frame == focus || c->frame->isAncestorOf(focus))) return child->attr.id;
   }
   return -1;
+}
+
+void PressKey(Window& window, Key key) {
+  WindowImpl* impl = WindowImpl::Of(window);
+  if (!impl->frame) return;
+  // Only a focus inside this window counts.
+  QWidget* target = FocusInside(*impl);
+  if (!target) target = impl->client ? impl->client.data() : impl->frame.data();
+  SendKeyTo(target, key);
 }
 
 namespace {
@@ -79,11 +92,17 @@ namespace {
 // the capture, else to the widget under the pointer.
 void SendMouse(Window& window, QEvent::Type type, int x, int y) {
   WindowImpl* impl = WindowImpl::Of(window);
-  if (!impl->client) return;
-  QWidget* target = QWidget::mouseGrabber();
+  if (!impl || !impl->client) return;
+  // The capture the program asked for, else the window system's own grab.
+  QWidget* target = nullptr;
+  if (Window* holder = detail::CaptureWindow()) {
+    target = WindowImpl::Of(*holder)->client;
+  } else {
+    target = QWidget::mouseGrabber();
+  }
   QPoint local(x, y);
   if (target) {
-    local = target->mapFrom(impl->client->window(), impl->client->mapTo(impl->client->window(), local));
+    if (target != impl->client) local = target->mapFromGlobal(impl->client->mapToGlobal(local));
   } else {
     target = impl->client;
     if (QWidget* child = impl->client->childAt(local)) {
@@ -132,6 +151,7 @@ void Restore(Window& window) {
 void ProcessEvents() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   detail::DeliverPaints();
+  detail::FlushPendingDeletes();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
@@ -184,16 +204,7 @@ std::vector<std::string> MenuBarTexts(const Window& window) {
   return texts;
 }
 
-std::vector<Window*> TopLevelWindows() {
-  std::vector<Window*> windows;
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    auto* frame = dynamic_cast<detail::FrameWidget*>(widget);
-    if (frame && frame->impl && frame->impl->created && !frame->impl->destroyed) {
-      windows.push_back(&frame->impl->window);
-    }
-  }
-  return windows;
-}
+std::vector<Window*> TopLevelWindows() { return detail::TopLevelWindowList(); }
 
 void SetSystemPaletteEntries(int count) { gSystemPaletteEntries = count; }
 
@@ -212,9 +223,81 @@ Point CursorHotSpot(int id) {
 
 int CurrentCursorId() { return CurrentCursor()->Id(); }
 
-bool HasMouseCapture(const Window& window) {
+bool HasMouseCapture(const Window& window) { return detail::CaptureWindow() == &window; }
+
+bool HasCloseBox(const Window& window) {
   WindowImpl* impl = WindowImpl::Of(window);
-  return impl && impl->client && QWidget::mouseGrabber() == impl->client;
+  if (!impl || !impl->frame || !impl->frame->isWindow()) return false;
+  return impl->frame->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+}
+
+ScrollBarState ScrollBar(const Window& window, bool vertical) {
+  ScrollBarState state;
+  WindowImpl* impl = WindowImpl::Of(window);
+  QScrollBar* bar = impl ? (vertical ? impl->vBar.data() : impl->hBar.data()) : nullptr;
+  if (!bar) return state;
+  state.present = true;
+  state.minimum = bar->minimum();
+  state.maximum = bar->maximum();
+  state.value = bar->value();
+  state.tracking = bar->hasTracking();
+  return state;
+}
+
+void DragScrollBar(Window& window, bool vertical, int value) {
+  WindowImpl* impl = WindowImpl::Of(window);
+  QScrollBar* bar = impl ? (vertical ? impl->vBar.data() : impl->hBar.data()) : nullptr;
+  if (!bar) return;
+  // The thumb is held, moved and let go, as a person would drag it.
+  bar->setSliderDown(true);
+  bar->setSliderPosition(value);
+  bar->setSliderDown(false);
+}
+
+int BackingScale(const Window& window) {
+  WindowImpl* impl = WindowImpl::Of(window);
+  return impl ? impl->scale : 0;
+}
+
+Image BackingImage(const Window& window) {
+  Image out;
+  WindowImpl* impl = WindowImpl::Of(window);
+  if (!impl || impl->backing.isNull()) return out;
+  out.width = impl->backing.width();
+  out.height = impl->backing.height();
+  out.pixels.reserve(static_cast<std::size_t>(out.width) * out.height);
+  for (int y = 0; y < out.height; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(impl->backing.constScanLine(y));
+    for (int x = 0; x < out.width; ++x) {
+      out.pixels.push_back(Rgb{static_cast<std::uint8_t>(qRed(line[x])),
+                               static_cast<std::uint8_t>(qGreen(line[x])),
+                               static_cast<std::uint8_t>(qBlue(line[x]))});
+    }
+  }
+  return out;
+}
+
+void ForceDeviceScale(int scale) { detail::ForceScale(scale); }
+
+std::vector<Rect> MenuBarItemRects(const Window& window) {
+  std::vector<Rect> rects;
+  WindowImpl* impl = WindowImpl::Of(window);
+  if (!impl || !impl->menuBar) return rects;
+  auto add = [&rects, impl](QMenuBar* bar) {
+    for (QAction* action : bar->actions()) {
+      const QRect r = bar->actionGeometry(action);
+      const QPoint topLeft = bar->mapTo(impl->menuBar, r.topLeft());
+      rects.push_back(Rect{topLeft.x(), topLeft.y(), topLeft.x() + r.width(), topLeft.y() + r.height()});
+    }
+  };
+  add(impl->menuBar);
+  if (auto* corner = qobject_cast<QMenuBar*>(impl->menuBar->cornerWidget(Qt::TopRightCorner))) add(corner);
+  return rects;
+}
+
+int MenuBarWidth(const Window& window) {
+  WindowImpl* impl = WindowImpl::Of(window);
+  return impl && impl->menuBar ? impl->menuBar->width() : 0;
 }
 
 }  // namespace test

@@ -137,7 +137,7 @@ std::string MenuItemText(const Window& window, int commandId);
 // The texts of the menu bar's items, in bar order; the right-justified popup last.
 std::vector<std::string> MenuBarTexts(const Window& window);
 
-// The windows that are on the screen now, top-level ones, in creation order.
+// The top-level windows on the screen now (not dialogs), in creation order.
 std::vector<Window*> TopLevelWindows();
 
 // How many warning beeps have sounded.
@@ -154,6 +154,36 @@ std::vector<std::string> CursorPixels(int id);
 Point CursorHotSpot(int id);
 // The cursor id now shown (0: the arrow).
 int CurrentCursorId();
+// Whether the window holds the mouse capture the program asked for (the
+// platform keeps track of it even where the display cannot grab the mouse).
 bool HasMouseCapture(const Window& window);
+
+// Whether a top-level window's frame offers a close box.
+bool HasCloseBox(const Window& window);
+
+// A scroll bar of a window as it stands.
+struct ScrollBarState {
+  bool present = false;
+  int minimum = 0;
+  int maximum = 0;
+  int value = 0;
+  bool tracking = false;  // the view follows the thumb while it is dragged
+};
+ScrollBarState ScrollBar(const Window& window, bool vertical);
+// Drags a scroll bar's thumb to a value and lets it go.
+void DragScrollBar(Window& window, bool vertical, int value);
+
+// The device pixels per logical pixel of a window's client-area image, and
+// the image itself in device pixels.
+int BackingScale(const Window& window);
+Image BackingImage(const Window& window);
+// Makes windows take this device scale instead of the screen's (0: the
+// screen's again), as if they had moved to a screen of that scale.
+void ForceDeviceScale(int scale);
+
+// The menu bar items' rectangles in the bar, in MenuBarTexts order, and the
+// width of the bar.
+std::vector<Rect> MenuBarItemRects(const Window& window);
+int MenuBarWidth(const Window& window);
 
 }  // namespace platform::test

@@ -46,21 +46,51 @@ std::vector<Window*>& PaintQueue() {
   return queue;
 }
 bool gPaintsScheduled = false;
+bool gDeletesScheduled = false;
 
-void FlushPendingDeletes() {
-  while (!PendingDeletes().empty()) {
-    std::vector<Window*> batch;
-    batch.swap(PendingDeletes());
-    for (Window* w : batch) delete w;
-  }
+// The top-level windows on the screen, in creation order.
+std::vector<Window*>& TopLevels() {
+  static std::vector<Window*> windows;
+  return windows;
+}
+
+// The window that holds the mouse capture, as the program asked for it.
+Window* gCapture = nullptr;
+// An integer device scale that replaces the screen's, for tests (0: none).
+int gForcedScale = 0;
+
+// Whether the window system can grab the mouse for a widget; the offscreen
+// and minimal displays cannot, and the platform then routes the captured
+// mouse itself.
+bool CanGrabMouse() {
+  const QString name = QGuiApplication::platformName();
+  return name != QLatin1String("offscreen") && name != QLatin1String("minimal");
 }
 
 struct DispatchGuard {
   DispatchGuard() { ++gDispatchDepth; }
   ~DispatchGuard() {
-    if (--gDispatchDepth == 0) FlushPendingDeletes();
+    if (--gDispatchDepth == 0) detail::FlushPendingDeletes();
   }
 };
+
+// Counts as a message being handled without deleting anything at its end.
+struct DepthHold {
+  DepthHold() { ++gDispatchDepth; }
+  ~DepthHold() { --gDispatchDepth; }
+};
+
+// Deletes destroyed window objects once control is back in the event loop:
+// a window destroyed outside any message stays a valid (destroyed) object
+// until then, so its caller may still look at it.
+void ScheduleDeletes() {
+  if (gDeletesScheduled || !QCoreApplication::instance()) return;
+  gDeletesScheduled = true;
+  QTimer::singleShot(0, qApp, [] {
+    gDeletesScheduled = false;
+    detail::FlushPendingDeletes();
+  });
+}
 
 // Collects a window and everything that belongs to it, children first.
 void CollectPostOrder(Window* w, std::vector<Window*>& out) {
@@ -78,6 +108,7 @@ Qt::WindowFlags FlagsForStyle(std::uint32_t style) {
 }
 
 int ScaleOf(const QWidget* widget) {
+  if (gForcedScale > 0) return gForcedScale;
   const double ratio = widget ? widget->devicePixelRatioF() : 1.0;
   return std::max(1, static_cast<int>(std::lround(ratio)));
 }
@@ -122,7 +153,8 @@ void WindowImpl::ResizeBacking(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   const int newScale = ScaleOf(client);
-  if (!backing.isNull() && backing.width() == width * newScale &&
+  // The picture is kept when neither its logical size nor the scale changed.
+  if (!backing.isNull() && newScale == scale && backing.width() == width * newScale &&
       backing.height() == height * newScale) {
     return;
   }
@@ -155,7 +187,9 @@ void WindowImpl::PaintNow() {
   if (erase) Erase();
   Message m{kWmPaint, erase ? 1u : 0u, 0};
   window.Dispatch(m);
-  Refresh();
+  // The paint handler may have destroyed the window; its deletion waits for
+  // the end of DeliverPaints, so `destroyed` can still be read here.
+  if (!destroyed) Refresh();
 }
 
 PushButton* WindowImpl::DefaultButton() const {
@@ -186,7 +220,11 @@ ClientWidget::ClientWidget(WindowImpl* i, QWidget* parent) : QWidget(parent), im
 
 void ClientWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  if (!impl || impl->backing.isNull()) return;
+  if (!impl) return;
+  // The widget may have moved to a screen of another scale: the picture
+  // follows, keeping what it shows.
+  if (ScaleOf(this) != impl->scale) impl->ResizeBacking(width(), height());
+  if (impl->backing.isNull()) return;
   // One image pixel per device pixel: nothing is smoothed or blurred.
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   QImage image = impl->backing;
@@ -273,6 +311,8 @@ void SchedulePaints() {
 
 void DeliverPaints() {
   gPaintsScheduled = false;
+  // Paints are messages: windows they destroy are deleted when all are done.
+  DispatchGuard guard;
   // A paint may invalidate other windows; keep going until none is left.
   while (!PaintQueue().empty()) {
     std::vector<Window*> queue;
@@ -283,6 +323,21 @@ void DeliverPaints() {
     }
   }
 }
+
+void FlushPendingDeletes() {
+  if (gDispatchDepth > 0) return;  // the outermost message deletes them
+  while (!PendingDeletes().empty()) {
+    std::vector<Window*> batch;
+    batch.swap(PendingDeletes());
+    for (Window* w : batch) delete w;
+  }
+}
+
+Window* CaptureWindow() { return gCapture; }
+
+const std::vector<Window*>& TopLevelWindowList() { return TopLevels(); }
+
+void ForceScale(int scale) { gForcedScale = scale; }
 
 }  // namespace detail
 
@@ -299,6 +354,11 @@ Window::~Window() {
   if (impl_->created && !impl_->destroyed) DestroyScreenWindow();
   auto& queue = PaintQueue();
   queue.erase(std::remove(queue.begin(), queue.end(), this), queue.end());
+  auto& tops = TopLevels();
+  tops.erase(std::remove(tops.begin(), tops.end(), this), tops.end());
+  auto& pending = PendingDeletes();
+  pending.erase(std::remove(pending.begin(), pending.end(), this), pending.end());
+  if (gCapture == this) gCapture = nullptr;
   if (parent_) parent_->RemoveChild(this);
 }
 
@@ -336,7 +396,8 @@ bool Window::Create() {
     impl.button = button;
     impl.frame = button;
     impl.created = true;
-    if (attr.style & kWsVisible) button->show();
+    // A child widget not hidden on purpose would come up with its parent.
+    button->setVisible((attr.style & kWsVisible) != 0);
     return true;
   }
   if (child) {
@@ -346,8 +407,13 @@ bool Window::Create() {
     const int w = attr.width == kUseDefault ? 100 : attr.width;
     const int h = attr.height == kUseDefault ? 100 : attr.height;
     client->setGeometry(attr.x == kUseDefault ? 0 : attr.x, attr.y == kUseDefault ? 0 : attr.y, w, h);
+    // Shown by Show() or the visible style only, not along with the parent.
+    client->hide();
   } else {
-    QWidget* owner = parent_ && parent_->impl_->frame ? parent_->impl_->frame.data() : nullptr;
+    // An owned window stays above its owner's top-level widget.
+    QWidget* owner = parent_ && parent_->impl_->frame && !parent_->impl_->destroyed
+                         ? parent_->impl_->frame->window()
+                         : nullptr;
     auto* frame = new FrameWidget(&impl, owner);
     frame->setWindowFlags(FlagsForStyle(attr.style));
     frame->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -414,6 +480,7 @@ bool Window::Create() {
   }
   impl.ResizeBacking(impl.client->width(), impl.client->height());
   impl.created = true;
+  if (!child) TopLevels().push_back(this);
 
   // Children made in the constructor come onto the screen with the window.
   for (Window* child : std::vector<Window*>(children_)) {
@@ -421,6 +488,9 @@ bool Window::Create() {
   }
   if (scroller_) scroller_->UpdateBars();
   SetupWindow();
+  // SetupWindow may have destroyed the window again; it is then deleted
+  // later by the platform, and counts as not created.
+  if (impl.destroyed) return false;
   if (impl.keyboardHandler) {
     for (Window* c : children_) {
       if (c->impl_->button) {
@@ -456,7 +526,8 @@ void Window::Show(int showState) {
   }
   if (!impl.shownOnce) {
     impl.shownOnce = true;
-    if (!(attr.style & kWsChild)) {
+    if (!(attr.style & kWsChild) && CanGrabMouse()) {
+      // Displays that cannot grab the mouse cannot raise windows either.
       impl.frame->raise();
       impl.frame->activateWindow();
     }
@@ -502,26 +573,37 @@ void Window::Invalidate(bool erase) {
 
 void Window::Destroy() {
   if (impl_->destroyed) return;
-  DispatchGuard guard;
+  const bool inMessage = gDispatchDepth > 0;
   std::vector<Window*> all;
   CollectPostOrder(this, all);
-  for (Window* w : all) {
-    if (w->impl_->created && !w->impl_->destroyed) {
-      Message m{kWmDestroy, 0, 0};
-      w->Dispatch(m);
-      // A parent that outlives its child hears of the child's end.
-      if (w->parent_ && (w->attr.style & kWsChild) &&
-          std::find(all.begin(), all.end(), w->parent_) == all.end()) {
-        Message notify{kWmParentNotify, kWmDestroy, w->attr.id};
-        w->parent_->Dispatch(notify);
+  {
+    // Nothing is deleted while the windows are being taken down.
+    DepthHold hold;
+    for (Window* w : all) {
+      if (w->impl_->created && !w->impl_->destroyed) {
+        Message m{kWmDestroy, 0, 0};
+        w->Dispatch(m);
+        // A parent that outlives its child hears of the child's end.
+        if (w->parent_ && (w->attr.style & kWsChild) &&
+            std::find(all.begin(), all.end(), w->parent_) == all.end()) {
+          Message notify{kWmParentNotify, kWmDestroy, w->attr.id};
+          w->parent_->Dispatch(notify);
+        }
+        w->DestroyScreenWindow();
       }
-      w->DestroyScreenWindow();
+      w->impl_->destroyed = true;
     }
-    w->impl_->destroyed = true;
+    Application* app = Application::Current();
+    if (app && app->MainWindow() == this) app->MainWindowGone();
+    // A window destroyed earlier (a child, say) is waiting for deletion already.
+    for (Window* w : all) {
+      if (!w->impl_->deletePending) {
+        w->impl_->deletePending = true;
+        PendingDeletes().push_back(w);
+      }
+    }
   }
-  Application* app = Application::Current();
-  if (app && app->MainWindow() == this) app->MainWindowGone();
-  for (Window* w : all) PendingDeletes().push_back(w);
+  if (!inMessage) ScheduleDeletes();
 }
 
 void Window::DestroyScreenWindow() {
@@ -529,6 +611,9 @@ void Window::DestroyScreenWindow() {
   impl.destroyed = true;
   auto& queue = PaintQueue();
   queue.erase(std::remove(queue.begin(), queue.end(), this), queue.end());
+  auto& tops = TopLevels();
+  tops.erase(std::remove(tops.begin(), tops.end(), this), tops.end());
+  if (gCapture == this) gCapture = nullptr;
   if (impl.client) {
     if (QWidget::mouseGrabber() == impl.client) impl.client->releaseMouse();
     impl.client->impl = nullptr;
@@ -556,11 +641,18 @@ void Window::DrawMenuBar() {
 }
 
 void Window::SetCapture() {
-  if (impl_->client) impl_->client->grabMouse();
+  if (!IsCreated() || !impl_->client) return;
+  gCapture = this;
+  if (CanGrabMouse()) impl_->client->grabMouse();
 }
 
 void Window::ReleaseCapture() {
-  if (impl_->client && QWidget::mouseGrabber() == impl_->client) impl_->client->releaseMouse();
+  // As on the old platform, releasing ends the capture whoever holds it.
+  Window* holder = gCapture;
+  gCapture = nullptr;
+  if (holder && holder->impl_->client && QWidget::mouseGrabber() == holder->impl_->client) {
+    holder->impl_->client->releaseMouse();
+  }
 }
 
 void Window::EnableKeyboardHandler() { impl_->keyboardHandler = true; }

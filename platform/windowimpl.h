@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <map>
+#include <vector>
 
 #include "platform/window.h"
 
@@ -41,6 +42,7 @@ struct WindowImpl {
 
   bool created = false;
   bool destroyed = false;
+  bool deletePending = false;  // destroyed and waiting to be deleted
   bool shownOnce = false;
   bool paintPending = false;
   bool erasePending = false;
@@ -91,6 +93,16 @@ class FrameWidget : public QWidget {
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
 };
+
+// Deletes the destroyed window objects, unless a message is being handled
+// (the outermost one then deletes them when it is done).
+void FlushPendingDeletes();
+// The window holding the mouse capture, or none.
+Window* CaptureWindow();
+// The top-level windows on the screen, in creation order.
+const std::vector<Window*>& TopLevelWindowList();
+// Replaces the screen's device scale (0: the screen's own again).
+void ForceScale(int scale);
 
 // Schedules delivery of pending paint messages.
 void SchedulePaints();

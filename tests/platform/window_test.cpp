@@ -7,6 +7,7 @@
 #include "platform/messagebox.h"
 #include "platform/testseam.h"
 #include "platform/window.h"
+#include "resources/programresources.h"
 #include "tests/support/scripteddriver.h"
 
 namespace {
@@ -146,6 +147,10 @@ TEST(Dialog, SetupRunsEachTimeAndTypingLimitApplies) {
     return r;
   }();
   UseResources(resources);
+  // The program's resources come back however the test ends.
+  struct Restore {
+    ~Restore() { UseResources(ProgramResources()); }
+  } restore;
   EditDialog dialog(nullptr);
   {
     testsupport::ScriptedDriver driver;
