@@ -1,0 +1,162 @@
+// Clouds: the draw after each Next, the clouded picture, the magnification
+// buttons' beep while clouded, and the way back to the magnification.
+#include <gtest/gtest.h>
+
+#include "bitmaps/dibimage.h"
+#include "platform/clock.h"
+#include "tests/telescope/viewfixture.h"
+
+namespace telescopetest {
+namespace {
+
+using platform::test::Image;
+
+constexpr int kMagnificationButtons[] = {ObservationWindow::kId100X, ObservationWindow::kId200X,
+                                         ObservationWindow::kId300X, ObservationWindow::kId400X};
+
+class CloudsTest : public ViewTest {
+ protected:
+  void OpenWithClouds(int includeClouds, int percentCloudy, float intervalHours = 24.0f) {
+    StartProgram();
+    Main().options.IncludeClouds = static_cast<std::uint8_t>(includeClouds);
+    Main().options.PercentCloudy = static_cast<std::int8_t>(percentCloudy);
+    ConfirmStart(Instant(1992, 12, 16, 0, 0, 0.0f, intervalHours));
+  }
+};
+
+TEST_F(CloudsTest, AlwaysCloudyEveryNextIsCloudedAndTheButtonsOnlyBeep) {
+  for (int percent : {100, 99}) {
+    SCOPED_TRACE(percent);
+    OpenWithClouds(1, percent);
+    for (int step = 1; step <= 20; ++step) {
+      Next();
+      ASSERT_EQ(View().CurrentViewState(), ViewState::Clouded) << "step " << step;
+      // The instant still moves on with each Next.
+      EXPECT_EQ(View().CurrentInstant().day, (16 + step - 1) % 31 + 1);
+      for (int button : kMagnificationButtons) {
+        const int beeps = platform::test::BeepCount();
+        Click(button);
+        EXPECT_EQ(platform::test::BeepCount(), beeps + 1);
+        EXPECT_EQ(View().CurrentViewState(), ViewState::Clouded);
+        EXPECT_EQ(View().CurrentFieldView().scale, 10);
+      }
+    }
+    app_.reset();
+    platform::test::ProcessEvents();
+  }
+}
+
+TEST_F(CloudsTest, ZeroPercentCloudsAboutOneNextInAHundred) {
+  OpenWithClouds(1, 0);
+  platform::SeedRandom(19930105);
+  constexpr int kSteps = 3000;
+  int clouded = 0;
+  for (int i = 0; i < kSteps; ++i) {
+    Next();
+    if (View().CurrentViewState() == ViewState::Clouded) ++clouded;
+  }
+  // Binomial: mean 30, standard deviation about 5.4.
+  EXPECT_GE(clouded, 12);
+  EXPECT_LE(clouded, 50);
+}
+
+TEST_F(CloudsTest, HalfCloudyCloudsAboutHalfTheNexts) {
+  // r <= 49 clouds: 50 of the 100 values.
+  OpenWithClouds(1, 49);
+  platform::SeedRandom(7);
+  constexpr int kSteps = 2000;
+  int clouded = 0;
+  for (int i = 0; i < kSteps; ++i) {
+    Next();
+    if (View().CurrentViewState() == ViewState::Clouded) ++clouded;
+  }
+  // Mean 1000, standard deviation about 22.
+  EXPECT_GE(clouded, 930);
+  EXPECT_LE(clouded, 1070);
+}
+
+TEST_F(CloudsTest, IncludeCloudsOffNeverClouds) {
+  OpenWithClouds(0, 100);
+  for (int i = 0; i < 100; ++i) {
+    Next();
+    ASSERT_EQ(View().CurrentViewState(), ViewState::View100X) << i;
+  }
+}
+
+TEST_F(CloudsTest, NegativePercentNeverClouds) {
+  OpenWithClouds(1, -1);
+  for (int i = 0; i < 200; ++i) {
+    Next();
+    ASSERT_EQ(View().CurrentViewState(), ViewState::View100X) << i;
+  }
+}
+
+TEST_F(CloudsTest, ClearNextAfterCloudsReturnsToTheMagnification) {
+  OpenWithClouds(1, 100);
+  Click(ObservationWindow::kId300X);
+  Next();
+  ASSERT_EQ(View().CurrentViewState(), ViewState::Clouded);
+  Next();  // clouds lift, and come again
+  ASSERT_EQ(View().CurrentViewState(), ViewState::Clouded);
+  Main().options.PercentCloudy = 0;
+  int steps = 0;
+  do {
+    Next();
+  } while (View().CurrentViewState() == ViewState::Clouded && ++steps < 20);
+  EXPECT_EQ(View().CurrentViewState(), ViewState::View300X);
+  EXPECT_EQ(View().CurrentFieldView().scale, 30);
+  EXPECT_EQ(View().Shown().caption, " 300X ");
+  EXPECT_TRUE(TextShownAt(10, 10, " 300X "));
+}
+
+TEST_F(CloudsTest, CloudedPictureIsTheCloudsImageWithoutCaptionOrDots) {
+  OpenWithClouds(1, 100, 0.0f);
+  Click(ObservationWindow::kId400X);
+  const ephemeris::MoonScreenPoints points = View().MoonPoints();
+  Tap(points[0].x, points[0].y);
+  ASSERT_EQ(View().Shown().label, " I. Io ");
+  Next();
+  ASSERT_EQ(View().CurrentViewState(), ViewState::Clouded);
+
+  bitmaps::DibImage clouds = LoadPicture("cloudsx.bmp");
+  ASSERT_TRUE(clouds.loaded);
+  const int w = std::min(bitmaps::DibWidth(clouds), 635);
+  const int h = std::min(bitmaps::DibHeight(clouds), 330);
+  const int top = bitmaps::DibHeight(clouds) - h;
+  const Image picture = Picture();
+  int mismatches = 0;
+  for (int y = 0; y < 330; ++y) {
+    for (int x = 0; x < 635; ++x) {
+      const platform::Rgb want = (x < w && y < h) ? bitmaps::DibPixel(clouds, x, top + y) : kBlack;
+      if (!(picture.At(x, y) == want)) ++mismatches;
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+  bitmaps::FreeDibImage(clouds);
+  EXPECT_TRUE(View().Shown().caption.empty());
+  EXPECT_TRUE(View().Shown().label.empty());
+  EXPECT_TRUE(BoxIsBlank(kLabelBox));
+  // The date lines are written as usual.
+  EXPECT_EQ(View().Shown().dateLine, " December 16, 1992 ");
+}
+
+TEST_F(CloudsTest, LaterStartWhileCloudedKeepsCloudsAndMagnification) {
+  OpenWithClouds(1, 100);
+  Main().options.AllowRestart = 1;
+  Click(ObservationWindow::kId400X);
+  Next();
+  ASSERT_EQ(View().CurrentViewState(), ViewState::Clouded);
+  ConfirmStart(Instant(1993, 1, 5));
+  EXPECT_EQ(View().CurrentViewState(), ViewState::Clouded);
+  EXPECT_EQ(View().Shown().dateLine, " January 5, 1993 ");
+  EXPECT_TRUE(View().Shown().caption.empty());
+  // The next clear Next shows the magnification that was left.
+  Main().options.IncludeClouds = 1;
+  Main().options.PercentCloudy = -1;
+  Next();
+  EXPECT_EQ(View().CurrentViewState(), ViewState::View400X);
+  EXPECT_EQ(View().Shown().dateLine, " January 6, 1993 ");
+}
+
+}  // namespace
+}  // namespace telescopetest

@@ -1,0 +1,75 @@
+// The view's buttons from the keyboard: Enter is Next, Tab moves between the
+// buttons, Space presses the focused one.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "tests/telescope/viewfixture.h"
+
+namespace telescopetest {
+namespace {
+
+using platform::test::Key;
+
+class KeyboardTest : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    StartProgram();
+    Main().options.IncludeClouds = 0;
+    ConfirmStart(Instant(1993, 1, 5));
+  }
+  void PressKey(Key key) {
+    platform::test::PressKey(View(), key);
+    platform::test::ProcessEvents();
+  }
+  int Focused() { return platform::test::FocusedChildId(View()); }
+};
+
+TEST_F(KeyboardTest, EnterIsNextWhicheverButtonHasTheFocus) {
+  Click(ObservationWindow::kId300X);
+  for (int day = 6; day <= 12; ++day) {
+    PressKey(Key::Enter);
+    EXPECT_EQ(View().CurrentInstant().day, day);
+    EXPECT_EQ(View().CurrentViewState(), ViewState::View300X);
+    EXPECT_EQ(View().Shown().dateLine, " January " + std::to_string(day) + ", 1993 ");
+    PressKey(Key::Tab);
+  }
+}
+
+TEST_F(KeyboardTest, TabReachesEveryButtonAndComesRound) {
+  std::set<int> reached{Focused()};
+  std::vector<int> order{Focused()};
+  for (int i = 0; i < 5; ++i) {
+    PressKey(Key::Tab);
+    reached.insert(Focused());
+    order.push_back(Focused());
+  }
+  EXPECT_EQ(reached, (std::set<int>{101, 102, 103, 104, 105}));
+  // Five presses go round once.
+  EXPECT_EQ(order.front(), order.back());
+  // Shift+Tab goes back.
+  const int before = order[order.size() - 2];
+  PressKey(Key::BackTab);
+  EXPECT_EQ(Focused(), before);
+}
+
+TEST_F(KeyboardTest, SpacePressesTheFocusedButton) {
+  const std::pair<int, ViewState> wanted[] = {{101, ViewState::View100X},
+                                              {102, ViewState::View200X},
+                                              {103, ViewState::View300X},
+                                              {104, ViewState::View400X}};
+  for (const auto& [id, state] : wanted) {
+    for (int i = 0; i < 5 && Focused() != id; ++i) PressKey(Key::Tab);
+    ASSERT_EQ(Focused(), id);
+    PressKey(Key::Space);
+    EXPECT_EQ(View().CurrentViewState(), state) << id;
+  }
+  for (int i = 0; i < 5 && Focused() != ObservationWindow::kIdNext; ++i) PressKey(Key::Tab);
+  ASSERT_EQ(Focused(), ObservationWindow::kIdNext);
+  PressKey(Key::Space);
+  EXPECT_EQ(View().CurrentInstant().day, 6);
+}
+
+}  // namespace
+}  // namespace telescopetest
