@@ -13,19 +13,22 @@ constexpr std::uint8_t kEndOfBitmap = 1;
 constexpr std::uint8_t kDelta = 2;  // two more bytes: right and up
 
 // Writes decoded pixels into bottom-up rows, refusing any outside them.
+// A row may take pixels up to its padded length: encoders write the padding
+// of a row like its pixels (ImageMagick does so for odd widths).
 class RowWriter {
  public:
   RowWriter(std::vector<std::uint8_t>& rows, int width, int height, int bitCount)
       : rows_(rows),
-        width_(width),
         height_(height),
         bitCount_(bitCount),
         rowBytes_(static_cast<std::size_t>(DibRowBytes(static_cast<std::uint64_t>(width),
-                                                       static_cast<unsigned>(bitCount)))) {}
+                                                       static_cast<unsigned>(bitCount)))),
+        rowPixels_(static_cast<int>(rowBytes_ * 8 / static_cast<std::size_t>(bitCount))) {
+  }
 
   // Puts one pixel at the current place and moves right.
   bool Put(std::uint8_t index) {
-    if (x_ >= width_ || y_ >= height_) return false;
+    if (x_ >= rowPixels_ || y_ >= height_) return false;
     std::uint8_t& byte = rows_[static_cast<std::size_t>(y_) * rowBytes_ +
                                static_cast<std::size_t>(x_) * bitCount_ / 8];
     if (bitCount_ == 8) {
@@ -45,7 +48,7 @@ class RowWriter {
     return true;
   }
   bool Move(int right, int up) {
-    if (x_ + right > width_ || y_ + up > height_) return false;
+    if (x_ + right > rowPixels_ || y_ + up > height_) return false;
     x_ += right;
     y_ += up;
     return true;
@@ -55,10 +58,10 @@ class RowWriter {
 
  private:
   std::vector<std::uint8_t>& rows_;
-  int width_;
   int height_;
   int bitCount_;
   std::size_t rowBytes_;
+  int rowPixels_;  // pixels a padded row holds
   int x_ = 0;  // next pixel in the row
   int y_ = 0;  // row counted from the bottom
 };

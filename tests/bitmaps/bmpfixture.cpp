@@ -1,0 +1,125 @@
+#include "tests/bitmaps/bmpfixture.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace bmptest {
+namespace {
+
+void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  out.push_back(static_cast<std::uint8_t>(v));
+  out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  Put16(out, v & 0xFFFF);
+  Put16(out, v >> 16);
+}
+
+}  // namespace
+
+platform::Rgb TableColor(int i) {
+  return platform::Rgb{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+                       static_cast<std::uint8_t>((i * 7) & 0xFF)};
+}
+
+int PatternIndex(int x, int row, int bitCount) {
+  return (x * 3 + row * 5 + 1) % (1 << bitCount);
+}
+
+std::vector<std::uint8_t> BuildBmp(const BmpSpec& spec) {
+  const int entries = spec.tableEntries >= 0 ? spec.tableEntries : 1 << spec.bitCount;
+  const std::uint32_t offBits = spec.offBits >= 0 ? static_cast<std::uint32_t>(spec.offBits)
+                                                  : static_cast<std::uint32_t>(54 + 4 * entries);
+  std::vector<std::uint8_t> data = spec.data;
+  if (data.empty() && spec.bitCount <= 8 && spec.width > 0) {
+    const int rowBytes = (spec.bitCount * spec.width + 31) / 32 * 4;
+    const int rows = spec.height < 0 ? -spec.height : spec.height;
+    data.assign(static_cast<std::size_t>(rowBytes) * rows, 0);
+    for (int row = 0; row < rows; ++row) {
+      for (int x = 0; x < spec.width; ++x) {
+        const int index = PatternIndex(x, row, spec.bitCount);
+        const int bit = x * spec.bitCount;
+        data[static_cast<std::size_t>(row) * rowBytes + bit / 8] |=
+            static_cast<std::uint8_t>(index << (8 - spec.bitCount - bit % 8));
+      }
+    }
+  }
+  std::vector<std::uint8_t> out;
+  for (std::size_t i = 0; i < 2; ++i) out.push_back(i < spec.signature.size() ? spec.signature[i] : 0);
+  Put32(out, offBits + static_cast<std::uint32_t>(data.size()));
+  Put32(out, 0);
+  Put32(out, offBits);
+  Put32(out, spec.infoSize);
+  Put32(out, static_cast<std::uint32_t>(spec.width));
+  Put32(out, static_cast<std::uint32_t>(spec.height));
+  Put16(out, 1);
+  Put16(out, spec.bitCount);
+  Put32(out, spec.compression);
+  Put32(out, static_cast<std::uint32_t>(data.size()));
+  Put32(out, 2835);
+  Put32(out, 2835);
+  Put32(out, spec.coloursUsed);
+  Put32(out, 0);
+  // An info header longer than 40 bytes gets its extra bytes as zeros.
+  for (std::uint32_t i = 40; i < spec.infoSize && i < 124; ++i) out.push_back(0);
+  for (int i = 0; i < entries; ++i) {
+    const platform::Rgb c = TableColor(i);
+    out.insert(out.end(), {c.blue, c.green, c.red, 0});
+  }
+  while (out.size() < offBits) out.push_back(0xEE);  // a gap before the bits
+  out.insert(out.end(), data.begin(), data.end());
+  return out;
+}
+
+ScratchDir::ScratchDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "bmptest-XXXXXX").string();
+  path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+ScratchDir::~ScratchDir() {
+  std::error_code ignored;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+}
+
+std::string ScratchDir::Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+  const std::string path = path_ + "/" + name;
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+bool ReadPlainPpm(const std::string& path, Picture& picture) {
+  std::ifstream in(path);
+  std::string magic;
+  int maxValue = 0;
+  if (!(in >> magic >> picture.width >> picture.height >> maxValue) || magic != "P3" || maxValue != 255) {
+    return false;
+  }
+  picture.pixels.clear();
+  for (int i = 0; i < picture.width * picture.height; ++i) {
+    int r, g, b;
+    if (!(in >> r >> g >> b)) return false;
+    picture.pixels.push_back(platform::Rgb{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                                           static_cast<std::uint8_t>(b)});
+  }
+  return true;
+}
+
+const std::vector<ToolFixture>& ToolFixtures() {
+  static const std::vector<ToolFixture> fixtures = {
+      {"magick_1bit_odd", 1},  {"magick_4bit_odd", 4},      {"magick_8bit_plain", 8},
+      {"magick_8bit_rle8", 8}, {"pil_1bit_odd", 1},         {"pil_8bit_short_table", 8},
+      {"rle4_odd", 4},         {"rle8_delta", 8},           {"short_table_4bit", 4},
+      {"topdown_4bit_odd", 4}, {"topdown_8bit", 8},
+  };
+  return fixtures;
+}
+
+std::string FixturePath(const std::string& file) {
+  return std::string(TALDRIS_SOURCE_DIR) + "/tests/bitmaps/fixtures/" + file;
+}
+
+}  // namespace bmptest
