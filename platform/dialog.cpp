@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QValidator>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -216,6 +217,8 @@ Dialog::Dialog(Window* parent, std::string_view templateName)
 
 Dialog::~Dialog() {
   if (run_ && run_->widget) run_->widget->deleteLater();
+  // The dialog never was its parent's child; the parent may be gone already.
+  parent_ = nullptr;
 }
 
 bool Dialog::IsRunning() const { return run_ && run_->running; }
@@ -263,6 +266,10 @@ int Dialog::Execute() {
     run.widget->hide();
     run.widget->deleteLater();
   }
+  // The controls end with the run: reading them afterwards finds nothing,
+  // as it would once the dialog is gone from the screen.
+  run.controls.clear();
+  run.rules.clear();
   return run.result;
 }
 
@@ -450,6 +457,28 @@ Size DialogSession::ClientSize() const {
   auto* run = detail::DialogRun::Of(dialog_);
   if (!run || !run->widget) return {};
   return Size{run->widget->width(), run->widget->height()};
+}
+
+Image DialogSession::ControlImage(int id) const {
+  Image out;
+  QWidget* control = detail::DialogRun::Control(dialog_, id);
+  if (!control) return out;
+  QImage image = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  // One sample per logical pixel.
+  const qreal ratio = image.devicePixelRatio();
+  out.width = control->width();
+  out.height = control->height();
+  out.pixels.reserve(static_cast<std::size_t>(out.width) * out.height);
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x) {
+      const QRgb c = image.pixel(std::min(image.width() - 1, static_cast<int>(x * ratio)),
+                                 std::min(image.height() - 1, static_cast<int>(y * ratio)));
+      out.pixels.push_back(Rgb{static_cast<std::uint8_t>(qRed(c)),
+                               static_cast<std::uint8_t>(qGreen(c)),
+                               static_cast<std::uint8_t>(qBlue(c))});
+    }
+  }
+  return out;
 }
 
 bool DialogSession::SaveScreenshot(const std::string& pngPath) const {

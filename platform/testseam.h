@@ -36,6 +36,14 @@ struct MessageBoxCall {
 // Keys a person presses in a dialog or window.
 enum class Key { Enter, Escape, Tab, BackTab, Space };
 
+// A copy of a window's client-area image in logical pixels.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<Rgb> pixels;  // row by row from the top
+  Rgb At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
 // A running modal dialog as the driver sees it: its real controls, by id.
 class DialogSession {
  public:
@@ -66,6 +74,8 @@ class DialogSession {
   // Control rectangles in pixels, relative to the dialog's client area.
   Rect ControlRect(int id) const;
   Size ClientSize() const;
+  // A picture of a control as it is shown, in logical pixels.
+  Image ControlImage(int id) const;
   // Writes a picture of the dialog as it would be shown.
   bool SaveScreenshot(const std::string& pngPath) const;
 
@@ -120,13 +130,6 @@ void Restore(Window& window);
 // Delivers pending paint messages and posted events.
 void ProcessEvents();
 
-// A copy of a window's client-area image in logical pixels.
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<Rgb> pixels;  // row by row from the top
-  Rgb At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
 Image ClientImage(const Window& window);
 // Writes the window as shown (frame contents, menu bar and children) as PNG.
 bool SaveScreenshot(const Window& window, const std::string& pngPath);
