@@ -5,6 +5,11 @@ const platform::ResourceSet& ProgramResources() {
       {MainMenu()},
       {
           // Dialog templates are added here as their dialogs are built.
+          LoginTemplate(),
+          PasswordTemplate(),
+          PasswordConfirmTemplate(),
+          StartObsTemplate(),
+          StartupTemplate(),
       },
       {MeasureCursor()},
       {ProgramIcon()},

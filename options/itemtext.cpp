@@ -1,0 +1,24 @@
+#include "options/itemtext.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/dialog.h"
+
+namespace options {
+
+void SetItemText(platform::Dialog& dialog, int id, const char* text, std::int16_t limit) {
+  dialog.SetItemText(id, text ? text : "");
+  dialog.LimitItemText(id, limit);
+}
+
+void GetItemText(const platform::Dialog& dialog, int id, char* buffer, std::uint16_t size) {
+  if (size == 0) return;
+  const std::string text = dialog.ItemText(id);
+  const std::size_t count = std::min<std::size_t>(text.size(), size - 1u);
+  std::memcpy(buffer, text.data(), count);
+  buffer[count] = '\0';
+}
+
+}  // namespace options

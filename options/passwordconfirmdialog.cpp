@@ -1,0 +1,39 @@
+#include "options/passwordconfirmdialog.h"
+
+#include <cstring>
+
+#include "options/itemtext.h"
+#include "platform/constants.h"
+#include "platform/messagebox.h"
+
+namespace {
+
+constexpr int kIdPassword = 101;
+
+}  // namespace
+
+PasswordConfirmDialog::PasswordConfirmDialog(platform::Window* parent, const char* password)
+    : platform::Dialog(parent, "PWCONF_DIALOG"), newPassword(password) {}
+
+void PasswordConfirmDialog::SetupWindow() {
+  platform::Dialog::SetupWindow();
+  options::SetItemText(*this, kIdPassword, "", 0);
+}
+
+void PasswordConfirmDialog::Ok() {
+  options::GetItemText(*this, kIdPassword, typedPassword, sizeof typedPassword);
+  accepted = std::strcmp(typedPassword, newPassword) == 0;
+  if (!accepted) {
+    platform::MessageBeep(0);
+    const int answer = platform::MessageBox(
+        this, "Password Change Not Confirmed!\r\nReEnter new PW on Options Dialog",
+        "Password Not Changed!", platform::kMbOkCancel | platform::kMbIconStop);
+    gaveUp = answer == platform::kIdCancel;
+  }
+  platform::Dialog::Ok();
+}
+
+void PasswordConfirmDialog::Cancel() {
+  gaveUp = true;
+  EndDialog(platform::kIdCancel);
+}

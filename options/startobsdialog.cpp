@@ -1,0 +1,85 @@
+#include "options/startobsdialog.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "options/itemtext.h"
+#include "options/numtext.h"
+
+namespace {
+
+constexpr int kIdYear = 301;
+constexpr int kIdMonth = 302;
+constexpr int kIdDay = 303;
+constexpr int kIdHour = 304;
+constexpr int kIdMinute = 305;
+constexpr int kIdSecond = 306;
+constexpr int kIdInterval = 307;
+
+// Typing limits, in characters.
+constexpr std::int16_t kYearLimit = 4;
+constexpr std::int16_t kTwoDigitLimit = 2;
+constexpr std::int16_t kRealLimit = 5;
+// Decimals shown for the second and the interval.
+constexpr std::uint8_t kRealDecimals = 2;
+// Buffer size for reading a field back (up to 79 characters).
+constexpr std::uint16_t kReadSize = 80;
+
+std::string FieldText(const platform::Dialog& dialog, int id) {
+  char buffer[kReadSize];
+  options::GetItemText(dialog, id, buffer, kReadSize);
+  return buffer;
+}
+
+// The low 8 bits of the field's integer value, as a signed byte.
+std::int8_t ByteValue(const platform::Dialog& dialog, int id) {
+  return static_cast<std::int8_t>(
+      static_cast<std::uint8_t>(options::IntegerValue(FieldText(dialog, id))));
+}
+
+// The field's real value as a 32-bit float. A value beyond the float range
+// reads as 0, as an overflowing text does.
+float FloatValue(const platform::Dialog& dialog, int id) {
+  const long double value = options::RealValue(FieldText(dialog, id));
+  if (std::fabs(value) > std::numeric_limits<float>::max()) return 0.0f;
+  return static_cast<float>(value);
+}
+
+}  // namespace
+
+StartObsDialog::StartObsDialog(platform::Window* parent, ephemeris::ObsDateTime& record)
+    : platform::Dialog(parent, "STARTOBS"), dateTime(&record) {}
+
+void StartObsDialog::SetupWindow() {
+  platform::Dialog::SetupWindow();
+  const ephemeris::ObsDateTime& t = *dateTime;
+  using options::IntegerText;
+  using options::RealText;
+  options::SetItemText(*this, kIdYear, IntegerText(t.year).c_str(), kYearLimit);
+  options::SetItemText(*this, kIdMonth, IntegerText(t.month).c_str(), kTwoDigitLimit);
+  options::SetItemText(*this, kIdDay, IntegerText(t.day).c_str(), kTwoDigitLimit);
+  options::SetItemText(*this, kIdHour, IntegerText(t.time.hour).c_str(), kTwoDigitLimit);
+  options::SetItemText(*this, kIdMinute, IntegerText(t.time.minute).c_str(), kTwoDigitLimit);
+  options::SetItemText(*this, kIdSecond, RealText(t.time.second, kRealDecimals).c_str(),
+                       kRealLimit);
+  options::SetItemText(*this, kIdInterval, RealText(t.interval, kRealDecimals).c_str(),
+                       kRealLimit);
+}
+
+void StartObsDialog::Ok() {
+  // Each value goes into the record as soon as it is converted; no value is
+  // checked against the ranges on the labels.
+  ephemeris::ObsDateTime& t = *dateTime;
+  t.year = static_cast<std::int16_t>(
+      static_cast<std::uint16_t>(options::IntegerValue(FieldText(*this, kIdYear))));
+  t.month = ByteValue(*this, kIdMonth);
+  t.day = ByteValue(*this, kIdDay);
+  t.time.hour = ByteValue(*this, kIdHour);
+  t.time.minute = ByteValue(*this, kIdMinute);
+  t.time.second = FloatValue(*this, kIdSecond);
+  t.interval = FloatValue(*this, kIdInterval);
+  accepted = true;
+  platform::Dialog::Ok();
+}

@@ -1,0 +1,165 @@
+#include "options/startupdialog.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+#include "options/itemtext.h"
+#include "options/numtext.h"
+#include "options/optionsfile.h"
+#include "options/passwordconfirmdialog.h"
+#include "platform/constants.h"
+#include "platform/messagebox.h"
+
+namespace {
+
+// One text field of the record and the edit control that shows it.
+struct TextField {
+  int id;
+  std::size_t offset;  // of the field in OptionsRecord
+  std::size_t size;    // of the field, terminating zero included; the typing limit is one less
+};
+
+#define TALDRIS_FIELD(id, name) TextField{id, offsetof(OptionsRecord, name), sizeof(OptionsRecord::name)}
+// The text fields in the order they are filled and read back.
+constexpr TextField kTextFields[] = {
+    TALDRIS_FIELD(406, DirectoryPath),   TALDRIS_FIELD(407, LogoBitmap256),
+    TALDRIS_FIELD(408, LogoBitmap16),    TALDRIS_FIELD(409, TitleBitmap256),
+    TALDRIS_FIELD(411, Bitmap100X256),   TALDRIS_FIELD(412, Bitmap200X256),
+    TALDRIS_FIELD(413, Bitmap300X256),   TALDRIS_FIELD(414, Bitmap400X256),
+    TALDRIS_FIELD(415, CloudsBitmap256), TALDRIS_FIELD(410, TitleBitmap16),
+    TALDRIS_FIELD(416, Bitmap100X16),    TALDRIS_FIELD(417, Bitmap200X16),
+    TALDRIS_FIELD(418, Bitmap300X16),    TALDRIS_FIELD(419, Bitmap400X16),
+    TALDRIS_FIELD(420, CloudsBitmap16),  TALDRIS_FIELD(421, StartHelpFile),
+    TALDRIS_FIELD(422, DataHelpFile),    TALDRIS_FIELD(423, UserHelpFile),
+    TALDRIS_FIELD(425, ReminderFile),    TALDRIS_FIELD(426, TableNumber),
+};
+#undef TALDRIS_FIELD
+
+char* FieldOf(OptionsRecord& record, const TextField& field) {
+  return reinterpret_cast<char*>(&record) + field.offset;
+}
+
+constexpr int kIdPercentCloudy = 405;
+// Typing limit of the percentage; only its first three characters are read.
+constexpr std::int16_t kPercentLimit = 4;
+constexpr std::uint16_t kPercentReadSize = 4;
+constexpr int kIdPassword = 499;
+
+// The check boxes 401 to 404 and the flags they show, element i for box 401 + i.
+constexpr int kIdFirstBox = 401;
+constexpr int kIdLastBox = 404;
+constexpr std::uint8_t OptionsRecord::*kBoxFlags[] = {
+    &OptionsRecord::IdentifyMoon, &OptionsRecord::ShowDistance, &OptionsRecord::IncludeClouds,
+    &OptionsRecord::AllowRestart};
+
+// At most 16 boxes a range.
+int LastOfRange(int first, int last) { return std::min(last, first + 15); }
+
+}  // namespace
+
+void SetCheckBoxes(platform::Dialog& dialog, CheckBoxSet set, int first, int last) {
+  last = LastOfRange(first, last);
+  for (int i = 0; i <= last - first; ++i) {
+    if (set.Contains(i)) dialog.SetItemCheck(first + i, platform::kBstChecked);
+  }
+}
+
+void GetCheckBoxes(const platform::Dialog& dialog, CheckBoxSet& set, int first, int last) {
+  last = LastOfRange(first, last);
+  set = CheckBoxSet{};
+  for (int i = 0; i <= last - first; ++i) {
+    if (dialog.ItemCheck(first + i) != 0) set.Add(i);
+  }
+}
+
+StartupDialog::StartupDialog(platform::Window* parent, OptionsRecord& record)
+    : platform::Dialog(parent, "STARTUP"), options(&record) {}
+
+void StartupDialog::SetupWindow() {
+  platform::Dialog::SetupWindow();
+  OptionsRecord& record = *options;
+  for (const TextField& field : kTextFields) {
+    options::SetItemText(*this, field.id, FieldOf(record, field),
+                         static_cast<std::int16_t>(field.size - 1));
+  }
+  options::SetItemText(*this, kIdPercentCloudy, options::IntegerText(record.PercentCloudy).c_str(),
+                       kPercentLimit);
+
+  CheckBoxSet boxes;
+  for (int i = 0; i < static_cast<int>(std::size(kBoxFlags)); ++i) {
+    if (record.*kBoxFlags[i]) boxes.Add(i);
+  }
+  SetCheckBoxes(*this, boxes, kIdFirstBox, kIdLastBox);
+
+  const std::string password = RetrievePassword(record.PasswordCode, record.PasswordLength);
+  options::SetItemText(*this, kIdPassword, password.c_str(),
+                       static_cast<std::int16_t>(kMaxPasswordLength));
+}
+
+void StartupDialog::Ok() {
+  OptionsRecord& record = *options;
+  // Every value goes into the live record before any question is asked.
+  for (const TextField& field : kTextFields) {
+    options::GetItemText(*this, field.id, FieldOf(record, field),
+                         static_cast<std::uint16_t>(field.size));
+  }
+
+  // The cloud percentage: blanks removed, an integer from 0 to 100.
+  char percentText[kPercentReadSize];
+  options::GetItemText(*this, kIdPercentCloudy, percentText, kPercentReadSize);
+  const std::string percent = options::TrimChar('A', ' ', percentText);
+  const std::int32_t percentValue = options::IntegerValue(percent);
+  if (options::IsIntegerText(percent) && percentValue >= 0 && percentValue <= 100) {
+    record.PercentCloudy = static_cast<std::int8_t>(percentValue);
+    done = true;
+  } else {
+    platform::MessageBox(this, "Percent Cloudy Must be Integer in Range 0..100", "Invalid Input",
+                         platform::kMbOk | platform::kMbIconStop);
+  }
+
+  CheckBoxSet boxes;
+  GetCheckBoxes(*this, boxes, kIdFirstBox, kIdLastBox);
+  for (int i = 0; i < static_cast<int>(std::size(kBoxFlags)); ++i) {
+    record.*kBoxFlags[i] = boxes.Contains(i) ? 1 : 0;
+  }
+
+  char newPassword[kMaxPasswordLength + 1];
+  options::GetItemText(*this, kIdPassword, newPassword, sizeof newPassword);
+  const std::string currentPassword = RetrievePassword(record.PasswordCode, record.PasswordLength);
+  done = true;
+
+  if (currentPassword != newPassword) {
+    // A changed password counts only once it has been typed a second time.
+    PasswordConfirmDialog confirm(this, newPassword);
+    confirm.Execute();
+    if (confirm.accepted) {
+      StorePassword(newPassword, record.PasswordCode, record.PasswordLength);
+      std::string text =
+          "        ** Password Change is Confirmed **\r\n"
+          "You must save JUPOPTS.INI to complete the change.";
+      platform::MessageBox(this, options::ZeroTerminated(text), "Password Confirmed",
+                           platform::kMbOk | platform::kMbIconInformation);
+    } else {
+      done = confirm.gaveUp;
+    }
+  }
+
+  if (done) {
+    const int answer =
+        platform::MessageBox(this, "Save New Values in JUPOPTS.INI?", "Use as Defaults?",
+                             platform::kMbYesNoCancel | platform::kMbIconQuestion);
+    if (answer == platform::kIdYes) {
+      SaveOptions(record);
+    } else if (answer == platform::kIdCancel) {
+      done = false;
+    }
+  }
+  platform::Dialog::Ok();
+}
+
+void StartupDialog::Cancel() {
+  done = true;
+  EndDialog(platform::kIdCancel);
+}

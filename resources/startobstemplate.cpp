@@ -1,0 +1,48 @@
+#include "platform/constants.h"
+#include "resources/programresources.h"
+
+// STARTOBS: the start date and time and the observation interval, in dialog
+// units. The edits do not scroll, so their width also bounds what can be
+// typed; template order is the tab order.
+platform::DialogTemplate StartObsTemplate() {
+  using platform::ControlKind;
+  using platform::kCsAlignLeft;
+  using platform::kCsAlignRight;
+  using platform::kCsBorder;
+  using platform::kCsGroup;
+  using platform::kCsTabStop;
+  using Control = platform::DialogControlTemplate;
+  // A pop-up with caption and modal frame, without system menu.
+  constexpr std::uint32_t kStyle = platform::kWsPopup | platform::kWsCaption | platform::kDsModalFrame;
+  constexpr std::uint32_t kNumber = kCsAlignRight | kCsBorder | kCsTabStop;
+  return {
+      "STARTOBS",
+      "Start Date & Time, Observation Interval",
+      18,
+      21,
+      197,
+      114,
+      kStyle,
+      {
+          Control{ControlKind::Edit, 301, "", 73, 14, 20, 12, kNumber},   // year
+          Control{ControlKind::Edit, 302, "", 73, 30, 14, 12, kNumber},   // month
+          Control{ControlKind::Edit, 303, "", 73, 46, 14, 12, kNumber},   // day
+          Control{ControlKind::Edit, 304, "", 163, 14, 14, 12, kNumber},  // hour
+          Control{ControlKind::Edit, 305, "", 163, 30, 14, 12, kNumber},  // minute
+          Control{ControlKind::Edit, 306, "", 163, 46, 22, 12, kNumber},  // second
+          Control{ControlKind::Edit, 307, "", 115, 71, 20, 12, kNumber},  // interval, hours
+          Control{ControlKind::DefPushButton, platform::kIdOk, "&Ok", 105, 95, 24, 14, kCsTabStop},
+          Control{ControlKind::PushButton, platform::kIdCancel, "&Cancel", 75, 95, 24, 14,
+                  kCsTabStop},
+          Control{ControlKind::Static, -1, "Year (1901-2099)", 12, 16, 58, 9, kCsAlignRight},
+          Control{ControlKind::Static, -1, "Month (1-12)", 12, 33, 58, 9, kCsAlignRight},
+          Control{ControlKind::Static, -1, "Day (1-31)", 12, 49, 58, 9, kCsAlignRight},
+          Control{ControlKind::Static, -1, "Hour (0-23)", 103, 16, 58, 9, kCsAlignRight},
+          Control{ControlKind::Static, -1, "Minute (0-59)", 103, 32, 58, 9, kCsAlignRight},
+          Control{ControlKind::Static, -1, "Second (0.0-59.99)", 99, 47, 62, 9, kCsAlignRight},
+          Control{ControlKind::Static, -1, "Observation Interval (Hours)", 16, 72, 95, 8,
+                  kCsAlignLeft | kCsGroup},
+          Control{ControlKind::Static, -1, "Universal Time", 120, 4, 52, 8, kCsAlignLeft | kCsGroup},
+      },
+  };
+}

@@ -1,0 +1,82 @@
+#include "platform/constants.h"
+#include "resources/programresources.h"
+
+// STARTUP: the instructor's options editor, in dialog units. The inputs come
+// first (template order is the tab order), the labels after them.
+platform::DialogTemplate StartupTemplate() {
+  using platform::ControlKind;
+  using platform::kCsAlignLeft;
+  using platform::kCsAutoHScroll;
+  using platform::kCsBorder;
+  using platform::kCsGroup;
+  using platform::kCsPassword;
+  using platform::kCsTabStop;
+  using Control = platform::DialogControlTemplate;
+  // A pop-up with caption and modal frame, without system menu.
+  constexpr std::uint32_t kStyle = platform::kWsPopup | platform::kWsCaption | platform::kDsModalFrame;
+  constexpr std::uint32_t kScrolling = kCsBorder | kCsTabStop | kCsAutoHScroll;
+  constexpr std::uint32_t kFixed = kCsBorder | kCsTabStop;
+  constexpr std::uint32_t kLabel = kCsAlignLeft | kCsGroup;
+  constexpr ControlKind kEdit = ControlKind::Edit;
+  constexpr ControlKind kBox = ControlKind::CheckBox;
+  constexpr ControlKind kText = ControlKind::Static;
+  return {
+      "STARTUP",
+      "Startup Parameters/Options",
+      18,
+      19,
+      278,
+      193,
+      kStyle,
+      {
+          Control{kEdit, 406, "", 64, 8, 123, 12, kScrolling},   // DirectoryPath
+          Control{kEdit, 407, "", 59, 41, 52, 12, kScrolling},   // LogoBitmap256
+          Control{kEdit, 408, "", 117, 41, 52, 12, kScrolling},  // LogoBitmap16
+          Control{kEdit, 409, "", 59, 57, 52, 12, kScrolling},   // TitleBitmap256
+          Control{kEdit, 410, "", 117, 57, 52, 12, kScrolling},  // TitleBitmap16
+          Control{kEdit, 411, "", 59, 73, 52, 12, kScrolling},   // Bitmap100X256
+          Control{kEdit, 416, "", 117, 73, 52, 12, kScrolling},  // Bitmap100X16
+          Control{kEdit, 412, "", 59, 89, 52, 12, kScrolling},   // Bitmap200X256
+          Control{kEdit, 417, "", 117, 89, 52, 12, kScrolling},  // Bitmap200X16
+          Control{kEdit, 413, "", 59, 105, 52, 12, kScrolling},  // Bitmap300X256
+          Control{kEdit, 418, "", 117, 105, 52, 12, kScrolling}, // Bitmap300X16
+          Control{kEdit, 414, "", 59, 121, 52, 12, kScrolling},  // Bitmap400X256
+          Control{kEdit, 419, "", 117, 121, 52, 12, kScrolling}, // Bitmap400X16
+          Control{kEdit, 415, "", 59, 137, 52, 12, kScrolling},  // CloudsBitmap256
+          Control{kEdit, 420, "", 117, 137, 52, 12, kScrolling}, // CloudsBitmap16
+          Control{kEdit, 421, "", 222, 24, 52, 12, kScrolling},  // StartHelpFile
+          Control{kEdit, 422, "", 222, 40, 52, 12, kScrolling},  // DataHelpFile
+          Control{kEdit, 423, "", 222, 56, 52, 12, kScrolling},  // UserHelpFile
+          Control{kEdit, 425, "", 222, 72, 52, 12, kScrolling},  // ReminderFile
+          Control{kBox, 401, "Identify Moon", 201, 93, 59, 12, kCsTabStop},
+          Control{kBox, 402, "Show Distance", 201, 107, 61, 12, kCsTabStop},
+          Control{kBox, 403, "Include Clouds", 201, 121, 59, 12, kCsTabStop},
+          Control{kBox, 404, "Allow Restart", 201, 135, 57, 12, kCsTabStop},
+          Control{kEdit, 405, "", 256, 149, 16, 12, kFixed},     // PercentCloudy
+          Control{kEdit, 426, "", 59, 162, 22, 12, kFixed},      // TableNumber
+          Control{kEdit, 499, "", 142, 167, 52, 12, kScrolling | kCsPassword},  // password
+          Control{ControlKind::DefPushButton, platform::kIdOk, "&Ok", 248, 172, 24, 14, kCsTabStop},
+          Control{ControlKind::PushButton, platform::kIdCancel, "&Cancel", 215, 172, 24, 14,
+                  kCsTabStop},
+          Control{kText, -1, "Percent Cloudy (0-100):", 176, 151, 76, 8, kLabel},
+          Control{kText, -1, "Directory Path", 10, 11, 48, 8, kLabel},
+          Control{kText, -1, "Logo Bitmap", 10, 43, 42, 8, kLabel},
+          Control{kText, -1, "Start Help File", 173, 26, 48, 8, kLabel},
+          Control{kText, -1, "Data Help File", 173, 42, 47, 8, kLabel},
+          Control{kText, -1, "User Help File", 172, 58, 49, 8, kLabel},
+          Control{kText, -1, "Reminder File", 173, 74, 46, 8, kLabel},
+          Control{kText, -1, "Title Bitmap", 12, 59, 40, 8, kLabel},
+          Control{kText, -1, "100X Bitmap", 10, 75, 42, 8, kLabel},
+          Control{kText, -1, "200X Bitmap", 10, 91, 42, 8, kLabel},
+          Control{kText, -1, "300X Bitmap", 10, 107, 42, 8, kLabel},
+          Control{kText, -1, "400X Bitmap", 10, 123, 42, 8, kLabel},
+          Control{kText, -1, "Clouds Bitmap", 5, 139, 49, 8, kLabel},
+          Control{kText, -1, "Table Number", 8, 163, 47, 7, kLabel},
+          Control{kText, -1, "4 Chrs Max.", 27, 177, 43, 8, kLabel},
+          Control{kText, -1, "256 Colors", 66, 28, 38, 8, kLabel},
+          Control{kText, -1, "16 Colors", 125, 28, 38, 8, kLabel},
+          Control{kText, -1, "Password", 105, 169, 34, 8, kLabel},
+          Control{kText, -1, "16 Chrs Max - Case Sensitive", 99, 182, 98, 8, kLabel},
+      },
+  };
+}
