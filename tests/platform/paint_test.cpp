@@ -185,4 +185,37 @@ TEST(PaintErase, EraseOnInvalidateClearsEarlierDrawing) {
   test::ProcessEvents();
 }
 
+// A window that moves to a screen of another scale keeps its picture in
+// logical pixels; a scale change with a matching size change in device
+// pixels must not be taken for "nothing changed".
+TEST(BackingScale, ResizeBackingFollowsAScaleChange) {
+  auto* w = new Recorder(false);
+  ASSERT_TRUE(w->Create());
+  w->Show(kSwShowNormal);
+  test::ProcessEvents();
+  ASSERT_EQ(test::BackingScale(*w), 1);
+  {
+    DisplayContext dc(*w);
+    dc.SetPixel(40, 30, Rgb{200, 100, 50});
+  }
+  // Twice the scale and half the logical size: the same device size.
+  test::ForceDeviceScale(2);
+  test::ResizeClient(*w, 100, 60);
+  test::ProcessEvents();
+  EXPECT_EQ(test::BackingScale(*w), 2);
+  EXPECT_EQ(test::ClientImage(*w).width, 100);
+  EXPECT_EQ(test::ClientImage(*w).height, 60);
+  EXPECT_EQ(test::BackingImage(*w).width, 200);
+  EXPECT_EQ(test::ClientImage(*w).At(40, 30), (Rgb{200, 100, 50}));
+  // Back to scale 1 without a resize: the next showing notices it.
+  test::ForceDeviceScale(0);
+  w->Invalidate(false);
+  test::ProcessEvents();
+  EXPECT_EQ(test::BackingScale(*w), 1);
+  EXPECT_EQ(test::ClientImage(*w).width, 100);
+  EXPECT_EQ(test::ClientImage(*w).At(40, 30), (Rgb{200, 100, 50}));
+  w->Destroy();
+  test::ProcessEvents();
+}
+
 }  // namespace
