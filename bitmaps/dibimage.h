@@ -1,6 +1,18 @@
 // Device-independent bitmap files: reading a BMP file into memory together
 // with a logical palette built from its colour table, and releasing it.
 //
+// Files that load: a 40-byte info header at offset 14 (the first 14 bytes
+// are not checked), 1, 4 or 8 bits per pixel, width 1 or more, any non-zero
+// height, and
+//  - uncompressed rows, bottom-up or top-down (negative height);
+//  - RLE8 data with 8 bits, RLE4 data with 4 bits (bottom-up only);
+//  - a colour table of 2^bits entries with the bits right behind it, or a
+//    shorter one (colours used below 2^bits) with the bits at the file
+//    header's offset; an offset behind the table that holds all the bits is
+//    followed in any case.
+// Every other file is refused: `loaded` false, `ioResult` 0 when it opened,
+// and `refusal` saying why.
+//
 // Drawing is in bitmaps/dibdraw.h, apart from this file, so that reading a
 // file needs no window system.
 #pragma once
