@@ -572,7 +572,8 @@ void Window::Invalidate(bool erase) {
 }
 
 void Window::Destroy() {
-  if (impl_->destroyed) return;
+  // A window never put on the screen stays its maker's to delete.
+  if (impl_->destroyed || !impl_->created) return;
   const bool inMessage = gDispatchDepth > 0;
   std::vector<Window*> all;
   CollectPostOrder(this, all);
