@@ -199,6 +199,15 @@ TEST_F(MeasureTest, ReadoutsWorkWhileClouded) {
   EXPECT_EQ(View().Shown().distanceLine, "X= 3.00E,   R= 3.08 ");
 }
 
+TEST_F(MeasureTest, ViewDestroyedDuringAMeasurementGivesBackTheCursor) {
+  Press(100, 100);
+  ASSERT_EQ(platform::test::CurrentCursorId(), kCrosshair);
+  View().Destroy();
+  platform::test::ProcessEvents();
+  EXPECT_EQ(Main().observationWindow, nullptr);
+  EXPECT_EQ(platform::test::CurrentCursorId(), 0);
+}
+
 TEST_F(MeasureTest, RedrawDuringADragLeavesTheMeasurementGoing) {
   Press(100, 100);
   Next();  // as from the keyboard during a drag
