@@ -1,0 +1,43 @@
+#include "shell/passworddialog.h"
+
+#include <cstring>
+
+#include "options/itemtext.h"
+#include "platform/constants.h"
+#include "platform/messagebox.h"
+
+namespace {
+
+constexpr int kIdPassword = 101;
+// Wrong passwords allowed before the prompt gives up.
+constexpr std::int16_t kMaxAttempts = 3;
+
+}  // namespace
+
+PasswordDialog::PasswordDialog(platform::Window* parent, const char* expected)
+    : platform::Dialog(parent, "PW_DIALOG"), expectedPassword(expected) {}
+
+void PasswordDialog::SetupWindow() {
+  platform::Dialog::SetupWindow();
+  options::SetItemText(*this, kIdPassword, "", 0);
+}
+
+void PasswordDialog::Ok() {
+  ++attempts;
+  options::GetItemText(*this, kIdPassword, typedPassword, sizeof typedPassword);
+  accepted = std::strcmp(typedPassword, expectedPassword) == 0;
+  if (!accepted) {
+    platform::MessageBeep(0);
+    if (attempts >= kMaxAttempts) {
+      platform::MessageBox(this, "Too Many Invalid Passwords!", "Options Access Denied!",
+                           platform::kMbOk | platform::kMbIconStop);
+      gaveUp = true;
+    }
+  }
+  platform::Dialog::Ok();
+}
+
+void PasswordDialog::Cancel() {
+  gaveUp = true;
+  EndDialog(platform::kIdCancel);
+}

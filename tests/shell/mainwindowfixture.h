@@ -1,0 +1,141 @@
+// The program's main window in a fresh folder of its own, with one-pixel
+// pictures of distinct colours under the options' default names, so that a
+// test can tell from the window which picture was drawn.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "options/optionsfile.h"
+#include "options/optionsrecord.h"
+#include "platform/application.h"
+#include "platform/clock.h"
+#include "platform/testseam.h"
+#include "resources/commandids.h"
+#include "shell/mainwindow.h"
+#include "tests/support/scripteddriver.h"
+#include "tests/support/workingfolder.h"
+
+namespace shelltest {
+
+// The application object of these tests: it makes the program's main window.
+class TestApplication : public platform::Application {
+ public:
+  TestApplication() : platform::Application("Menu") {}
+
+ protected:
+  void InitMainWindow() override { SetMainWindow(new ::MainWindow); }
+};
+
+// Colours of the logo and title pictures.
+inline constexpr platform::Rgb kLogoColour{0, 160, 0};
+inline constexpr platform::Rgb kTitleColour{200, 0, 0};
+inline constexpr platform::Rgb kFieldColour{0, 0, 120};
+// The ground the main window shows after the login, and its background before.
+inline constexpr platform::Rgb kLightGray{192, 192, 192};
+inline constexpr platform::Rgb kWindowBackground{255, 255, 255};
+
+// Writes a BMP file of one pixel in `colour`: 1 bit per pixel, a colour table
+// of two entries, bottom-up rows.
+inline void WriteOnePixelBitmap(const std::string& name, platform::Rgb colour) {
+  auto le16 = [](std::string& s, std::uint16_t v) {
+    s.push_back(static_cast<char>(v & 0xFF));
+    s.push_back(static_cast<char>(v >> 8));
+  };
+  auto le32 = [&](std::string& s, std::uint32_t v) {
+    le16(s, static_cast<std::uint16_t>(v & 0xFFFF));
+    le16(s, static_cast<std::uint16_t>(v >> 16));
+  };
+  constexpr std::uint32_t kBitsOffset = 14 + 40 + 2 * 4;
+  std::string file = "BM";
+  le32(file, kBitsOffset + 4);  // file size
+  le32(file, 0);                // reserved
+  le32(file, kBitsOffset);
+  le32(file, 40);  // info header size
+  le32(file, 1);   // width
+  le32(file, 1);   // height
+  le16(file, 1);   // planes
+  le16(file, 1);   // bits per pixel
+  le32(file, 0);   // no compression
+  le32(file, 4);   // image size
+  le32(file, 0);
+  le32(file, 0);
+  le32(file, 2);  // colours used
+  le32(file, 0);
+  for (const platform::Rgb c : {colour, platform::Rgb{255, 255, 255}}) {
+    file.push_back(static_cast<char>(c.blue));
+    file.push_back(static_cast<char>(c.green));
+    file.push_back(static_cast<char>(c.red));
+    file.push_back(0);
+  }
+  file.append(4, '\0');  // the one row: pixel 0, padded to 4 bytes
+  std::ofstream(name, std::ios::binary).write(file.data(), static_cast<std::streamsize>(file.size()));
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::test::SetSystemPaletteEntries(20);
+    OptionsRecord defaults{};
+    SetDefaultOptions(defaults);
+    WriteOnePixelBitmap(defaults.LogoBitmap256, kLogoColour);
+    WriteOnePixelBitmap(defaults.TitleBitmap256, kTitleColour);
+    for (const char* name : {defaults.Bitmap100X256, defaults.Bitmap200X256, defaults.Bitmap300X256,
+                             defaults.Bitmap400X256, defaults.CloudsBitmap256}) {
+      WriteOnePixelBitmap(name, kFieldColour);
+    }
+  }
+  void TearDown() override {
+    // The program ends while the script still answers for it.
+    EndProgram();
+    driver_.reset();
+    platform::SetClockForTesting({});
+  }
+
+  void EndProgram() {
+    app_.reset();
+    platform::test::ProcessEvents();
+  }
+
+  // Writes jupopts.ini with the defaults as `change` leaves them, before the
+  // program starts.
+  static void WriteOptions(const std::function<void(OptionsRecord&)>& change) {
+    OptionsRecord record{};
+    SetDefaultOptions(record);
+    change(record);
+    SaveOptions(record);
+  }
+
+  void StartProgram() {
+    app_ = std::make_unique<TestApplication>();
+    app_->Start();
+    platform::test::ProcessEvents();
+    ASSERT_NE(app_->MainWindow(), nullptr);
+  }
+
+  MainWindow& Main() const { return *static_cast<MainWindow*>(app_->MainWindow()); }
+
+  // Chooses Log In from the menu bar; false when it is grayed.
+  bool ChooseLogIn() { return platform::test::ChooseMenu(Main(), kCmLogIn); }
+  bool ChooseStart() { return platform::test::ChooseMenu(Main(), kCmStart); }
+
+  // The script of the modal dialogs and message boxes; a table of cases
+  // starts a new one for each program start.
+  testsupport::ScriptedDriver& Script() { return *driver_; }
+  testsupport::ScriptedDriver& NewScript() {
+    driver_.reset();  // uninstalls the old script and reports its unused steps
+    driver_ = std::make_unique<testsupport::ScriptedDriver>();
+    return *driver_;
+  }
+
+  testsupport::WorkingFolder folder_;
+  std::unique_ptr<testsupport::ScriptedDriver> driver_ = std::make_unique<testsupport::ScriptedDriver>();
+  std::unique_ptr<TestApplication> app_;
+};
+
+}  // namespace shelltest
