@@ -92,6 +92,19 @@ TEST_F(FieldImageTest, SixteenColourDisplayDrawsTheSixteenColourImages) {
   bitmaps::FreeDibImage(image);
 }
 
+TEST_F(FieldImageTest, DisplayReportingSixteenEntriesLeadsToTheSixteenColourFiles) {
+  // The main window asks the display at its paint; the view follows it.
+  for (const auto& [entries, path] :
+       {std::pair<int, const char*>{16, "jup10016.bmp"}, {17, "jup100x.bmp"}, {0, "jup10016.bmp"}}) {
+    SCOPED_TRACE(entries);
+    platform::test::SetSystemPaletteEntries(entries);
+    OpenView(Instant(1992, 12, 16));
+    EXPECT_EQ(View().FieldImagePath(), path);
+    app_.reset();
+    platform::test::ProcessEvents();
+  }
+}
+
 TEST_F(FieldImageTest, ImagesAreReadFromTheDirectoryPath) {
   fs::create_directory("pics");
   for (const char* name : {"jup100x.bmp", "jup400x.bmp"}) fs::rename(name, fs::path("pics") / name);
