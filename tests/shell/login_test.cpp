@@ -12,8 +12,10 @@
 #include "platform/clock.h"
 #include "platform/constants.h"
 #include "platform/dialog.h"
+#include "platform/resourcetypes.h"
 #include "platform/testseam.h"
 #include "resources/commandids.h"
+#include "resources/programresources.h"
 #include "shell/mainwindow.h"
 #include "tests/shell/mainwindowfixture.h"
 
@@ -372,6 +374,11 @@ TEST_F(MainWindowTest, TypedPasswordIsComparedByItsFirstSixteenCharacters) {
   Script().Box(kFinishedText, kFinishedCaption, kIdYes);
   Script().Dialog("PW_DIALOG", [](DialogSession& s) {
     EXPECT_EQ(s.TypingLimit(kIdPassword), 0) << "the largest limit";
+    EXPECT_EQ(s.FocusedId(), kIdPassword);
+    for (const int next : {kIdOk, kIdCancel, kIdPassword}) {
+      s.Press(Key::Tab);
+      EXPECT_EQ(s.FocusedId(), next);
+    }
     s.Type(kIdPassword, "ABCDEFGHIJKLMNOPQ");
     EXPECT_EQ(s.Text(kIdPassword).size(), 17u);
     s.Click(kIdOk);
@@ -504,6 +511,20 @@ TEST_F(MainWindowTest, ConfirmedPasswordNotSavedIsTheOldOneAfterARestart) {
   Script().Dialog("STARTUP", testsupport::PressCancel);
   StartProgram();
   ASSERT_TRUE(ChooseLogIn());
+}
+
+// Regression: a dialog that cannot be shown at all (its template missing)
+// made the login loop run again and again without end.
+TEST_F(MainWindowTest, LoginWithoutItsDialogTemplateDoesNotLoopForEver) {
+  StartProgram();
+  platform::ResourceSet withoutLogin = ProgramResources();
+  std::erase_if(withoutLogin.dialogs,
+                [](const platform::DialogTemplate& t) { return t.name == "LOGIN"; });
+  platform::UseResources(withoutLogin);
+  const bool chosen = ChooseLogIn();
+  platform::UseResources(ProgramResources());
+  EXPECT_TRUE(chosen);
+  EXPECT_TRUE(Script().dialogs.empty());
 }
 
 }  // namespace
