@@ -21,8 +21,6 @@
 namespace platform {
 namespace detail {
 
-namespace {
-
 // Dialog units in pixels: a horizontal unit is a quarter of the dialog
 // font's average character width, a vertical unit an eighth of its height.
 struct BaseUnits {
@@ -36,6 +34,8 @@ BaseUnits DialogBaseUnits() {
       QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   return BaseUnits{(width / 26 + 1) / 2, metrics.height()};
 }
+
+namespace {
 
 int UnitsToX(int du, const BaseUnits& b) { return du * b.x / 4; }
 int UnitsToY(int du, const BaseUnits& b) { return du * b.y / 8; }
@@ -367,6 +367,16 @@ void SendKeyTo(QWidget* target, Key key) {
                        : key == Key::Escape ? QString(QChar(27))
                        : key == Key::Tab ? QStringLiteral("\t") : QString();
   SendKey(target, qtKey, text, key == Key::BackTab ? Qt::ShiftModifier : Qt::NoModifier);
+}
+
+Size DialogBaseUnits() {
+  const detail::BaseUnits units = detail::DialogBaseUnits();
+  return Size{units.x, units.y};
+}
+
+Size DialogTextExtent(std::string_view text) {
+  const QFontMetrics metrics(detail::SystemFont());
+  return Size{metrics.horizontalAdvance(detail::ToQt(text)), metrics.height()};
 }
 
 const std::string& DialogSession::TemplateName() const { return dialog_.Template().name; }

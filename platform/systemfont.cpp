@@ -18,9 +18,11 @@ std::function<Size(std::string_view)>& ExtentOverride() {
 const QFont& SystemFont() {
   // A plain bold sans-serif at a fixed pixel size, so that layouts in pixels
   // and dialog units come out the same on every machine that has the font.
+  // At 11 pixels its dialog base units are 8 x 13 and every label of the
+  // program's dialogs fits the box its template gives it.
   static const QFont font = [] {
     QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(12);
+    f.setPixelSize(11);
     f.setBold(true);
     f.setStyleHint(QFont::SansSerif);
     f.setHintingPreference(QFont::PreferFullHinting);

@@ -151,6 +151,11 @@ int BeepCount();
 void SetSystemPaletteEntries(int count);
 // Replaces the text extent of the system font (none to restore it).
 void SetTextExtentOverride(std::function<Size(std::string_view)> extent);
+// The pixels of one horizontal and one vertical dialog unit, times 4 and 8:
+// the dialog font's average character width and its height.
+Size DialogBaseUnits();
+// The size of a text in the dialog font (never overridden).
+Size DialogTextExtent(std::string_view text);
 
 // The cursor resource's pixels: '.' transparent, '#' white, 'o' black.
 std::vector<std::string> CursorPixels(int id);
