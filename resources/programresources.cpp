@@ -5,6 +5,7 @@ const platform::ResourceSet& ProgramResources() {
       {MainMenu()},
       {
           // Dialog templates are added here as their dialogs are built.
+          HelpAboutTemplate(),
           LoginTemplate(),
           PasswordTemplate(),
           PasswordConfirmTemplate(),
