@@ -1,19 +1,108 @@
-#include "shell/mainwindow.h"
+#include <cstring>
+#include <string>
+#include <string_view>
 
+#include "platform/application.h"
 #include "platform/constants.h"
 #include "platform/messagebox.h"
+#include "shell/aboutdialog.h"
+#include "shell/helpwindow.h"
+#include "shell/mainwindow.h"
+#include "shell/reminderbox.h"
 
 // The Help commands, the About box and the quit confirmation.
 
-void MainWindow::CmHelpOnHelp() {}
-void MainWindow::CmHelpGettingStarted() {}
-void MainWindow::CmHelpTakingData() {}
-void MainWindow::CmHelpUser() {}
-void MainWindow::CmAbout() {}
+namespace {
+
+// What one Help command shows: the options' file name it takes, the help
+// window's title, and the box shown when there is no help.
+struct HelpCommand {
+  char (OptionsRecord::*file)[kFileNameSize];
+  const char* title;
+  const char* noHelpText;
+  const char* noHelpCaption;
+};
+
+constexpr HelpCommand kOnHelp{&OptionsRecord::OnHelpFile, "Help - On Help", "No Help Available",
+                              "On Help"};
+constexpr HelpCommand kGettingStarted{&OptionsRecord::StartHelpFile, "Help - Getting Started",
+                                      "No Help Available", "Getting Started"};
+constexpr HelpCommand kTakingData{&OptionsRecord::DataHelpFile, "Help - Taking Data",
+                                  "No Help Available", "Taking Data"};
+constexpr HelpCommand kUserHelp{&OptionsRecord::UserHelpFile, "Help - User Help",
+                                "No User Help Available for this Exercise", "User Help"};
+
+// The version the About box shows.
+constexpr std::string_view kVersion = "0.75";
+
+constexpr const char* kQuitCaption = "** Exercise Finished? **";
+constexpr const char* kQuitQuestion = "Do You Really Want to Quit this Exercise?";
+// The longest reminder path, in characters.
+constexpr std::size_t kMaxReminderPath = 92;
+
+// The text of a zero-terminated field of the options record.
+template <std::size_t N>
+std::string_view FieldText(const char (&field)[N]) {
+  return {field, ::strnlen(field, N)};
+}
+
+void ShowNoHelp(MainWindow& main, const HelpCommand& command) {
+  platform::MessageBox(&main, command.noHelpText, command.noHelpCaption,
+                       platform::kMbOk | platform::kMbIconExclamation);
+}
+
+// Opens a help window over the command's file, named exactly as in the
+// options (relative to the current folder unless it names a folder itself).
+void ShowHelp(MainWindow& main, const HelpCommand& command) {
+  const std::string_view name = FieldText(main.options.*command.file);
+  if (name.empty()) {
+    ShowNoHelp(main, command);
+    return;
+  }
+  auto* window = new HelpWindow(&main, command.title, name);
+  if (!window->fileOpened) {
+    // Never created, so it is ours to delete; that takes it out of the
+    // cascade again.
+    delete window;
+    ShowNoHelp(main, command);
+    return;
+  }
+  platform::Window* shown = nullptr;
+  if (platform::Application* app = platform::Application::Current()) {
+    shown = app->MakeWindow(window);
+  } else if (window->Create()) {
+    shown = window;
+  } else {
+    delete window;
+  }
+  if (shown) shown->Show(platform::kSwShowNormal);
+}
+
+}  // namespace
+
+void MainWindow::CmHelpOnHelp() { ShowHelp(*this, kOnHelp); }
+void MainWindow::CmHelpGettingStarted() { ShowHelp(*this, kGettingStarted); }
+void MainWindow::CmHelpTakingData() { ShowHelp(*this, kTakingData); }
+void MainWindow::CmHelpUser() { ShowHelp(*this, kUserHelp); }
+
+void MainWindow::CmAbout() {
+  AboutDialog about(this, kVersion);
+  about.Execute();
+}
 
 void MainWindow::CmQuit() {
-  const int answer = platform::MessageBox(this, "Do You Really Want to Quit this Exercise?",
-                                          "** Exercise Finished? **",
-                                          platform::kMbYesNo | platform::kMbIconStop);
+  int answer = 0;
+  const std::string_view reminder = FieldText(options.ReminderFile);
+  if (!reminder.empty()) {
+    // The folder and the name are joined as they stand, without a separator.
+    std::string path(FieldText(options.DirectoryPath));
+    path += reminder;
+    if (path.size() > kMaxReminderPath) path.resize(kMaxReminderPath);
+    answer = ReminderBox(this, path, kQuitCaption, platform::kMbOkCancel | platform::kMbIconStop);
+  }
+  if (reminder.empty() || answer == kReminderNoMemory || answer == kReminderOpenFailed) {
+    answer = platform::MessageBox(this, kQuitQuestion, kQuitCaption,
+                                  platform::kMbYesNo | platform::kMbIconStop);
+  }
   if (answer == platform::kIdYes || answer == platform::kIdOk) Destroy();
 }

@@ -1,0 +1,26 @@
+#include "shell/aboutdialog.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The control that shows the version line, and the most characters it takes.
+constexpr int kVersionControl = 101;
+constexpr int kVersionLimit = 20;
+
+}  // namespace
+
+AboutDialog::AboutDialog(platform::Window* owner, std::string_view version)
+    : platform::Dialog(owner, "HELP_ABOUT") {
+  const std::string line = std::string("Version ") + std::string(version);
+  const std::size_t length = std::min(line.size(), sizeof versionText - 1);
+  std::memcpy(versionText, line.data(), length);
+  versionText[length] = '\0';
+}
+
+void AboutDialog::SetupWindow() {
+  SetItemText(kVersionControl, versionText);
+  LimitItemText(kVersionControl, kVersionLimit);
+}
