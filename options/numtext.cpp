@@ -249,9 +249,13 @@ const char* ZeroTerminated(std::string& text) {
 SexagesimalParts SplitSexagesimal(long double x) {
   SexagesimalParts parts{};
   parts.sign = x < 0 ? -1 : 1;
+  // A value without a magnitude (infinite, not a number) has no parts.
+  if (!std::isfinite(x)) return parts;
   const long double magnitude = std::fabs(x);
   const long double whole = std::trunc(magnitude);
-  parts.whole = static_cast<std::int16_t>(whole);
+  // Whole units beyond the 16-bit field are taken modulo 360, which is what
+  // the texts show of them (the whole units are reduced below 360 there).
+  parts.whole = static_cast<std::int16_t>(whole > 32767.0L ? std::fmod(whole, 360.0L) : whole);
   const long double t = (magnitude - whole) * 60.0L;
   const long double minutes = std::trunc(t);
   parts.minutes = static_cast<std::int16_t>(minutes);
@@ -268,18 +272,21 @@ std::string SexagesimalText(long double x, std::uint8_t decimals, const std::str
   for (int k = 0; k < places; ++k) p *= 10;
   std::int64_t q = static_cast<std::int64_t>(std::nearbyint(static_cast<long double>(p) * parts.seconds));
   // Seconds that round up to a whole minute carry into minutes and units.
+  // The whole units are counted in a wider integer so that the carry cannot
+  // overflow the 16-bit field.
+  std::int32_t whole = parts.whole;
   if (q == 60 * p) {
     parts.seconds = 0.0L;
     q = 0;
     ++parts.minutes;
     if (parts.minutes == 60) {
       parts.minutes = 0;
-      ++parts.whole;
+      ++whole;
     }
   }
-  while (parts.whole >= 360) parts.whole = static_cast<std::int16_t>(parts.whole - 360);
+  while (whole >= 360) whole -= 360;
 
-  std::string w = (parts.sign < 0 ? "-" : " ") + IntegerText(parts.whole);
+  std::string w = (parts.sign < 0 ? "-" : " ") + IntegerText(whole);
   if (w.size() < 4) w.insert(0, 4 - w.size(), ' ');
   std::string m = IntegerText(parts.minutes);
   if (m.size() == 1) m.insert(m.begin(), '0');
