@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <cmath>
 
 #include "platform/resourcetypes.h"
 #include "platform/systemfont.h"
@@ -90,9 +91,12 @@ namespace {
 
 // Sends a mouse event where the window system would: to the window holding
 // the capture, else to the widget under the pointer.
-void SendMouse(Window& window, QEvent::Type type, int x, int y) {
+void SendMouse(Window& window, QEvent::Type type, QPointF position) {
   WindowImpl* impl = WindowImpl::Of(window);
   if (!impl || !impl->client) return;
+  const QPointF within = position - QPointF(std::floor(position.x()), std::floor(position.y()));
+  const int x = static_cast<int>(std::floor(position.x()));
+  const int y = static_cast<int>(std::floor(position.y()));
   // The capture the program asked for, else the window system's own grab.
   QWidget* target = nullptr;
   if (Window* holder = detail::CaptureWindow()) {
@@ -112,16 +116,22 @@ void SendMouse(Window& window, QEvent::Type type, int x, int y) {
   }
   const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
   const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-  const QPointF global = target->mapToGlobal(QPointF(local));
-  QMouseEvent event(type, QPointF(local), global, button, held, Qt::NoModifier);
+  // Local, window (scene) and screen positions, as the window system gives them.
+  const QPointF at = QPointF(local) + within;
+  const QPointF scene = at + QPointF(target->mapTo(target->window(), QPoint(0, 0)));
+  const QPointF global = at + QPointF(target->mapToGlobal(QPoint(0, 0)));
+  QMouseEvent event(type, at, scene, global, button, held, Qt::NoModifier);
   QCoreApplication::sendEvent(target, &event);
 }
 
 }  // namespace
 
-void MouseDown(Window& window, int x, int y) { SendMouse(window, QEvent::MouseButtonPress, x, y); }
-void MouseMove(Window& window, int x, int y) { SendMouse(window, QEvent::MouseMove, x, y); }
-void MouseUp(Window& window, int x, int y) { SendMouse(window, QEvent::MouseButtonRelease, x, y); }
+void MouseDown(Window& window, int x, int y) { SendMouse(window, QEvent::MouseButtonPress, QPointF(x, y)); }
+void MouseMove(Window& window, int x, int y) { SendMouse(window, QEvent::MouseMove, QPointF(x, y)); }
+void MouseUp(Window& window, int x, int y) { SendMouse(window, QEvent::MouseButtonRelease, QPointF(x, y)); }
+void MouseDownBetweenPixels(Window& window, double x, double y) {
+  SendMouse(window, QEvent::MouseButtonPress, QPointF(x, y));
+}
 
 void RequestClose(Window& window) {
   WindowImpl* impl = WindowImpl::Of(window);

@@ -120,6 +120,9 @@ int FocusedChildId(Window& window);
 void MouseDown(Window& window, int x, int y);
 void MouseMove(Window& window, int x, int y);
 void MouseUp(Window& window, int x, int y);
+// A press at a position between logical pixels, as a display of device pixel
+// ratio above 1 reports it (x.5 on the second device pixel at ratio 2).
+void MouseDownBetweenPixels(Window& window, double x, double y);
 // Asks a window to close as its close box would.
 void RequestClose(Window& window);
 // Changes a window's client size as a person dragging its border would.

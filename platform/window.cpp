@@ -245,8 +245,21 @@ void ClientWidget::resizeEvent(QResizeEvent*) {
 namespace {
 void SendMouse(ClientWidget* w, std::uint32_t number, QMouseEvent* event) {
   if (!w->impl) return;
-  const QPoint pos = event->position().toPoint();
-  Message m{number, 0, MakeLParam(pos.x(), pos.y())};
+  // On a display of device pixel ratio above 1 the pointer lies between
+  // logical pixels (x.5 on the second device pixel at ratio 2): the logical
+  // pixel is the one that holds the device pixel, so round down, never to
+  // the nearest. Qt rounds the event's local and global positions on their
+  // way to the widget; the position in the top-level window (the scene) is
+  // exact, and the widget's origin in it is a whole logical pixel. Should
+  // the scene be another window's, the rounded local position serves.
+  const QPointF origin(w->mapTo(w->window(), QPoint(0, 0)));
+  QPointF pos = event->scenePosition() - origin;
+  if (std::abs(pos.x() - event->position().x()) > 1.0 || std::abs(pos.y() - event->position().y()) > 1.0) {
+    pos = event->position();
+  }
+  const int x = static_cast<int>(std::floor(pos.x()));
+  const int y = static_cast<int>(std::floor(pos.y()));
+  Message m{number, 0, MakeLParam(x, y)};
   w->impl->window.Dispatch(m);
 }
 }  // namespace

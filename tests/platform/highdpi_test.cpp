@@ -126,6 +126,29 @@ TEST_F(HiDpi, MouseCoordinatesArriveInLogicalPixels) {
   EXPECT_EQ(clicks, (std::vector<Point>{{30, 20}, {59, 39}}));
 }
 
+// The pointer on the second device pixel of a logical pixel arrives as x.5;
+// rounding it to the nearest integer handed the window the next pixel, so a
+// readout changed within one logical pixel.
+TEST_F(HiDpi, HalfPixelPointerPositionsAreNotRoundedToTheNextPixel) {
+  struct Case {
+    double x, y;     // position as the display reports it, logical pixels
+    Point expected;  // the logical pixel that holds that device pixel
+  };
+  const Case cases[] = {
+      {30.5, 20.5, {30, 20}},
+      {30.0, 20.5, {30, 20}},
+      {0.5, 0.5, {0, 0}},
+      {59.5, 39.5, {59, 39}},
+      {-0.5, 0.5, {-1, 0}},
+  };
+  for (const Case& c : cases) {
+    clicks.clear();
+    test::MouseDownBetweenPixels(*w, c.x, c.y);
+    ASSERT_EQ(clicks.size(), 1u) << c.x << "," << c.y;
+    EXPECT_EQ(clicks[0], c.expected) << c.x << "," << c.y;
+  }
+}
+
 TEST_F(HiDpi, TextIsDrawnWithinItsLogicalCell) {
   Size extent;
   {
