@@ -61,6 +61,10 @@ constexpr int kDragPercent = 10;
 // Chance per step of a new confirmed start (a new instant and interval), per
 // thousand, so that one run visits many dates and intervals.
 constexpr int kRestartPerThousand = 1;
+// Share of starts near an end of the range of valid years, percent, and how
+// near, years.
+constexpr int kNearEndPercent = 20;
+constexpr int kNearEndYears = 3;
 
 // Answers every message box with OK and cancels every dialog, counting them:
 // a soak run is expected to show none.
@@ -193,9 +197,10 @@ class Soak {
       }
     }
     const Memory end = ReadMemory();
-    std::printf("steps %ld, seed %u, restarts %ld, valid dates checked %ld, magnification presses %ld "
-                "(beeps %d), drags %ld\n",
-                settings_.steps, settings_.seed, restarts_, checked_, presses_, seam::BeepCount(), drags_);
+    std::printf("steps %ld, seed %u, starts %ld (%ld after leaving -4000..8000), valid dates checked %ld, "
+                "magnification presses %ld (beeps %d), drags %ld\n",
+                settings_.steps, settings_.seed, restarts_, leftRange_, checked_, presses_, seam::BeepCount(),
+                drags_);
     std::printf("memory at step %ld: VmRSS %ld KiB, VmHWM %ld KiB\n", std::min(kBaselineStep, settings_.steps),
                 baseline.rssKiB, baseline.hwmKiB);
     std::printf("memory at the end:   VmRSS %ld KiB, VmHWM %ld KiB\n", end.rssKiB, end.hwmKiB);
@@ -220,8 +225,15 @@ class Soak {
 
   ephemeris::ObsDateTime RandomInstant() {
     ephemeris::ObsDateTime t{};
+    // One start in five lies near an end of the range, so that runs also
+    // step out of it.
+    const bool nearEnd = Percent() < kNearEndPercent;
+    const bool low = Percent() < 50;
     do {
-      t.year = static_cast<std::int16_t>(std::uniform_int_distribution<int>(kFirstYear, kLastYear)(random_));
+      t.year = static_cast<std::int16_t>(
+          nearEnd ? (low ? std::uniform_int_distribution<int>(kFirstYear, kFirstYear + kNearEndYears)(random_)
+                         : std::uniform_int_distribution<int>(kLastYear - kNearEndYears, kLastYear)(random_))
+                  : std::uniform_int_distribution<int>(kFirstYear, kLastYear)(random_));
       t.month = static_cast<std::int8_t>(std::uniform_int_distribution<int>(1, 12)(random_));
       t.day = static_cast<std::int8_t>(std::uniform_int_distribution<int>(1, 31)(random_));
     } while (!ephemeris::IsValidDate(t));
@@ -271,6 +283,7 @@ class Soak {
         expected < ephemeris::JulianDay(ephemeris::CalendarDateTime{kFirstYear, 1, 1, {0, 0, 0.0f}}) ||
         expected > ephemeris::JulianDay(ephemeris::CalendarDateTime{kLastYear, 12, 31, {23, 59, 59.0f}})) {
       // Out of the range of valid dates: start again elsewhere.
+      ++leftRange_;
       StartAtRandomInstant();
       return true;
     }
@@ -291,6 +304,7 @@ class Soak {
   Answerer driver_;
   MainWindow* main_ = nullptr;
   long restarts_ = 0;
+  long leftRange_ = 0;
   long checked_ = 0;
   long presses_ = 0;
   long drags_ = 0;
