@@ -1,0 +1,678 @@
+#!/usr/bin/env python3
+"""End-to-end runs of the real taldris executable in a real X window.
+
+Each run starts its own Xvfb on a free display (no window manager, so windows
+have no decorations and window coordinates are exact), starts taldris in a
+fresh working folder holding copies of the data files, and drives it as a
+person would, with xdotool keys and mouse presses. Pictures are read from
+screenshots taken with ImageMagick's `import` as binary PPM.
+
+Roads:
+  student     Log In, Start on 1992-12-16 0 h UT with a 24-hour interval,
+              the moon dots at 100X and 400X, the moon label, Next, Quit
+              through the reminder box.
+  supervisor  the instructor's road: Supervisor, the password, a cloud
+              percentage changed and saved to jupopts.ini, Quit.
+
+--scale 2 runs the program with QT_SCALE_FACTOR=2: every logical pixel is then
+a 2 x 2 block of device pixels, and the checks read the picture in logical
+pixels (dots must be exact blocks, the pointer is handed over in logical
+pixels).
+
+Standard library only, plus Xvfb, xdotool and ImageMagick's import.
+"""
+
+import argparse
+import csv
+import ctypes
+import io
+import json
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+# Colours of a moon dot: the centre cross and the four corners (red, green, blue).
+DOT_CENTRE = (192, 128, 0)
+DOT_CORNER = (128, 64, 0)
+BLACK = (0, 0, 0)
+WHITE = (255, 255, 255)
+
+# Moon points of 1992 December 16, 0 h UT, in view pixels (Io, Europa,
+# Ganymede, Callisto), at 100X and at 400X.
+POINTS_100X = [(277, 166), (385, 167), (323, 171), (382, 175)]
+POINTS_400X = [(173, 172), (609, 174), (361, 190), (594, 208)]
+
+# Places of the telescope view, in its logical client coordinates:
+# rectangles (left, top, right, bottom), right and bottom exclusive.
+FIELD = (0, 0, 635, 330)
+DATE_BOX = (0, 330, 195, 436)
+LABEL_BOX = (440, 350, 635, 370)
+READOUT_BOX = (440, 375, 635, 436)
+BUTTON_CENTRES = {"100X": (245, 362), "400X": (305, 401), "Next": (384, 382)}
+
+# The main window's client area, logical pixels.
+CLIENT_WIDTH, CLIENT_HEIGHT = 635, 436
+
+# Exit code of a run that cannot take place here (ctest's SKIP_RETURN_CODE).
+SKIPPED = 77
+
+# How long any one thing may take to appear before the run fails, seconds.
+WAIT_SECONDS = 20.0
+
+
+class Failure(Exception):
+    """A check of the run did not hold."""
+
+
+def die_with_parent():
+    """Child process set-up: end the child when this script dies, so that a
+    killed test run leaves no X server or program behind."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    pr_set_pdeathsig = 1
+    libc.prctl(pr_set_pdeathsig, signal.SIGTERM)
+
+
+# --- pictures ---------------------------------------------------------------
+
+class Picture:
+    """An RGB screenshot, 8 bits a channel, addressed in device pixels."""
+
+    def __init__(self, width, height, pixels):
+        self.width = width
+        self.height = height
+        self.pixels = pixels
+
+    @staticmethod
+    def from_ppm(data):
+        # Binary PPM: "P6", width, height, maximum, one white-space byte, samples.
+        fields = []
+        at = 0
+        while len(fields) < 4:
+            while data[at:at + 1].isspace():
+                at += 1
+            if data[at:at + 1] == b"#":
+                at = data.index(b"\n", at) + 1
+                continue
+            end = at
+            while not data[end:end + 1].isspace():
+                end += 1
+            fields.append(data[at:end])
+            at = end
+        if fields[0] != b"P6" or int(fields[3]) != 255:
+            raise Failure(f"unexpected picture format {fields[0]!r}, maximum {fields[3]!r}")
+        width, height = int(fields[1]), int(fields[2])
+        pixels = data[at + 1:at + 1 + 3 * width * height]
+        if len(pixels) != 3 * width * height:
+            raise Failure("screenshot cut short")
+        return Picture(width, height, pixels)
+
+    def at(self, x, y):
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            raise Failure(f"({x}, {y}) lies outside the {self.width} x {self.height} screenshot")
+        i = 3 * (y * self.width + x)
+        return tuple(self.pixels[i:i + 3])
+
+    def write_png(self, path):
+        """Saves the picture (through ImageMagick)."""
+        header = b"P6\n%d %d\n255\n" % (self.width, self.height)
+        subprocess.run(["convert", "ppm:-", path], input=header + self.pixels, check=True)
+
+
+class View:
+    """A screenshot of the main window read in the client area's logical
+    pixels: logical (x, y) is the device block at (scale x, top + scale y)."""
+
+    def __init__(self, picture, top, scale):
+        self.picture = picture
+        self.top = top
+        self.scale = scale
+
+    def block(self, x, y):
+        """The colours of the device pixels of logical pixel (x, y)."""
+        s = self.scale
+        return [self.picture.at(s * x + i, self.top + s * y + j) for j in range(s) for i in range(s)]
+
+    def at(self, x, y):
+        """The colour of logical pixel (x, y), which must be one flat block."""
+        colours = set(self.block(x, y))
+        if len(colours) != 1:
+            raise Failure(f"logical pixel ({x}, {y}) is not one colour: {sorted(colours)} (blurred scaling?)")
+        return colours.pop()
+
+    def region(self, rect):
+        """Every device pixel of a logical rectangle, row by row."""
+        left, top, right, bottom = rect
+        s = self.scale
+        return [self.picture.at(x, self.top + y)
+                for y in range(s * top, s * bottom) for x in range(s * left, s * right)]
+
+    def ink_columns(self, rect, ground=WHITE):
+        """The logical columns of a rectangle that hold any pixel other than
+        the ground colour: where text stands in a box."""
+        left, top, right, bottom = rect
+        s = self.scale
+        columns = set()
+        for y in range(s * top, s * bottom):
+            for x in range(s * left, s * right):
+                if self.picture.at(x, self.top + y) != ground:
+                    columns.add(x // s)
+        return sorted(columns)
+
+
+def dot_faults(view, point):
+    """What is wrong with the moon dot at a point, or an empty list."""
+    x, y = point
+    faults = []
+    for dy in (-1, 0, 1):
+        for dx in (-1, 0, 1):
+            want = DOT_CORNER if dx and dy else DOT_CENTRE
+            colours = set(view.block(x + dx, y + dy))
+            if colours != {want}:
+                faults.append(f"({x + dx}, {y + dy}) is {sorted(colours)}, not {want}")
+    return faults
+
+
+# --- the X display and the program -------------------------------------------
+
+class Session:
+    """An Xvfb server of its own and the program started on it."""
+
+    def __init__(self, args, workdir, runtime, scale):
+        self.args = args
+        self.workdir = workdir
+        self.runtime = runtime
+        self.scale = scale
+        self.xvfb = None
+        self.program = None
+        self.env = None
+        self.main_window = None
+        # Device size of each window seen, by the title pattern it was found by.
+        self.layout = {}
+
+    def start_display(self):
+        # -displayfd: the server picks a free display number and writes it to
+        # the pipe once it accepts clients.
+        read_end, write_end = os.pipe()
+        # The same logical screen at every scale: message boxes size
+        # themselves by the screen.
+        width, height = 1024 * self.scale, 768 * self.scale
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            preexec_fn=die_with_parent)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + WAIT_SECONDS
+        with os.fdopen(read_end, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                if time.monotonic() > deadline or self.xvfb.poll() is not None:
+                    raise Failure("Xvfb did not start")
+                chunk = pipe.read(1)
+                if not chunk:
+                    raise Failure("Xvfb did not report its display")
+                number += chunk
+        env = dict(os.environ)
+        for name in list(env):
+            if name.startswith("QT_") and name not in ("QT_SCALE_FACTOR",):
+                del env[name]
+        env.update({
+            "DISPLAY": ":" + number.decode().strip(),
+            "QT_QPA_PLATFORM": "xcb",
+            "XDG_RUNTIME_DIR": self.runtime,
+        })
+        if self.scale != 1:
+            env["QT_SCALE_FACTOR"] = str(self.scale)
+        else:
+            env.pop("QT_SCALE_FACTOR", None)
+        self.env = env
+
+    def start_program(self, command=None):
+        with open(os.path.join(self.runtime, "program.log"), "wb") as log:
+            self.program = subprocess.Popen(
+                command or [self.args.taldris], cwd=self.workdir, env=self.env,
+                stdout=log, stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
+        self.main_window = self.wait_window(r"^RUXA Exercise - Taldris$")
+
+    def stop(self):
+        for process in (self.program, self.xvfb):
+            if process and process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+
+    def program_output(self):
+        path = os.path.join(self.runtime, "program.log")
+        try:
+            with open(path, "rb") as f:
+                return f.read().decode(errors="replace")
+        except OSError:
+            return ""
+
+    # xdotool and import
+    def xdo(self, *words):
+        result = subprocess.run(["xdotool", *map(str, words)], env=self.env,
+                                capture_output=True, text=True)
+        return result
+
+    def visible_windows(self, pattern):
+        result = self.xdo("search", "--onlyvisible", "--name", pattern)
+        return [int(w) for w in result.stdout.split()]
+
+    def wait_window(self, pattern):
+        """The one visible window whose title matches, once it is there."""
+        deadline = time.monotonic() + WAIT_SECONDS
+        while time.monotonic() < deadline:
+            if self.program and self.program.poll() is not None:
+                raise Failure(f"the program ended (code {self.program.returncode}) "
+                              f"while waiting for {pattern}\n{self.program_output()}")
+            found = self.visible_windows(pattern)
+            if found:
+                self.layout[pattern] = self.window_size(found[-1])
+                return found[-1]
+            time.sleep(0.05)
+        raise Failure(f"no window {pattern} within {WAIT_SECONDS} s")
+
+    def wait_gone(self, window):
+        deadline = time.monotonic() + WAIT_SECONDS
+        while time.monotonic() < deadline:
+            result = self.xdo("search", "--onlyvisible", "--name", ".*")
+            if str(window) not in result.stdout.split():
+                return
+            time.sleep(0.05)
+        raise Failure(f"window {window} is still shown after {WAIT_SECONDS} s")
+
+    def focus(self, window):
+        """Gives a window the keyboard. Without a window manager a closed
+        dialog leaves the focus on the root window; a person would click into
+        the window instead."""
+        self.xdo("windowfocus", "--sync", window)
+
+    def keys(self, *names):
+        self.xdo("key", "--clearmodifiers", *names)
+
+    def type(self, text):
+        self.xdo("type", "--delay", "2", text)
+
+    def window_size(self, window):
+        result = self.xdo("getwindowgeometry", "--shell", window)
+        values = dict(line.split("=", 1) for line in result.stdout.split())
+        return int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def screenshot(self, window):
+        result = subprocess.run(["import", "-window", str(window), "-depth", "8", "ppm:-"],
+                                env=self.env, capture_output=True)
+        if result.returncode != 0:
+            raise Failure("import failed: " + result.stderr.decode(errors="replace"))
+        return Picture.from_ppm(result.stdout)
+
+    # the main window's client area in logical pixels
+    def client_top(self, picture):
+        """The first device row of the client area: the menu bar above it is
+        light grey, the telescope field below it black. Read at the field's
+        right end, where nothing but the black sky is drawn."""
+        x = self.scale * (CLIENT_WIDTH - 3)
+        for y in range(picture.height):
+            if picture.at(x, y) == BLACK:
+                return y
+        raise Failure("no black field in the main window")
+
+    def view(self):
+        picture = self.screenshot(self.main_window)
+        return View(picture, self.client_top(picture), self.scale)
+
+    def wait_view(self, condition, what):
+        """The first screenshot in which condition(view) holds."""
+        deadline = time.monotonic() + WAIT_SECONDS
+        last = None
+        while time.monotonic() < deadline:
+            try:
+                view = self.view()
+            except Failure:
+                # No telescope field yet (the title picture is still shown).
+                time.sleep(0.05)
+                continue
+            if condition(view):
+                return view
+            last = view
+            time.sleep(0.05)
+        if last:
+            self.save_failure(last.picture, "wait")
+        raise Failure(f"{what} not seen within {WAIT_SECONDS} s")
+
+    def save_failure(self, picture, name):
+        path = os.path.join(self.args.artifacts, f"{self.args.road}-x{self.scale}-{name}.png")
+        os.makedirs(self.args.artifacts, exist_ok=True)
+        picture.write_png(path)
+        print(f"screenshot kept: {path}")
+
+    # the pointer, in the client area's logical pixels
+    def pointer_to(self, top, x, y, fine=(0, 0)):
+        """Moves the pointer onto logical pixel (x, y); fine moves it within
+        the pixel's device block."""
+        s = self.scale
+        self.xdo("mousemove", "--window", self.main_window,
+                 s * x + fine[0], top + s * y + fine[1])
+
+    def click(self, top, x, y):
+        self.pointer_to(top, x, y)
+        self.xdo("click", "1")
+
+
+# --- the roads ---------------------------------------------------------------
+
+def log_in(session, names, table):
+    session.focus(session.main_window)
+    session.keys("alt+l")
+    login = session.wait_window(r"^Student Accounting$")
+    session.focus(login)
+    for i, name in enumerate(names):
+        if i:
+            session.keys("Tab")
+        session.type(name)
+    # Name fields 1011 to 1014, then the table number 1015.
+    session.keys(*(["Tab"] * (5 - len(names))))
+    session.keys("ctrl+a")
+    session.type(table)
+    session.keys("Return")
+    question = session.wait_window(r"^Login Complete$")
+    session.focus(question)
+    session.keys("alt+y")
+    session.wait_gone(question)
+
+
+def start_at(session, fields):
+    """Start: the STARTOBS fields in tab order: year, month, day, hour,
+    minute, second, interval."""
+    session.focus(session.main_window)
+    session.keys("alt+s")
+    dialog = session.wait_window(r"^Start Date & Time, Observation Interval$")
+    session.focus(dialog)
+    for i, value in enumerate(fields):
+        if i:
+            session.keys("Tab")
+        session.keys("ctrl+a")
+        session.type(value)
+    # Enter in an edit field presses the default button, Ok.
+    session.keys("Return")
+    session.wait_gone(dialog)
+
+
+def quit_through_reminder(session):
+    session.focus(session.main_window)
+    session.keys("alt+q")
+    box = session.wait_window(r"^\*\* Exercise Finished\? \*\*$")
+    session.focus(box)
+    # OK is the box's default button.
+    session.keys("Return")
+    try:
+        code = session.program.wait(timeout=WAIT_SECONDS)
+    except subprocess.TimeoutExpired:
+        raise Failure("the program did not end after OK in the reminder box")
+    if code != 0:
+        raise Failure(f"exit code {code}, not 0\n{session.program_output()}")
+    print("quit through the reminder box: exit code 0")
+
+
+def check_dots(view, points, what):
+    faults = []
+    for point in points:
+        faults += dot_faults(view, point)
+    if faults:
+        raise Failure(f"moon dots at {what}: " + "; ".join(faults))
+    print(f"moon dots at {what}: {points} ok")
+
+
+def answer_key_points(args, date, magnification):
+    """The moons' points from the answer-key tool for one instant: those
+    whose whole dot lies inside the field."""
+    out = subprocess.run([args.moons, "--start", date, "--magnification", str(magnification),
+                          "--format", "csv"], capture_output=True, text=True, check=True).stdout
+    points = [(int(r["px"]), int(r["py"])) for r in csv.DictReader(io.StringIO(out)) if r["hidden"] == "0"]
+    left, top, right, bottom = FIELD
+    return [(x, y) for x, y in points if left < x < right - 1 and top < y < bottom - 1]
+
+
+def clouded(view):
+    """The clouds image covers the field: far fewer black pixels than the
+    night sky."""
+    sample = [view.block(x, y)[0] for y in range(5, 325, 8) for x in range(5, 630, 8)]
+    return sum(1 for c in sample if c == BLACK) < len(sample) // 2
+
+
+def student_road(session, args):
+    log_in(session, ["Ada Lovelace", "Carl Gauss"], "7")
+    start_at(session, ["1992", "12", "16", "0", "0", "0", "24"])
+
+    # The client area is 635 x 436 logical pixels at every scale.
+    width, height = session.window_size(session.main_window)
+    if width != session.scale * CLIENT_WIDTH:
+        raise Failure(f"main window {width} device pixels wide, not {session.scale * CLIENT_WIDTH}")
+    view = session.wait_view(lambda v: not dot_faults(v, POINTS_100X[0]), "the first view at 100X")
+    if height - view.top != session.scale * CLIENT_HEIGHT:
+        raise Failure(f"client area {height - view.top} device pixels high, not "
+                      f"{session.scale * CLIENT_HEIGHT}")
+    print(f"main window {width} x {height} device pixels, menu bar {view.top} device rows")
+    check_dots(view, POINTS_100X, "100X")
+    if args.screenshots:
+        view.picture.write_png(os.path.join(args.screenshots, f"view100x-dpr{session.scale}.png"))
+
+    top = view.top
+    session.click(top, *BUTTON_CENTRES["400X"])
+    view = session.wait_view(lambda v: not dot_faults(v, POINTS_400X[0]), "the view at 400X")
+    check_dots(view, POINTS_400X, "400X")
+    for point in POINTS_100X:
+        if point not in POINTS_400X and not dot_faults(view, point):
+            raise Failure(f"the 100X dot at {point} is still drawn at 400X")
+
+    # Pressing on the empty sky: readouts, but the label box stays blank.
+    session.pointer_to(top, 100, 100)
+    session.xdo("mousedown", "1")
+    view = session.wait_view(lambda v: v.ink_columns(READOUT_BOX), "the readout for (100, 100)")
+    session.xdo("mouseup", "1")
+    if view.ink_columns(LABEL_BOX):
+        raise Failure("the label box shows text with the pointer on the empty sky")
+
+    # Pressing on Io's dot and then on Europa's: the label box names the moon.
+    labels = {}
+    for name, point in (("Io", POINTS_400X[0]), ("Europa", POINTS_400X[1])):
+        session.pointer_to(top, *point)
+        session.xdo("mousedown", "1")
+        view = session.wait_view(lambda v: v.ink_columns(LABEL_BOX), f"the label of {name}")
+        if name == "Io" and args.screenshots:
+            view.picture.write_png(os.path.join(args.screenshots, f"view-dpr{session.scale}.png"))
+        labels[name] = view.ink_columns(LABEL_BOX)
+        if session.scale > 1:
+            check_logical_pointer(session, top, point)
+        session.xdo("mouseup", "1")
+    # " I. Io " is the shorter label: its text ends left of " II. Europa "'s.
+    if not (labels["Io"][-1] < labels["Europa"][-1]):
+        raise Failure(f"label box: Io's text ends at column {labels['Io'][-1]}, "
+                      f"Europa's at {labels['Europa'][-1]}")
+    print(f"label box: Io text in columns {labels['Io'][0]}-{labels['Io'][-1]}, "
+          f"Europa {labels['Europa'][0]}-{labels['Europa'][-1]}")
+
+    # Next: the view moves on by 24 hours.
+    before = session.view()
+    session.click(top, *BUTTON_CENTRES["Next"])
+    view = session.wait_view(lambda v: v.region(DATE_BOX) != before.region(DATE_BOX),
+                             "a new date after Next")
+    if view.region(FIELD) == before.region(FIELD):
+        raise Failure("the field did not change after Next")
+    if clouded(view):
+        print("Next: the view clouded over (the default options cloud about one Next in nine)")
+    else:
+        check_dots(view, answer_key_points(args, "1992-12-17", 400), "400X after Next, as the answer key has them")
+    quit_through_reminder(session)
+
+
+def check_logical_pointer(session, top, point):
+    """At a device scale above 1, the pointer reaches the view in logical
+    pixels: the last device pixel of a logical pixel gives the same readout as
+    its first, and the next logical pixel a different one. Called with the
+    button held and the pointer on the first device pixel of point."""
+    x, y = point
+    first = session.view().region(READOUT_BOX)
+    session.pointer_to(top, x + 1, y)
+    next_pixel = session.wait_view(lambda v: v.region(READOUT_BOX) != first,
+                                   f"a new readout at ({x + 1}, {y})").region(READOUT_BOX)
+    last = session.scale - 1
+    session.pointer_to(top, x, y, (last, last))
+    back = session.wait_view(lambda v: v.region(READOUT_BOX) != next_pixel,
+                             f"a new readout back on ({x}, {y})").region(READOUT_BOX)
+    if back != first:
+        raise Failure(f"device pixels (0, 0) and ({last}, {last}) of logical pixel {point} "
+                      "give different readouts")
+    print(f"pointer at {point}: one readout for the whole {session.scale} x {session.scale} "
+          "device block, another one pixel to the right")
+
+
+def supervisor_road(session, args):
+    options = os.path.join(session.workdir, "jupopts.ini")
+    session.focus(session.main_window)
+    session.keys("alt+l")
+    login = session.wait_window(r"^Student Accounting$")
+    session.focus(login)
+    session.type("Supervisor")
+    session.keys("Return")
+    question = session.wait_window(r"^Login Complete$")
+    session.focus(question)
+    session.keys("alt+y")
+    prompt = session.wait_window(r"^Password Required!$")
+    session.focus(prompt)
+    session.type("MIRK")
+    session.keys("Return")
+    dialog = session.wait_window(r"^Startup Parameters/Options$")
+    session.focus(dialog)
+    # The first field (Directory Path, 406) has the focus; the tab order then
+    # runs through the 18 file names and the 4 check boxes to Percent Cloudy
+    # (405).
+    session.keys(*(["Tab"] * 23))
+    session.keys("ctrl+a")
+    session.type("55")
+    session.keys("Return")
+    save = session.wait_window(r"^Use as Defaults\?$")
+    session.focus(save)
+    session.keys("alt+y")
+    session.wait_gone(save)
+
+    deadline = time.monotonic() + WAIT_SECONDS
+    while True:
+        with open(options, "rb") as f:
+            record = f.read()
+        if len(record) == 368 and record[363] == 55:
+            break
+        if time.monotonic() > deadline:
+            raise Failure(f"jupopts.ini: {len(record)} bytes, PercentCloudy {record[363:364]!r}, not 55")
+        time.sleep(0.05)
+    with open(os.path.join(session.workdir, "jupopts.bak"), "rb") as f:
+        backup = f.read()
+    if len(backup) != 368 or backup[363] != 10:
+        raise Failure(f"jupopts.bak does not hold the former percentage 10: {backup[363:364]!r}")
+    if record[:363] != backup[:363] or record[364:] != backup[364:]:
+        changed = [i for i in range(368) if record[i] != backup[i]]
+        raise Failure(f"jupopts.ini changed at bytes {changed}, not only at 363")
+    print("jupopts.ini: PercentCloudy 55 at byte 363, everything else as before; jupopts.bak holds 10")
+    quit_through_reminder(session)
+
+
+def compare_layout(session, reference_path):
+    """Every window of this run is scale times the size it had in a run at
+    scale 1 (written there with --layout-out), to within a device pixel or
+    two of rounding."""
+    with open(reference_path) as f:
+        reference = json.load(f)
+    faults = []
+    for pattern, (width, height) in session.layout.items():
+        if pattern not in reference:
+            faults.append(f"{pattern}: not seen in the reference run")
+            continue
+        ref_width, ref_height = reference[pattern]
+        want = (session.scale * ref_width, session.scale * ref_height)
+        if abs(width - want[0]) > 2 or abs(height - want[1]) > 2:
+            faults.append(f"{pattern}: {width} x {height} device pixels, not {want[0]} x {want[1]}")
+        else:
+            print(f"layout: {pattern} {width} x {height} = {session.scale} x ({ref_width} x {ref_height})")
+    if faults:
+        raise Failure("windows not kept in logical pixels: " + "; ".join(faults))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--taldris", required=True, help="the program")
+    parser.add_argument("--moons", required=True, help="the answer-key tool taldris-moons")
+    parser.add_argument("--data", required=True, help="folder of the pictures and texts")
+    parser.add_argument("--road", choices=("student", "supervisor"), required=True)
+    parser.add_argument("--scale", type=int, default=1, help="QT_SCALE_FACTOR of the run")
+    parser.add_argument("--artifacts", default=os.getcwd(), help="where failure screenshots go")
+    parser.add_argument("--screenshots", help="also save the views here")
+    parser.add_argument("--layout-out", help="write the windows' sizes here (a run at scale 1)")
+    parser.add_argument("--layout-in", help="compare the windows' sizes with this file, times the scale")
+    args = parser.parse_args()
+    args.taldris = os.path.abspath(args.taldris)
+    args.moons = os.path.abspath(args.moons)
+    if args.screenshots:
+        os.makedirs(args.screenshots, exist_ok=True)
+
+    missing = [tool for tool in ("Xvfb", "xdotool", "import", "convert") if not shutil.which(tool)]
+    if missing:
+        print(f"skipped: {', '.join(missing)} not installed (tools/install-deps --tests installs them)")
+        return SKIPPED
+
+    began = time.monotonic()
+    root = tempfile.mkdtemp(prefix="taldris-e2e-")
+    workdir = os.path.join(root, "lab")
+    runtime = os.path.join(root, "runtime")
+    os.mkdir(workdir)
+    os.mkdir(runtime, 0o700)
+    copied = [name for name in sorted(os.listdir(args.data))
+              if re.search(r"\.(bmp|hlp|jup)$", name)]
+    for name in copied:
+        shutil.copy(os.path.join(args.data, name), workdir)
+    if not any(name.endswith(".bmp") for name in copied):
+        print(f"no pictures in {args.data}")
+        return 1
+
+    session = Session(args, workdir, runtime, args.scale)
+    status = 1
+    try:
+        session.start_display()
+        session.start_program()
+        if args.road == "student":
+            student_road(session, args)
+        else:
+            supervisor_road(session, args)
+        if args.layout_out:
+            with open(args.layout_out, "w") as f:
+                json.dump(session.layout, f, indent=1)
+        if args.layout_in:
+            compare_layout(session, args.layout_in)
+        status = 0
+    except Failure as failure:
+        print(f"FAILED: {failure}")
+        try:
+            if session.program and session.program.poll() is None:
+                session.save_failure(session.screenshot("root"), "end")
+        except Failure:
+            pass
+        output = session.program_output()
+        if output:
+            print("program output:\n" + output)
+    finally:
+        session.stop()
+        shutil.rmtree(root, ignore_errors=True)
+    print(f"{args.road} road at scale {args.scale}: {'passed' if status == 0 else 'failed'} "
+          f"in {time.monotonic() - began:.1f} s")
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
