@@ -1,6 +1,7 @@
 #include "platform/systemfont.h"
 
 #include <QFontMetrics>
+#include <array>
 #include <functional>
 
 #include "platform/testseam.h"
@@ -33,8 +34,19 @@ const QFont& SystemFont() {
 
 Size SystemTextExtent(std::string_view text) {
   if (ExtentOverride()) return ExtentOverride()(text);
-  const QFontMetrics metrics(SystemFont());
-  return Size{metrics.horizontalAdvance(ToQt(text)), metrics.height()};
+  // Program text is single-byte, so a text's width is the sum of its
+  // characters' advances: a table lookup per character instead of a text
+  // layout per call, which matters for help files of millions of lines.
+  static const auto advances = [] {
+    std::array<qreal, 256> table{};
+    const QFontMetricsF metrics(SystemFont());
+    for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = metrics.horizontalAdvance(QChar(c));
+    return table;
+  }();
+  static const int height = QFontMetrics(SystemFont()).height();
+  qreal width = 0;
+  for (const char c : text) width += advances[static_cast<unsigned char>(c)];
+  return Size{qRound(width), height};
 }
 
 QString ToQt(std::string_view text) {
