@@ -226,11 +226,33 @@ class Session:
             "QT_QPA_PLATFORM": "xcb",
             "XDG_RUNTIME_DIR": self.runtime,
         })
+        self.add_leak_suppressions(env)
         if self.scale != 1:
             env["QT_SCALE_FACTOR"] = str(self.scale)
         else:
             env.pop("QT_SCALE_FACTOR", None)
         self.env = env
+
+    def add_leak_suppressions(self, env):
+        """Under LeakSanitizer: the preset's suppressions and those of the
+        X platform (lsan.supp beside this script), in one file."""
+        options = env.get("LSAN_OPTIONS")
+        if options is None:
+            return
+        own = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+        parts = options.split(":")
+        text = ""
+        for i, part in enumerate(parts):
+            if part.startswith("suppressions="):
+                with open(part.split("=", 1)[1]) as f:
+                    text += f.read() + "\n"
+                parts[i] = ""
+        with open(own) as f:
+            text += f.read()
+        merged = os.path.join(self.runtime, "lsan.supp")
+        with open(merged, "w") as f:
+            f.write(text)
+        env["LSAN_OPTIONS"] = ":".join([p for p in parts if p] + ["suppressions=" + merged])
 
     def start_program(self, command=None):
         with open(os.path.join(self.runtime, "program.log"), "wb") as log:
