@@ -1,0 +1,154 @@
+// libFuzzer target: the readers of the help and reminder files on any bytes.
+// The first input byte chooses a read that fails (0: none), the rest is the
+// file. Checks, against a plain reference split of the bytes into lines
+// ("\n", "\r\n" or a lone "\r" ending each; at most 255 characters kept):
+//   - ReadShownLine gives the reference lines in order, each fit to be shown
+//     (no control byte, at most 255 characters, tabs widened to stops of 8),
+//     then the end of the file; a failing read ends it with Failed after a
+//     prefix of those lines;
+//   - ReminderBox shows each line read followed by "\r\n", an empty line and
+//     the closing question, the whole cut at 1023 characters, and gives back
+//     the answer of its box.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/file.h"
+#include "platform/testseam.h"
+#include "shell/reminderbox.h"
+#include "shell/textlines.h"
+
+namespace {
+
+[[noreturn]] void Fail(const char* what) {
+  std::fprintf(stderr, "text reader property broken: %s\n", what);
+  std::abort();
+}
+#define CHECK(cond)            \
+  do {                         \
+    if (!(cond)) Fail(#cond);  \
+  } while (0)
+
+const std::string& ScratchPath() {
+  static const std::string path = [] {
+    const char* dir = std::getenv("TMPDIR");
+    return std::string(dir && *dir ? dir : "/tmp") + "/textreaders_fuzz_" + std::to_string(::getpid()) + ".txt";
+  }();
+  return path;
+}
+
+// The lines as they are shown, worked out from the raw bytes.
+std::vector<std::string> ReferenceLines(const std::string& bytes) {
+  std::vector<std::string> raw;
+  std::string current;
+  bool open = false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\n' || c == '\r') {
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      raw.push_back(current);
+      current.clear();
+      open = false;
+    } else {
+      if (current.size() < kMaxShownLineChars) current.push_back(c);
+      open = true;
+    }
+  }
+  if (open) raw.push_back(current);
+  std::vector<std::string> shown;
+  for (const std::string& r : raw) {
+    std::string s;
+    for (const char ch : r) {
+      const auto u = static_cast<unsigned char>(ch);
+      if (u == '\t') {
+        do s.push_back(' '); while (s.size() % kTabStopColumns != 0 && s.size() < kMaxShownLineChars);
+      } else if (u < 0x20 || u == 0x7F || (u >= 0x80 && u <= 0x9F)) {
+        s.push_back('.');
+      } else {
+        s.push_back(ch);
+      }
+      if (s.size() >= kMaxShownLineChars) break;
+    }
+    shown.push_back(s.substr(0, kMaxShownLineChars));
+  }
+  return shown;
+}
+
+// Makes the n-th read of a line fail (0: none).
+void FailReadNumber(int n) {
+  if (n == 0) {
+    platform::SetFileFaultHook({});
+    return;
+  }
+  platform::SetFileFaultHook([n, reads = 0](platform::FileOp op, const std::string&) mutable {
+    return op == platform::FileOp::Read && ++reads == n ? 5 : 0;  // EIO
+  });
+}
+
+class Answerer : public platform::test::ModalDriver {
+ public:
+  std::vector<platform::test::MessageBoxCall> boxes;
+  int OnMessageBox(const platform::test::MessageBoxCall& call) override {
+    boxes.push_back(call);
+    return 2;  // Cancel
+  }
+  void OnDialog(platform::test::DialogSession&) override { Fail("a dialog was shown"); }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const int failingRead = data[0] % 16;
+  const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+  {
+    std::FILE* f = std::fopen(ScratchPath().c_str(), "wb");
+    if (!f) return 0;
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  const std::vector<std::string> reference = ReferenceLines(bytes);
+
+  // The help window's reader.
+  FailReadNumber(failingRead);
+  std::vector<std::string> lines;
+  {
+    platform::File file;
+    CHECK(file.OpenRead(ScratchPath()) == 0);
+    std::string line;
+    LineRead result;
+    while ((result = ReadShownLine(file, line)) == LineRead::Line) {
+      CHECK(line.size() <= kMaxShownLineChars);
+      lines.push_back(line);
+      CHECK(lines.size() <= reference.size());
+      CHECK(line == reference[lines.size() - 1]);
+    }
+    if (failingRead == 0 || failingRead > static_cast<int>(reference.size()) + 1) {
+      CHECK(result == LineRead::EndOfFile && lines.size() == reference.size());
+    } else {
+      CHECK(result == LineRead::Failed && static_cast<int>(lines.size()) == failingRead - 1);
+    }
+  }
+
+  // The reminder box over the same file.
+  FailReadNumber(failingRead);
+  Answerer driver;
+  platform::test::InstallModalDriver(&driver);
+  const std::int16_t answer = ReminderBox(nullptr, ScratchPath(), "Caption", 0x31);
+  platform::test::InstallModalDriver(nullptr);
+  platform::SetFileFaultHook({});
+  CHECK(answer == 2 && driver.boxes.size() == 1);
+  const platform::test::MessageBoxCall& box = driver.boxes[0];
+  CHECK(box.caption == "Caption" && box.style == 0x31 && box.owner == nullptr);
+  std::string expected;
+  for (const std::string& l : lines) expected += l + "\r\n";
+  expected += "\r\n";
+  expected += kReminderQuestion;
+  expected = expected.substr(0, kReminderBufferSize - 1);
+  CHECK(box.text == expected);
+  return 0;
+}
