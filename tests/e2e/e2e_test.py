@@ -117,6 +117,11 @@ class Picture:
         i = 3 * (y * self.width + x)
         return tuple(self.pixels[i:i + 3])
 
+    def crop(self, width, height):
+        """The top-left width x height pixels."""
+        rows = [self.pixels[3 * y * self.width:3 * (y * self.width + width)] for y in range(height)]
+        return Picture(width, height, b"".join(rows))
+
     def write_png(self, path):
         """Saves the picture (through ImageMagick)."""
         header = b"P6\n%d %d\n255\n" % (self.width, self.height)
@@ -391,6 +396,16 @@ class Session:
 
 # --- the roads ---------------------------------------------------------------
 
+def save_screen(session, name):
+    """With --screenshots: the main window's area of the screen, dialogs
+    over it included."""
+    if not session.args.screenshots:
+        return
+    width, height = session.window_size(session.main_window)
+    picture = session.screenshot("root").crop(width, height)
+    picture.write_png(os.path.join(session.args.screenshots, f"{name}-dpr{session.scale}.png"))
+
+
 def log_in(session, names, table):
     session.focus(session.main_window)
     session.keys("alt+l")
@@ -404,6 +419,7 @@ def log_in(session, names, table):
     session.keys(*(["Tab"] * (5 - len(names))))
     session.keys("ctrl+a")
     session.type(table)
+    save_screen(session, "login")
     session.keys("Return")
     question = session.wait_window(r"^Login Complete$")
     session.focus(question)
