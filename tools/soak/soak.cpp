@@ -41,6 +41,20 @@
 #include "shell/mainwindow.h"
 #include "telescope/observationwindow.h"
 
+// AddressSanitizer keeps freed blocks in a quarantine of its own, so the
+// resident memory of a sanitized build grows whatever the program does; its
+// leak check at exit takes the place of the memory comparison there.
+#if defined(__SANITIZE_ADDRESS__)
+#define TALDRIS_SOAK_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TALDRIS_SOAK_SANITIZED 1
+#endif
+#endif
+#ifndef TALDRIS_SOAK_SANITIZED
+#define TALDRIS_SOAK_SANITIZED 0
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -210,7 +224,11 @@ class Soak {
     if (driver_.boxes || driver_.dialogs)
       return Fail(std::to_string(driver_.boxes) + " message boxes and " + std::to_string(driver_.dialogs) +
                   " dialogs were shown; last box: " + driver_.lastBox);
-    if (settings_.steps > kBaselineStep && growth > settings_.toleranceKiB) return Fail("the memory grew");
+    if (TALDRIS_SOAK_SANITIZED) {
+      std::printf("memory comparison skipped: AddressSanitizer's quarantine holds freed blocks\n");
+    } else if (settings_.steps > kBaselineStep && growth > settings_.toleranceKiB) {
+      return Fail("the memory grew");
+    }
     std::printf("soak passed\n");
     return 0;
   }
