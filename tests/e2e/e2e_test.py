@@ -11,8 +11,9 @@ Roads:
   student     Log In, Start on 1992-12-16 0 h UT with a 24-hour interval,
               the moon dots at 100X and 400X, the moon label, Next, Quit
               through the reminder box.
-  supervisor  the instructor's road: Supervisor, the password, a cloud
-              percentage changed and saved to jupopts.ini, Quit.
+  supervisor  the instructor's road: Supervisor, the password, the cloud
+              percentage changed to 100 and saved to jupopts.ini; then Start
+              and two Next presses, each clouding the view; Quit.
 
 --scale 2 runs the program with QT_SCALE_FACTOR=2: every logical pixel is then
 a 2 x 2 block of device pixels, and the checks read the picture in logical
@@ -53,7 +54,10 @@ FIELD = (0, 0, 635, 330)
 DATE_BOX = (0, 330, 195, 436)
 LABEL_BOX = (440, 350, 635, 370)
 READOUT_BOX = (440, 375, 635, 436)
-BUTTON_CENTRES = {"100X": (245, 362), "400X": (305, 401), "Next": (384, 382)}
+BUTTON_CENTRES = {"400X": (305, 401), "Next": (384, 382)}
+
+# The cloud percentage the instructor's road saves: every Next clouds over.
+PERCENT_CLOUDY = 100
 
 # The main window's client area, logical pixels.
 CLIENT_WIDTH, CLIENT_HEIGHT = 635, 436
@@ -198,6 +202,8 @@ class Session:
         self.main_window = None
         # Device size of each window seen, by the title pattern it was found by.
         self.layout = {}
+        # First device row of the main window's client area, once found.
+        self.top = None
 
     def start_display(self):
         # -displayfd: the server picks a free display number and writes it to
@@ -353,8 +359,13 @@ class Session:
         raise Failure("no black field in the main window")
 
     def view(self):
+        """The main window in logical pixels. The client area's top is found
+        in the first view of the black field and kept: a clouded field has
+        no black to find it by."""
         picture = self.screenshot(self.main_window)
-        return View(picture, self.client_top(picture), self.scale)
+        if self.top is None:
+            self.top = self.client_top(picture)
+        return View(picture, self.top, self.scale)
 
     def wait_view(self, condition, what):
         """The first screenshot in which condition(view) holds."""
@@ -521,10 +532,14 @@ def student_road(session, args):
 
     # Pressing on Io's dot and then on Europa's: the label box names the moon.
     labels = {}
+    shown = view.region(LABEL_BOX)  # blank
     for name, point in (("Io", POINTS_400X[0]), ("Europa", POINTS_400X[1])):
         session.pointer_to(top, *point)
         session.xdo("mousedown", "1")
-        view = session.wait_view(lambda v: v.ink_columns(LABEL_BOX), f"the label of {name}")
+        # A new label: the last one stays in the box until the press.
+        view = session.wait_view(lambda v: v.ink_columns(LABEL_BOX) and v.region(LABEL_BOX) != shown,
+                                 f"the label of {name}")
+        shown = view.region(LABEL_BOX)
         if name == "Io" and args.screenshots:
             view.picture.write_png(os.path.join(args.screenshots, f"view-dpr{session.scale}.png"))
         labels[name] = view.ink_columns(LABEL_BOX)
@@ -595,7 +610,7 @@ def supervisor_road(session, args):
     # (405).
     session.keys(*(["Tab"] * 23))
     session.keys("ctrl+a")
-    session.type("55")
+    session.type(str(PERCENT_CLOUDY))
     session.keys("Return")
     save = session.wait_window(r"^Use as Defaults\?$")
     session.focus(save)
@@ -606,10 +621,11 @@ def supervisor_road(session, args):
     while True:
         with open(options, "rb") as f:
             record = f.read()
-        if len(record) == 368 and record[363] == 55:
+        if len(record) == 368 and record[363] == PERCENT_CLOUDY:
             break
         if time.monotonic() > deadline:
-            raise Failure(f"jupopts.ini: {len(record)} bytes, PercentCloudy {record[363:364]!r}, not 55")
+            raise Failure(f"jupopts.ini: {len(record)} bytes, PercentCloudy {record[363:364]!r}, "
+                          f"not {PERCENT_CLOUDY}")
         time.sleep(0.05)
     with open(os.path.join(session.workdir, "jupopts.bak"), "rb") as f:
         backup = f.read()
@@ -618,7 +634,21 @@ def supervisor_road(session, args):
     if record[:363] != backup[:363] or record[364:] != backup[364:]:
         changed = [i for i in range(368) if record[i] != backup[i]]
         raise Failure(f"jupopts.ini changed at bytes {changed}, not only at 363")
-    print("jupopts.ini: PercentCloudy 55 at byte 363, everything else as before; jupopts.bak holds 10")
+    print(f"jupopts.ini: PercentCloudy {PERCENT_CLOUDY} at byte 363, everything else as before; "
+          "jupopts.bak holds 10")
+
+    # The new percentage holds at once: with clouds at 100 percent every Next
+    # clouds the view over.
+    start_at(session, ["1992", "12", "16", "0", "0", "0", "24"])
+    view = session.wait_view(lambda v: not dot_faults(v, POINTS_100X[0]), "the first view at 100X")
+    top = view.top
+    session.click(top, *BUTTON_CENTRES["Next"])
+    view = session.wait_view(clouded, "clouds after Next")
+    session.click(top, *BUTTON_CENTRES["Next"])
+    view = session.wait_view(lambda v: v.region(DATE_BOX) != view.region(DATE_BOX), "a new date after Next")
+    if not clouded(view):
+        raise Failure("the view is not clouded after a second Next")
+    print(f"clouds at {PERCENT_CLOUDY} percent: both Next presses clouded the view")
     quit_through_reminder(session)
 
 
