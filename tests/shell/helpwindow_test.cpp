@@ -19,6 +19,7 @@ using platform::Size;
 using platform::test::ChooseMenu;
 using platform::test::ProcessEvents;
 using shelltest::ShellTest;
+using testsupport::ShotPath;
 
 // A font whose text is 8 pixels a character wide and 16 pixels tall; it
 // records every text it measures (drawing measures each text it draws).

@@ -3,7 +3,6 @@
 // and what a completed login changes in the main window.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "resources/programresources.h"
 #include "shell/mainwindow.h"
 #include "tests/shell/mainwindowfixture.h"
+#include "tests/support/shotpath.h"
 
 namespace {
 
@@ -47,10 +47,7 @@ constexpr char kTooManyCaption[] = "Options Access Denied!";
 constexpr char kSaveText[] = "Save New Values in JUPOPTS.INI?";
 constexpr char kSaveCaption[] = "Use as Defaults?";
 
-std::string ShotPath(const std::string& name) {
-  const char* dir = std::getenv("TALDRIS_SCREENSHOT_DIR");
-  return (dir && *dir ? std::string(dir) : std::string(".")) + "/" + name;
-}
+using testsupport::ShotPath;
 
 // A login step: types the first name (and the table number when given) and
 // presses OK.

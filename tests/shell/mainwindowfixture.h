@@ -13,24 +13,14 @@
 
 #include "options/optionsfile.h"
 #include "options/optionsrecord.h"
-#include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/testseam.h"
 #include "resources/commandids.h"
 #include "shell/mainwindow.h"
 #include "tests/support/scripteddriver.h"
-#include "tests/support/workingfolder.h"
+#include "tests/support/programfixture.h"
 
 namespace shelltest {
-
-// The application object of these tests: it makes the program's main window.
-class TestApplication : public platform::Application {
- public:
-  TestApplication() : platform::Application("Menu") {}
-
- protected:
-  void InitMainWindow() override { SetMainWindow(new ::MainWindow); }
-};
 
 // Colours of the logo and title pictures.
 inline constexpr platform::Rgb kLogoColour{0, 160, 0};
@@ -77,7 +67,7 @@ inline void WriteOnePixelBitmap(const std::string& name, platform::Rgb colour) {
   std::ofstream(name, std::ios::binary).write(file.data(), static_cast<std::streamsize>(file.size()));
 }
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public testsupport::ProgramTest {
  protected:
   void SetUp() override {
     platform::test::SetSystemPaletteEntries(20);
@@ -97,11 +87,6 @@ class MainWindowTest : public ::testing::Test {
     platform::SetClockForTesting({});
   }
 
-  void EndProgram() {
-    app_.reset();
-    platform::test::ProcessEvents();
-  }
-
   // Writes jupopts.ini with the defaults as `change` leaves them, before the
   // program starts.
   static void WriteOptions(const std::function<void(OptionsRecord&)>& change) {
@@ -110,15 +95,6 @@ class MainWindowTest : public ::testing::Test {
     change(record);
     SaveOptions(record);
   }
-
-  void StartProgram() {
-    app_ = std::make_unique<TestApplication>();
-    app_->Start();
-    platform::test::ProcessEvents();
-    ASSERT_NE(app_->MainWindow(), nullptr);
-  }
-
-  MainWindow& Main() const { return *static_cast<MainWindow*>(app_->MainWindow()); }
 
   // Chooses Log In from the menu bar; false when it is grayed.
   bool ChooseLogIn() { return platform::test::ChooseMenu(Main(), kCmLogIn); }
@@ -133,9 +109,7 @@ class MainWindowTest : public ::testing::Test {
     return *driver_;
   }
 
-  testsupport::WorkingFolder folder_;
   std::unique_ptr<testsupport::ScriptedDriver> driver_ = std::make_unique<testsupport::ScriptedDriver>();
-  std::unique_ptr<TestApplication> app_;
 };
 
 }  // namespace shelltest

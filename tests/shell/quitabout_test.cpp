@@ -22,6 +22,7 @@ namespace {
 using platform::test::ChooseMenu;
 using platform::test::ProcessEvents;
 using shelltest::ShellTest;
+using testsupport::ShotPath;
 using testsupport::MessageBoxCall;
 
 constexpr const char* kCaption = "** Exercise Finished? **";

@@ -4,74 +4,45 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/application.h"
 #include "platform/file.h"
 #include "platform/testseam.h"
 #include "shell/helpwindow.h"
 #include "shell/mainwindow.h"
+#include "tests/support/filebytes.h"
+#include "tests/support/programfixture.h"
 #include "tests/support/scripteddriver.h"
+#include "tests/support/shotpath.h"
 
 namespace shelltest {
 
 namespace fs = std::filesystem;
 
-// The application object as the program makes it: it builds the MainWindow.
-class ExerciseApp : public platform::Application {
- public:
-  ExerciseApp() : platform::Application("Menu") {}
-
+class ShellTest : public testsupport::ProgramTest {
  protected:
-  void InitMainWindow() override { SetMainWindow(new ::MainWindow()); }
-};
-
-class ShellTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/taldris-shell-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    previous_ = fs::current_path();
-    fs::current_path(dir_);
-    // The pictures keep the main window's paint free of error boxes.
-    for (const auto& entry : fs::directory_iterator(TALDRIS_RUN_DIR)) {
-      const std::string ext = entry.path().extension().string();
-      if (ext == ".bmp" || ext == ".hlp" || ext == ".jup") {
-        fs::copy_file(entry.path(), dir_ / entry.path().filename());
-      }
-    }
-  }
+  // The pictures keep the main window's paint free of error boxes.
+  void SetUp() override { AddProgramFiles(); }
   void TearDown() override {
     // The hooks may refer to the test's locals, gone by now.
     platform::test::SetTextExtentOverride(nullptr);
     platform::SetFileFaultHook(nullptr);
-    app_.reset();
-    platform::test::ProcessEvents();
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
+    EndProgram();
   }
 
   // Starts the program: the main window with the default options.
   MainWindow& StartMain() {
-    app_.emplace();
-    app_->Start();
-    platform::test::ProcessEvents();
+    StartProgram();
     return Main();
   }
-  MainWindow& Main() { return *static_cast<MainWindow*>(app_->MainWindow()); }
-  bool MainDestroyed() const { return app_->MainWindowDestroyed(); }
 
+  // Writes a file of the test's folder, making the folders it lies in.
   static void Write(const fs::path& name, const std::string& bytes) {
     if (name.has_parent_path()) fs::create_directories(name.parent_path());
-    std::ofstream(name, std::ios::binary) << bytes;
+    testsupport::WriteBytes(name, bytes);
   }
 
   // The help windows that belong to the main window now.
@@ -84,20 +55,9 @@ class ShellTest : public ::testing::Test {
     return found;
   }
 
-  // Where pictures of windows go: the folder named by TALDRIS_SCREENSHOT_DIR,
-  // else the test's own folder.
-  std::string ShotPath(const std::string& name) const {
-    const char* shots = std::getenv("TALDRIS_SCREENSHOT_DIR");
-    const fs::path folder = shots && *shots ? fs::path(shots) : dir_;
-    fs::create_directories(folder);
-    return (folder / name).string();
-  }
-
-  // Declared before the application, so that it outlives it: any box the
-  // teardown of the windows shows still reaches it.
+  // The application object is ended in TearDown, while the driver still
+  // lives: any box the teardown of the windows shows still reaches it.
   testsupport::ScriptedDriver driver;
-  fs::path dir_, previous_;
-  std::optional<ExerciseApp> app_;
 };
 
 }  // namespace shelltest
