@@ -22,6 +22,13 @@
 
 namespace shelltest {
 
+// The application object as the program makes it, made with no arguments
+// (for fixtures built on MainWindowTest that make their own).
+class TestApplication : public ExerciseApplication {
+ public:
+  TestApplication() : ExerciseApplication("Menu") {}
+};
+
 // Colours of the logo and title pictures.
 inline constexpr platform::Rgb kLogoColour{0, 160, 0};
 inline constexpr platform::Rgb kTitleColour{200, 0, 0};
