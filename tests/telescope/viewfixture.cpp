@@ -7,7 +7,7 @@
 namespace telescopetest {
 
 void ViewTest::SetUp() {
-  folder_.AddProgramFiles(TALDRIS_RUN_DIR);
+  AddProgramFiles();
   platform::test::SetSystemPaletteEntries(20);
   platform::SeedRandom(1);
 }
@@ -19,13 +19,6 @@ void ViewTest::TearDown() {
   platform::test::ProcessEvents();
   platform::SetCursor(platform::Cursor::Arrow());
   platform::test::SetSystemPaletteEntries(20);
-}
-
-void ViewTest::StartProgram() {
-  app_ = std::make_unique<TestApplication>();
-  app_->Start();
-  platform::test::ProcessEvents();
-  ASSERT_NE(app_->MainWindow(), nullptr);
 }
 
 void ViewTest::ConfirmStart(const ephemeris::ObsDateTime& start) {

@@ -11,38 +11,17 @@
 
 #include "bitmaps/dibimage.h"
 #include "ephemeris/calendar.h"
-#include "platform/application.h"
 #include "platform/displaycontext.h"
 #include "platform/testseam.h"
 #include "shell/mainwindow.h"
 #include "telescope/observationwindow.h"
+#include "tests/support/instants.h"
+#include "tests/support/programfixture.h"
 #include "tests/support/scripteddriver.h"
-#include "tests/support/workingfolder.h"
 
 namespace telescopetest {
 
-// The application object of these tests: it makes the program's main window.
-class TestApplication : public platform::Application {
- public:
-  TestApplication() : platform::Application("Menu") {}
-
- protected:
-  void InitMainWindow() override { SetMainWindow(new ::MainWindow); }
-};
-
-// A UT instant with an observation interval in hours.
-inline ephemeris::ObsDateTime Instant(int year, int month, int day, int hour = 0, int minute = 0,
-                                      float second = 0.0f, float intervalHours = 24.0f) {
-  ephemeris::ObsDateTime t{};
-  t.year = static_cast<std::int16_t>(year);
-  t.month = static_cast<std::int8_t>(month);
-  t.day = static_cast<std::int8_t>(day);
-  t.time.hour = static_cast<std::int8_t>(hour);
-  t.time.minute = static_cast<std::int8_t>(minute);
-  t.time.second = second;
-  t.interval = intervalHours;
-  return t;
-}
+using testsupport::Instant;
 
 // Client areas of the view.
 inline constexpr platform::Rect kField{0, 0, 635, 330};
@@ -56,19 +35,16 @@ inline constexpr platform::Rgb kDotCorner{128, 64, 0};
 inline constexpr platform::Rgb kWhite{255, 255, 255};
 inline constexpr platform::Rgb kBlack{0, 0, 0};
 
-class ViewTest : public ::testing::Test {
+class ViewTest : public testsupport::ProgramTest {
  protected:
   void SetUp() override;
   void TearDown() override;
 
-  // Starts the program's main window (after the folder has been prepared).
-  void StartProgram();
   // A confirmed start dialog with these values; the first one opens the view.
   void ConfirmStart(const ephemeris::ObsDateTime& start);
   // Starts the program and opens the view at `start`.
   void OpenView(const ephemeris::ObsDateTime& start);
 
-  MainWindow& Main() const { return *static_cast<MainWindow*>(app_->MainWindow()); }
   ObservationWindow& View() const { return *Main().observationWindow; }
 
   // Clicks a button of the view and lets the window system catch up.
@@ -104,9 +80,7 @@ class ViewTest : public ::testing::Test {
   // Loads one of the program's picture files from the test folder.
   static bitmaps::DibImage LoadPicture(const std::string& name);
 
-  testsupport::WorkingFolder folder_;
   testsupport::ScriptedDriver driver_;
-  std::unique_ptr<TestApplication> app_;
   platform::Window* scratch_ = nullptr;
 };
 
