@@ -6,13 +6,12 @@
 #include <filesystem>
 #include <string>
 
-#include "app/exerciseapplication.h"
 #include "bitmaps/dibimage.h"
 #include "platform/constants.h"
 #include "platform/testseam.h"
 #include "shell/mainwindow.h"
+#include "tests/support/programfixture.h"
 #include "tests/support/scripteddriver.h"
-#include "tests/support/workingfolder.h"
 
 namespace {
 
@@ -21,12 +20,13 @@ using platform::Rgb;
 using platform::test::ClientImage;
 using platform::test::ProcessEvents;
 
-class MainWindowPaint : public ::testing::Test {
+class MainWindowPaint : public testsupport::ProgramTest {
  protected:
-  void SetUp() override { folder_.AddProgramFiles(TALDRIS_RUN_DIR); }
-  void TearDown() override { platform::test::SetSystemPaletteEntries(20); }
-
-  MainWindow& Main() { return *static_cast<MainWindow*>(app_.MainWindow()); }
+  void SetUp() override { AddProgramFiles(); }
+  void TearDown() override {
+    platform::test::SetSystemPaletteEntries(20);
+    EndProgram();
+  }
 
   // Every pixel of the client area shows the file's picture, where it has one.
   static int MismatchedPixels(const platform::test::Image& shown, const std::string& file) {
@@ -44,9 +44,6 @@ class MainWindowPaint : public ::testing::Test {
     }
     return wrong;
   }
-
-  testsupport::WorkingFolder folder_;
-  ExerciseApplication app_{"Menu"};
 };
 
 TEST_F(MainWindowPaint, ColourDepthChoosesTheLogo) {
@@ -58,7 +55,7 @@ TEST_F(MainWindowPaint, ColourDepthChoosesTheLogo) {
   const Case cases[] = {{20, "ruxalogo.bmp", true}, {17, "ruxalogo.bmp", true},
                         {16, "ruxalg16.bmp", false}, {0, "ruxalg16.bmp", false}};
   testsupport::ScriptedDriver driver;
-  app_.Start();
+  App().Start();
   for (const Case& c : cases) {
     platform::test::SetSystemPaletteEntries(c.paletteEntries);
     Main().Invalidate();
@@ -70,7 +67,7 @@ TEST_F(MainWindowPaint, ColourDepthChoosesTheLogo) {
 
 TEST_F(MainWindowPaint, AfterTheLoginTheTitleLiesOnGrey) {
   testsupport::ScriptedDriver driver;
-  app_.Start();
+  App().Start();
   ProcessEvents();
   Main().loggedIn = true;
   Main().Invalidate();
@@ -97,7 +94,7 @@ TEST_F(MainWindowPaint, MissingLogoIsReportedOnEveryPaint) {
     EXPECT_EQ(call.style, platform::kMbOk | platform::kMbIconExclamation);
   });
   driver.Box(text, "BMP File Error", platform::kIdOk);
-  app_.Start();
+  App().Start();
   ProcessEvents();
   Main().Invalidate();
   ProcessEvents();
@@ -119,7 +116,7 @@ TEST_F(MainWindowPaint, DirectoryPathJoinsTheFileName) {
   };
   testsupport::ScriptedDriver driver;
   driver.AllowUnusedSteps();
-  app_.Start();
+  App().Start();
   ProcessEvents();
   for (const Case& c : cases) {
     std::strcpy(Main().options.DirectoryPath, c.directory);
@@ -136,7 +133,7 @@ TEST_F(MainWindowPaint, PicturesInTheDirectoryPathAreFound) {
   fs::create_directory("pictures");
   fs::rename("ruxalogo.bmp", "pictures/ruxalogo.bmp");
   testsupport::ScriptedDriver driver;  // no box: the picture is found
-  app_.Start();
+  App().Start();
   std::strcpy(Main().options.DirectoryPath, "PICTURES");
   Main().Invalidate();
   ProcessEvents();

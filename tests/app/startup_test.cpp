@@ -1,10 +1,9 @@
 // The program's start: the options file in the current folder, the main
 // window and its menu as they stand before the login.
 #include <gtest/gtest.h>
+
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,26 +13,23 @@
 #include "platform/testseam.h"
 #include "resources/commandids.h"
 #include "shell/mainwindow.h"
+#include "tests/support/filebytes.h"
+#include "tests/support/programfixture.h"
 #include "tests/support/scripteddriver.h"
-#include "tests/support/workingfolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::test::ProgramExit;
+using testsupport::Bytes;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
 
-// Each test runs in a fresh folder of its own that holds the program's pictures.
-class StartupTest : public ::testing::Test {
+// Each test runs in a fresh folder of its own that holds the program's
+// pictures, and makes its own application object.
+class StartupTest : public testsupport::ProgramTest {
  protected:
-  void SetUp() override { folder_.AddProgramFiles(TALDRIS_RUN_DIR); }
-  static std::vector<char> Bytes(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  static void Write(const std::string& name, const std::vector<char>& bytes) {
-    std::ofstream(name, std::ios::binary).write(bytes.data(), static_cast<long>(bytes.size()));
-  }
-  testsupport::WorkingFolder folder_;
+  void SetUp() override { AddProgramFiles(); }
 };
 
 MainWindow* MainOf(ExerciseApplication& app) { return static_cast<MainWindow*>(app.MainWindow()); }
@@ -46,7 +42,7 @@ TEST_F(StartupTest, EmptyFolderStartsSilentlyAndWritesTheDefaults) {
   ASSERT_NE(app.MainWindow(), nullptr);
   EXPECT_EQ(app.Name(), "Menu");
 
-  const std::vector<char> ini = Bytes("jupopts.ini");
+  const Bytes ini = ReadBytes("jupopts.ini").value_or(Bytes{});
   ASSERT_EQ(ini.size(), 368u);
   OptionsRecord stored;
   std::memcpy(&stored, ini.data(), sizeof stored);
@@ -103,23 +99,23 @@ TEST_F(StartupTest, TableNumberOfTheOptionsGoesIntoTheLogin) {
   OptionsRecord record{};
   std::strcpy(record.Version, "0.75");
   std::strcpy(record.TableNumber, "12");
-  std::vector<char> bytes(sizeof record);
+  Bytes bytes(sizeof record);
   std::memcpy(bytes.data(), &record, sizeof record);
-  Write("jupopts.ini", bytes);
+  WriteBytes("jupopts.ini", bytes);
   testsupport::ScriptedDriver driver;
   ExerciseApplication app("Menu");
   app.Start();
   EXPECT_STREQ(MainOf(app)->login.tableNumber.data(), "12");
   for (const auto& name : MainOf(app)->login.names) EXPECT_STREQ(name.data(), "");
   // A current file is read, not rewritten.
-  EXPECT_EQ(Bytes("jupopts.ini"), bytes);
+  EXPECT_EQ(ReadBytes("jupopts.ini"), bytes);
 }
 
 TEST_F(StartupTest, ObsoleteFileRefusedEndsWithCodeZeroBeforeAnyWindow) {
-  std::vector<char> old(368, '\0');
+  Bytes old(368, 0);
   std::memcpy(old.data(), "0.74", 4);
-  Write("jupopts.ini", old);
-  Write("jupopts.bak", {'b', 'a', 'k'});
+  WriteBytes("jupopts.ini", old);
+  WriteBytes("jupopts.bak", std::string("bak"));
   testsupport::ScriptedDriver driver;
   driver.Box(platform::kIdNo, [](const testsupport::MessageBoxCall& call) {
     EXPECT_EQ(call.caption, "Version Error");
@@ -133,8 +129,8 @@ TEST_F(StartupTest, ObsoleteFileRefusedEndsWithCodeZeroBeforeAnyWindow) {
     EXPECT_EQ(exit.code, 0);
   }
   EXPECT_TRUE(platform::test::TopLevelWindows().empty());
-  EXPECT_EQ(Bytes("jupopts.ini"), old);
-  EXPECT_EQ(Bytes("jupopts.bak"), (std::vector<char>{'b', 'a', 'k'}));
+  EXPECT_EQ(ReadBytes("jupopts.ini"), old);
+  EXPECT_EQ(ReadBytes("jupopts.bak"), (Bytes{'b', 'a', 'k'}));
 }
 
 TEST_F(StartupTest, QuitAsksAndYesEndsTheProgram) {
