@@ -15,9 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,36 +24,22 @@
 #include "platform/constants.h"
 #include "platform/file.h"
 #include "platform/testseam.h"
+#include "tests/support/filebytes.h"
 #include "tests/support/scripteddriver.h"
+#include "tests/support/workingfolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
+using testsupport::Bytes;
+using testsupport::BytesOf;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
 using platform::FileOp;
 using testsupport::ScriptedDriver;
 
 constexpr char kVersionErrorText[] =
     "Current File jupopts.ini is Obsolete.  \n\rDelete File and Continue?";
-
-// The bytes of a file, or nothing when it does not exist.
-std::optional<Bytes> ReadBytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return std::nullopt;
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& name, const Bytes& bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  ASSERT_TRUE(out.good()) << name;
-}
-
-Bytes ImageOf(const OptionsRecord& record) {
-  const auto* p = reinterpret_cast<const std::uint8_t*>(&record);
-  return Bytes(p, p + sizeof record);
-}
 
 // A current record that differs from the defaults, with zeros behind every
 // text, as a file written by an earlier save would hold it.
@@ -76,7 +60,7 @@ OptionsRecord DefaultRecord() {
   SetDefaultOptions(record);
   return record;
 }
-Bytes DefaultImage() { return ImageOf(DefaultRecord()); }
+Bytes DefaultImage() { return BytesOf(DefaultRecord()); }
 
 // The record with its meaningless bytes (behind each text's terminator and
 // behind the password's characters) set to zero, for comparing what two
@@ -97,7 +81,7 @@ Bytes Meaning(OptionsRecord record) {
   clear(record.TableNumber, kTableNumberSize);
   const std::size_t significant = std::min<std::size_t>(record.PasswordLength, kPasswordCodeSize);
   std::memset(record.PasswordCode + significant, 0, kPasswordCodeSize - significant);
-  return ImageOf(record);
+  return BytesOf(record);
 }
 
 // Runs `body`, which is expected to end the program; gives the exit code.
@@ -114,20 +98,7 @@ std::optional<int> ExitCodeOf(const std::function<void()>& body) {
 // afterwards; the file layer's fault hook is cleared again at the end.
 class OptionsFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/taldris-options-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-    previous_ = fs::current_path();
-    fs::current_path(directory_);
-  }
-  void TearDown() override {
-    platform::SetFileFaultHook({});
-    fs::current_path(previous_);
-    std::error_code ignored;
-    fs::permissions(directory_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(directory_, ignored);
-  }
+  void TearDown() override { platform::SetFileFaultHook({}); }
 
   // Makes operations `op` on files whose name ends in `name` (any file when
   // empty) fail with `error`.
@@ -150,8 +121,7 @@ class OptionsFileTest : public ::testing::Test {
     return record;
   }
 
-  fs::path directory_;
-  fs::path previous_;
+  testsupport::WorkingFolder folder_;
 };
 
 TEST_F(OptionsFileTest, FreshStartWritesTheDefaultsSilently) {
@@ -181,11 +151,11 @@ TEST_F(OptionsFileTest, FreshStartWritesTheDefaultsSilently) {
   // The next start reads the same record back.
   OptionsRecord again{};
   EXPECT_TRUE(LoadOptions(again));
-  EXPECT_EQ(ImageOf(again), *ini);
+  EXPECT_EQ(BytesOf(again), *ini);
 }
 
 TEST_F(OptionsFileTest, CurrentFilesLoadWithoutAQuestion) {
-  const Bytes current = ImageOf(CurrentRecord());
+  const Bytes current = BytesOf(CurrentRecord());
   Bytes longer = current;
   longer.resize(400, 0x5C);
   // Bytes behind the version's terminator carry no meaning.
@@ -204,13 +174,13 @@ TEST_F(OptionsFileTest, CurrentFilesLoadWithoutAQuestion) {
     OptionsRecord record;
     std::memset(&record, 0xAA, sizeof record);
     EXPECT_TRUE(LoadOptions(record));
-    EXPECT_EQ(ImageOf(record), Bytes(c.file.begin(), c.file.begin() + 368));
+    EXPECT_EQ(BytesOf(record), Bytes(c.file.begin(), c.file.begin() + 368));
     EXPECT_EQ(ReadBytes("jupopts.ini"), c.file);
   }
 }
 
 TEST_F(OptionsFileTest, FourHundredByteFileLoadsAndTheNextSaveWrites368) {
-  Bytes longer = ImageOf(CurrentRecord());
+  Bytes longer = BytesOf(CurrentRecord());
   longer.resize(400, 0x5C);
   WriteBytes("jupopts.ini", longer);
   ScriptedDriver driver;
@@ -218,12 +188,12 @@ TEST_F(OptionsFileTest, FourHundredByteFileLoadsAndTheNextSaveWrites368) {
   EXPECT_EQ(record.PercentCloudy, 35);
   record.PercentCloudy = 60;
   SaveOptions(record);
-  EXPECT_EQ(ReadBytes("jupopts.ini"), ImageOf(record));
+  EXPECT_EQ(ReadBytes("jupopts.ini"), BytesOf(record));
   EXPECT_EQ(ReadBytes("jupopts.bak"), longer);
 }
 
 TEST_F(OptionsFileTest, ReadOnlyCurrentFileLoads) {
-  const Bytes current = ImageOf(CurrentRecord());
+  const Bytes current = BytesOf(CurrentRecord());
   WriteBytes("jupopts.ini", current);
   fs::permissions("jupopts.ini",
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -235,7 +205,7 @@ TEST_F(OptionsFileTest, ReadOnlyCurrentFileLoads) {
   });
   ScriptedDriver driver;
   const OptionsRecord record = StartUp();
-  EXPECT_EQ(ImageOf(record), current);
+  EXPECT_EQ(BytesOf(record), current);
   EXPECT_EQ(ReadBytes("jupopts.ini"), current);
   EXPECT_FALSE(fs::exists("jupopts.bak"));
 }
@@ -246,7 +216,7 @@ TEST_F(OptionsFileTest, UnterminatedTextsAreCutAtTheirFieldAndLongPasswordLength
   std::memset(written.ReminderFile, 'R', sizeof written.ReminderFile);
   std::memset(written.TableNumber, '9', sizeof written.TableNumber);
   written.PasswordLength = 40;
-  WriteBytes("jupopts.ini", ImageOf(written));
+  WriteBytes("jupopts.ini", BytesOf(written));
 
   ScriptedDriver driver;
   OptionsRecord record{};
@@ -267,7 +237,7 @@ struct ObsoleteCase {
 };
 
 std::vector<ObsoleteCase> ObsoleteCases() {
-  const Bytes current = ImageOf(CurrentRecord());
+  const Bytes current = BytesOf(CurrentRecord());
   Bytes version074 = current;
   std::memcpy(version074.data(), "0.74", 4);
   Bytes version0750 = current;
@@ -354,7 +324,7 @@ TEST_F(OptionsFileTest, ObsoleteFileThatCannotBeDeletedIsFatal) {
 
 TEST_F(OptionsFileTest, SaveAfterCurrentFileKeepsTheFormerBytesAsBackup) {
   const OptionsRecord former = CurrentRecord("12", 35);
-  WriteBytes("jupopts.ini", ImageOf(former));
+  WriteBytes("jupopts.ini", BytesOf(former));
   WriteBytes("jupopts.bak", kFormerBackup);
   ScriptedDriver driver;
   OptionsRecord record = StartUp();
@@ -362,17 +332,17 @@ TEST_F(OptionsFileTest, SaveAfterCurrentFileKeepsTheFormerBytesAsBackup) {
   record.IncludeClouds = 0;
   const OptionsRecord before = record;
   SaveOptions(record);
-  EXPECT_EQ(ImageOf(record), ImageOf(before));  // the caller's record is not touched
-  EXPECT_EQ(ReadBytes("jupopts.bak"), ImageOf(former));
-  EXPECT_EQ(ReadBytes("jupopts.ini"), ImageOf(record));
+  EXPECT_EQ(BytesOf(record), BytesOf(before));  // the caller's record is not touched
+  EXPECT_EQ(ReadBytes("jupopts.bak"), BytesOf(former));
+  EXPECT_EQ(ReadBytes("jupopts.ini"), BytesOf(record));
   EXPECT_FALSE(fs::exists("jupopts.tmp"));
 
   // A second save moves the first save's file to the backup.
-  const Bytes firstSave = ImageOf(record);
+  const Bytes firstSave = BytesOf(record);
   record.PercentCloudy = 0;
   SaveOptions(record);
   EXPECT_EQ(ReadBytes("jupopts.bak"), firstSave);
-  EXPECT_EQ(ReadBytes("jupopts.ini"), ImageOf(record));
+  EXPECT_EQ(ReadBytes("jupopts.ini"), BytesOf(record));
 }
 
 TEST_F(OptionsFileTest, SaveWritesZerosBehindTexts) {
@@ -403,10 +373,10 @@ void ExpectFatalSave(ScriptedDriver& driver, const OptionsRecord& record, int io
 }
 
 TEST_F(OptionsFileTest, SaveIntoUnwritableDirectoryIsFatalAndKeepsTheFormerFiles) {
-  const Bytes former = ImageOf(CurrentRecord());
+  const Bytes former = BytesOf(CurrentRecord());
   WriteBytes("jupopts.ini", former);
   WriteBytes("jupopts.bak", kFormerBackup);
-  fs::permissions(directory_, fs::perms::owner_read | fs::perms::owner_exec);
+  fs::permissions(folder_.Path(), fs::perms::owner_read | fs::perms::owner_exec);
   FailOn(FileOp::Create, EACCES);  // what the directory's bits would do to anyone but root
   ScriptedDriver driver;
   ExpectFatalSave(driver, CurrentRecord("3", 80), EACCES);
@@ -422,7 +392,7 @@ TEST_F(OptionsFileTest, FreshStartWhereNoFileCanBeCreatedIsFatal) {
   EXPECT_FALSE(LoadOptions(record));
   SetDefaultOptions(record);
   ExpectFatalSave(driver, record, EROFS);
-  EXPECT_TRUE(fs::is_empty(directory_));
+  EXPECT_TRUE(fs::is_empty(folder_.Path()));
 }
 
 TEST_F(OptionsFileTest, SaveFailingPartWayKeepsTheFormerFile) {
@@ -441,7 +411,7 @@ TEST_F(OptionsFileTest, SaveFailingPartWayKeepsTheFormerFile) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    const Bytes former = ImageOf(CurrentRecord());
+    const Bytes former = BytesOf(CurrentRecord());
     WriteBytes("jupopts.ini", former);
     WriteBytes("jupopts.bak", kFormerBackup);
     FailOn(c.op, c.error);
@@ -463,7 +433,7 @@ TEST_F(OptionsFileTest, SaveKilledPartWayKeepsTheFormerFileAndTheNextSaveSucceed
   constexpr int kKilled = 9;
   for (FileOp killPoint : kKillPoints) {
     SCOPED_TRACE(static_cast<int>(killPoint));
-    const Bytes former = ImageOf(CurrentRecord());
+    const Bytes former = BytesOf(CurrentRecord());
     WriteBytes("jupopts.ini", former);
     fs::remove("jupopts.bak");
 
@@ -487,21 +457,21 @@ TEST_F(OptionsFileTest, SaveKilledPartWayKeepsTheFormerFileAndTheNextSaveSucceed
     ScriptedDriver driver;
     const OptionsRecord next = CurrentRecord("8", 20);
     SaveOptions(next);
-    EXPECT_EQ(ReadBytes("jupopts.ini"), ImageOf(next));
+    EXPECT_EQ(ReadBytes("jupopts.ini"), BytesOf(next));
     EXPECT_EQ(ReadBytes("jupopts.bak"), former);
     EXPECT_FALSE(fs::exists("jupopts.tmp"));
   }
 }
 
 TEST_F(OptionsFileTest, BackupIsCopiedWhereNoSecondNameCanBeGiven) {
-  const Bytes former = ImageOf(CurrentRecord());
+  const Bytes former = BytesOf(CurrentRecord());
   WriteBytes("jupopts.ini", former);
   WriteBytes("jupopts.bak", kFormerBackup);
   FailOn(FileOp::Link, EPERM);
   ScriptedDriver driver;
   const OptionsRecord next = CurrentRecord("4", 15);
   SaveOptions(next);
-  EXPECT_EQ(ReadBytes("jupopts.ini"), ImageOf(next));
+  EXPECT_EQ(ReadBytes("jupopts.ini"), BytesOf(next));
   EXPECT_EQ(ReadBytes("jupopts.bak"), former);
   // Two files, not two names of one.
   struct stat ini {
@@ -541,14 +511,14 @@ TEST_F(OptionsFileTest, BackupThatCannotBeMadeIsSkipped) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteBytes("jupopts.ini", ImageOf(CurrentRecord()));
+    WriteBytes("jupopts.ini", BytesOf(CurrentRecord()));
     WriteBytes("jupopts.bak", kFormerBackup);
     platform::SetFileFaultHook(c.hook);
     ScriptedDriver driver;  // failures of the backup are not shown
     const OptionsRecord next = CurrentRecord("2", 45);
     SaveOptions(next);
     platform::SetFileFaultHook({});
-    EXPECT_EQ(ReadBytes("jupopts.ini"), ImageOf(next));
+    EXPECT_EQ(ReadBytes("jupopts.ini"), BytesOf(next));
     if (c.oldBackupStays) {
       EXPECT_EQ(ReadBytes("jupopts.bak"), kFormerBackup);
     } else {
@@ -562,7 +532,7 @@ TEST_F(OptionsFileTest, SaveWithoutFormerFileDeletesTheOldBackupAndMakesNone) {
   WriteBytes("jupopts.bak", kFormerBackup);
   ScriptedDriver driver;
   const OptionsRecord record = StartUp();
-  EXPECT_EQ(ReadBytes("jupopts.ini"), ImageOf(record));
+  EXPECT_EQ(ReadBytes("jupopts.ini"), BytesOf(record));
   EXPECT_FALSE(fs::exists("jupopts.bak"));
 }
 

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,46 +12,25 @@
 #include "ephemeris/calendar.h"
 #include "platform/constants.h"
 #include "platform/testseam.h"
+#include "tests/support/instants.h"
 #include "tests/support/scripteddriver.h"
-#include "tests/support/workingfolder.h"
+#include "tests/support/shotpath.h"
 
 namespace {
 
 using platform::test::DialogSession;
 using platform::test::Key;
+using testsupport::Instant;
+using testsupport::SameInstant;
 using testsupport::ScriptedDriver;
+using testsupport::ShotPath;
 
 constexpr int kYear = 301, kMonth = 302, kDay = 303, kHour = 304, kMinute = 305, kSecond = 306,
               kInterval = 307;
 
-ephemeris::ObsDateTime Record(int year, int month, int day, int hour, int minute, float second,
-                              float interval) {
-  ephemeris::ObsDateTime t{};
-  t.year = static_cast<std::int16_t>(year);
-  t.month = static_cast<std::int8_t>(month);
-  t.day = static_cast<std::int8_t>(day);
-  t.time.hour = static_cast<std::int8_t>(hour);
-  t.time.minute = static_cast<std::int8_t>(minute);
-  t.time.second = second;
-  t.interval = interval;
-  return t;
-}
-
-bool SameRecord(const ephemeris::ObsDateTime& a, const ephemeris::ObsDateTime& b) {
-  return a.year == b.year && a.month == b.month && a.day == b.day && a.time.hour == b.time.hour &&
-         a.time.minute == b.time.minute && a.time.second == b.time.second &&
-         a.interval == b.interval;
-}
-
-// Where dialog pictures go: the folder named by TALDRIS_SCREENSHOT_DIR, else
-// the test's own temporary folder.
-std::string ShotPath(const std::string& name) {
-  const char* dir = std::getenv("TALDRIS_SCREENSHOT_DIR");
-  return (dir && *dir ? std::string(dir) : std::string(".")) + "/" + name;
-}
 
 TEST(StartObsDialog, ShowsTheRecordWithItsTypingLimits) {
-  ephemeris::ObsDateTime t = Record(2024, 3, 7, 0, 0, 0.0f, 24.0f);
+  ephemeris::ObsDateTime t = Instant(2024, 3, 7, 0, 0, 0.0f, 24.0f);
   ScriptedDriver driver;
   driver.Dialog("STARTOBS", [](DialogSession& s) {
     EXPECT_EQ(s.Caption(), "Start Date & Time, Observation Interval");
@@ -78,7 +55,7 @@ TEST(StartObsDialog, ShowsTheRecordWithItsTypingLimits) {
 }
 
 TEST(StartObsDialog, LongerInitialTextIsShownWholeButTypingStopsAtTheLimit) {
-  ephemeris::ObsDateTime t = Record(2024, 3, 7, 0, 0, 0.0f, 123.5f);
+  ephemeris::ObsDateTime t = Instant(2024, 3, 7, 0, 0, 0.0f, 123.5f);
   std::string interval;
   ScriptedDriver driver;
   driver.Dialog("STARTOBS", [&](DialogSession& s) {
@@ -107,7 +84,7 @@ TEST(StartObsDialog, LongerInitialTextIsShownWholeButTypingStopsAtTheLimit) {
 }
 
 TEST(StartObsDialog, CancelAfterEditingChangesNothing) {
-  const ephemeris::ObsDateTime before = Record(1999, 12, 31, 23, 59, 30.5f, 6.0f);
+  const ephemeris::ObsDateTime before = Instant(1999, 12, 31, 23, 59, 30.5f, 6.0f);
   ephemeris::ObsDateTime t = before;
   ScriptedDriver driver;
   driver.Dialog("STARTOBS", [](DialogSession& s) {
@@ -120,11 +97,11 @@ TEST(StartObsDialog, CancelAfterEditingChangesNothing) {
   StartObsDialog dialog(nullptr, t);
   EXPECT_EQ(dialog.Execute(), platform::kIdCancel);
   EXPECT_FALSE(dialog.accepted);
-  EXPECT_TRUE(SameRecord(t, before));
+  EXPECT_TRUE(SameInstant(t, before));
 }
 
 TEST(StartObsDialog, EscapeActsAsCancel) {
-  const ephemeris::ObsDateTime before = Record(1999, 12, 31, 23, 59, 30.5f, 6.0f);
+  const ephemeris::ObsDateTime before = Instant(1999, 12, 31, 23, 59, 30.5f, 6.0f);
   ephemeris::ObsDateTime t = before;
   ScriptedDriver driver;
   driver.Dialog("STARTOBS", [](DialogSession& s) {
@@ -134,7 +111,7 @@ TEST(StartObsDialog, EscapeActsAsCancel) {
   StartObsDialog dialog(nullptr, t);
   dialog.Execute();
   EXPECT_FALSE(dialog.accepted);
-  EXPECT_TRUE(SameRecord(t, before));
+  EXPECT_TRUE(SameInstant(t, before));
 }
 
 // One field typed over, and what OK stores. Every other field keeps the
@@ -165,7 +142,7 @@ TEST(StartObsDialog, OkStoresWhatWasTypedWithoutRangeChecks) {
   };
   for (const TypedCase& c : cases) {
     SCOPED_TRACE(c.what);
-    ephemeris::ObsDateTime t = Record(2010, 6, 15, 12, 30, 45.25f, 24.0f);
+    ephemeris::ObsDateTime t = Instant(2010, 6, 15, 12, 30, 45.25f, 24.0f);
     ScriptedDriver driver;
     driver.Dialog("STARTOBS", [&](DialogSession& s) {
       s.Type(c.id, c.typed);
@@ -202,7 +179,7 @@ TEST(StartObsDialog, OkStoresWhatWasTypedWithoutRangeChecks) {
 }
 
 TEST(StartObsDialog, StoredDateIsLaterInvalid) {
-  ephemeris::ObsDateTime t = Record(2010, 6, 15, 0, 0, 0.0f, 24.0f);
+  ephemeris::ObsDateTime t = Instant(2010, 6, 15, 0, 0, 0.0f, 24.0f);
   ScriptedDriver driver;
   driver.Dialog("STARTOBS", [](DialogSession& s) {
     s.Type(kMonth, "13");
@@ -215,7 +192,7 @@ TEST(StartObsDialog, StoredDateIsLaterInvalid) {
 }
 
 TEST(StartObsDialog, SecondTypedAsHalfIsShownWithTwoDecimalsAtTheNextOpening) {
-  ephemeris::ObsDateTime t = Record(2010, 6, 15, 0, 0, 0.0f, 24.0f);
+  ephemeris::ObsDateTime t = Instant(2010, 6, 15, 0, 0, 0.0f, 24.0f);
   ScriptedDriver driver;
   driver.Dialog("STARTOBS", [](DialogSession& s) {
     s.Type(kSecond, ".5");
@@ -236,7 +213,7 @@ TEST(StartObsDialog, SecondTypedAsHalfIsShownWithTwoDecimalsAtTheNextOpening) {
 // Regression: a typed value beyond the range of a 32-bit float used to be
 // stored as an infinite interval; it reads as 0 like any overflowing text.
 TEST(StartObsDialog, IntervalBeyondTheFloatRangeReadsAsZero) {
-  ephemeris::ObsDateTime t = Record(2010, 6, 15, 0, 0, 0.0f, 24.0f);
+  ephemeris::ObsDateTime t = Instant(2010, 6, 15, 0, 0, 0.0f, 24.0f);
   ScriptedDriver driver;
   driver.Dialog("STARTOBS", [](DialogSession& s) {
     s.Type(kInterval, "1e39");
@@ -250,7 +227,7 @@ TEST(StartObsDialog, IntervalBeyondTheFloatRangeReadsAsZero) {
 }
 
 TEST(StartObsDialog, TabOrderFollowsTheTemplate) {
-  ephemeris::ObsDateTime t = Record(2010, 6, 15, 0, 0, 0.0f, 24.0f);
+  ephemeris::ObsDateTime t = Instant(2010, 6, 15, 0, 0, 0.0f, 24.0f);
   ScriptedDriver driver;
   driver.Dialog("STARTOBS", [](DialogSession& s) {
     const std::vector<int> order = {kYear,  kMonth,    kDay, kHour, kMinute,

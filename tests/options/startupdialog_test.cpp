@@ -6,11 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,20 +17,26 @@
 #include "options/passwordconfirmdialog.h"
 #include "platform/constants.h"
 #include "platform/testseam.h"
+#include "tests/support/filebytes.h"
 #include "tests/support/scripteddriver.h"
+#include "tests/support/shotpath.h"
 #include "tests/support/workingfolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
 using platform::kIdCancel;
 using platform::kIdNo;
 using platform::kIdOk;
 using platform::kIdYes;
 using platform::test::DialogSession;
 using platform::test::Key;
+using testsupport::Bytes;
+using testsupport::BytesOf;
+using testsupport::ReadBytes;
 using testsupport::ScriptedDriver;
+using testsupport::ShotPath;
+using testsupport::WriteBytes;
 
 constexpr int kIdPercent = 405;
 constexpr int kIdTable = 426;
@@ -47,21 +50,6 @@ constexpr char kConfirmedText[] =
     "        ** Password Change is Confirmed **\r\nYou must save JUPOPTS.INI to complete the change.";
 constexpr char kNotChangedText[] = "Password Change Not Confirmed!\r\nReEnter new PW on Options Dialog";
 
-std::optional<Bytes> ReadBytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return std::nullopt;
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& name, const Bytes& bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes ImageOf(const OptionsRecord& record) {
-  const auto* p = reinterpret_cast<const std::uint8_t*>(&record);
-  return Bytes(p, p + sizeof record);
-}
 
 std::string PasswordOf(const OptionsRecord& record) {
   return RetrievePassword(record.PasswordCode, record.PasswordLength);
@@ -74,10 +62,6 @@ OptionsRecord Saved() {
   return record;
 }
 
-std::string ShotPath(const std::string& name) {
-  const char* dir = std::getenv("TALDRIS_SCREENSHOT_DIR");
-  return (dir && *dir ? std::string(dir) : std::string(".")) + "/" + name;
-}
 
 // A record whose every text is its own, saved to jupopts.ini before the test.
 class StartupDialogTest : public ::testing::Test {
@@ -166,7 +150,7 @@ TEST_F(StartupDialogTest, SetupShowsEveryOptionWithItsLimit) {
     s.Click(kIdCancel);
   });
   EXPECT_EQ(RunUntilDone(), 1);
-  EXPECT_EQ(ImageOf(record_), former_);
+  EXPECT_EQ(BytesOf(record_), former_);
 }
 
 TEST_F(StartupDialogTest, TabOrderFollowsTheTemplate) {
@@ -201,8 +185,8 @@ TEST_F(StartupDialogTest, OkWithoutChangesAndYesRewritesTheFileAndKeepsTheFormer
   WriteBytes("jupopts.ini", former);
   EXPECT_EQ(RunUntilDone(), 1);
   EXPECT_EQ(*ReadBytes("jupopts.bak"), former);
-  EXPECT_EQ(*ReadBytes("jupopts.ini"), ImageOf(record_));
-  EXPECT_EQ(ImageOf(Saved()), former_);
+  EXPECT_EQ(*ReadBytes("jupopts.ini"), BytesOf(record_));
+  EXPECT_EQ(BytesOf(Saved()), former_);
   EXPECT_EQ(driver.dialogs, std::vector<std::string>{"STARTUP"});
 }
 

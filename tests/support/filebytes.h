@@ -17,6 +17,13 @@ namespace testsupport {
 // A file's contents as bytes.
 using Bytes = std::vector<std::uint8_t>;
 
+// The bytes of a record as it lies in memory, as a file written from it holds them.
+template <typename Record>
+Bytes BytesOf(const Record& record) {
+  const auto* p = reinterpret_cast<const std::uint8_t*>(&record);
+  return Bytes(p, p + sizeof record);
+}
+
 // The bytes of a file, or nothing when it cannot be opened.
 inline std::optional<Bytes> ReadBytes(const std::filesystem::path& name) {
   std::ifstream in(name, std::ios::binary);
