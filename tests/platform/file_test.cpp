@@ -9,9 +9,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/filebytes.h"
+#include "tests/support/workingfolder.h"
 
 namespace {
 
@@ -19,25 +21,15 @@ using platform::File;
 using platform::FileOp;
 namespace fs = std::filesystem;
 
+// Each case works in a scratch folder of its own.
 class FileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/platform-file-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override {
-    platform::SetFileFaultHook({});
-    fs::remove_all(dir);
-  }
+  void TearDown() override { platform::SetFileFaultHook({}); }
   std::string Path(const std::string& name) const { return dir + "/" + name; }
   void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
+    testsupport::WriteBytes(Path(name), bytes);
   }
-  std::string Contents(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  std::string Contents(const std::string& name) const { return testsupport::ReadText(Path(name)); }
   // Every line of a file as ReadLine gives it.
   std::vector<std::string> Lines(const std::string& name, std::size_t maxChars = 255) const {
     File f;
@@ -52,7 +44,8 @@ class FileTest : public ::testing::Test {
     }
     return lines;
   }
-  std::string dir;
+  testsupport::TempFolder folder_;
+  const std::string dir = folder_.Path().string();
 };
 
 TEST_F(FileTest, ReadLineEndsLinesAtEachKindOfBreak) {

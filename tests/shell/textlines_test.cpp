@@ -1,18 +1,15 @@
 // Reading help and reminder lines as they are shown, whatever the file holds.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/file.h"
 #include "shell/textlines.h"
+#include "tests/support/filebytes.h"
+#include "tests/support/workingfolder.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 TEST(ShownLineText, MakesEveryByteDrawable) {
   struct Case {
@@ -42,18 +39,10 @@ TEST(ShownLineText, TabsNeverMakeALineLongerThan255) {
 // Each case reads one file to its end.
 class ReadShownLineTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/taldris-lines-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    platform::SetFileFaultHook(nullptr);
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { platform::SetFileFaultHook(nullptr); }
   std::string Write(const std::string& bytes) {
-    const std::string name = (dir_ / "text.hlp").string();
-    std::ofstream(name, std::ios::binary) << bytes;
+    const std::string name = folder_.PathOf("text.hlp");
+    testsupport::WriteBytes(name, bytes);
     return name;
   }
   // Every line up to the end or the first failure, and how reading ended.
@@ -67,7 +56,7 @@ class ReadShownLineTest : public ::testing::Test {
     if (last) *last = result;
     return lines;
   }
-  fs::path dir_;
+  testsupport::TempFolder folder_;
 };
 
 using Lines = std::vector<std::string>;
