@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/clock.h"
+#include "tests/support/instants.h"
 
 namespace {
 
@@ -14,12 +15,7 @@ using ephemeris::CalendarFromJulianDay;
 using ephemeris::JulianDay;
 using ephemeris::ObsDateTime;
 using ephemeris::TimeOfDay;
-
-CalendarDateTime Date(int year, int month, int day, int hour = 0, int minute = 0, float second = 0.0f) {
-  return CalendarDateTime{static_cast<std::int16_t>(year), static_cast<std::int8_t>(month),
-                          static_cast<std::int8_t>(day),
-                          TimeOfDay{static_cast<std::int8_t>(hour), static_cast<std::int8_t>(minute), second}};
-}
+using testsupport::Date;
 
 TEST(JulianDay, PublishedInstants) {
   struct Case {

@@ -13,6 +13,7 @@
 #include "shell/mainwindow.h"
 #include "telescope/observationwindow.h"
 #include "tests/shell/mainwindowfixture.h"
+#include "tests/support/instants.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ using platform::kIdYes;
 using platform::test::DialogSession;
 using platform::test::Key;
 using shelltest::MainWindowTest;
+using testsupport::Instant;
+using testsupport::SameInstant;
 
 constexpr int kYear = 301, kMonth = 302, kDay = 303, kHour = 304, kMinute = 305, kSecond = 306,
               kInterval = 307;
@@ -110,14 +113,7 @@ TEST_F(StartTest, ConfirmedStartOpensTheViewAndLaterStartsOfferTheLastValues) {
   EXPECT_TRUE(Main().started);
   ASSERT_NE(Main().observationWindow, nullptr);
   ObservationWindow* view = Main().observationWindow;
-  const ephemeris::ObsDateTime& t = Main().obsDateTime;
-  EXPECT_EQ(t.year, 1995);
-  EXPECT_EQ(t.month, 12);
-  EXPECT_EQ(t.day, 7);
-  EXPECT_EQ(t.time.hour, 21);
-  EXPECT_EQ(t.time.minute, 45);
-  EXPECT_EQ(t.time.second, 30.5f);
-  EXPECT_EQ(t.interval, 1.5f);
+  EXPECT_TRUE(SameInstant(Main().obsDateTime, Instant(1995, 12, 7, 21, 45, 30.5f, 1.5f)));
   EXPECT_EQ(view->CurrentInstant().year, 1995);
   // The defaults allow a restart.
   EXPECT_TRUE(Main().IsMenuItemEnabled(kCmStart));

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/instants.h"
+
 namespace {
 
 using moons::OutputFormat;
 using moons::ParseMoonsArgs;
 using moons::ParseOutcome;
+using testsupport::Date;
+using testsupport::SameDateTime;
 
 TEST(ParseMoonsArgs, DefaultsAsTheProgramProposes) {
   const auto result = ParseMoonsArgs({});
@@ -27,13 +31,7 @@ TEST(ParseMoonsArgs, EveryOptionInBothSpellings) {
     const auto result = ParseMoonsArgs(args);
     ASSERT_EQ(result.outcome, ParseOutcome::Run) << result.message;
     ASSERT_TRUE(result.options.start.has_value());
-    const auto& s = *result.options.start;
-    EXPECT_EQ(s.year, 1993);
-    EXPECT_EQ(s.month, 1);
-    EXPECT_EQ(s.day, 5);
-    EXPECT_EQ(s.time.hour, 19);
-    EXPECT_EQ(s.time.minute, 26);
-    EXPECT_EQ(s.time.second, 24.5f);
+    EXPECT_TRUE(SameDateTime(*result.options.start, Date(1993, 1, 5, 19, 26, 24.5f)));
     EXPECT_EQ(result.options.intervalHours, 1.5f);
     EXPECT_EQ(result.options.count, 87660);
     EXPECT_EQ(result.options.magnificationIndex, 2);
@@ -109,12 +107,8 @@ TEST(ParseInstant, AstronomicalYearsAndTimes) {
     ephemeris::CalendarDateTime instant{};
     std::string why;
     ASSERT_TRUE(moons::ParseInstant(c.text, instant, why)) << c.text << ": " << why;
-    EXPECT_EQ(instant.year, c.year) << c.text;
-    EXPECT_EQ(instant.month, c.month) << c.text;
-    EXPECT_EQ(instant.day, c.day) << c.text;
-    EXPECT_EQ(instant.time.hour, c.hour) << c.text;
-    EXPECT_EQ(instant.time.minute, c.minute) << c.text;
-    EXPECT_EQ(instant.time.second, c.second) << c.text;
+    EXPECT_TRUE(SameDateTime(instant, Date(c.year, c.month, c.day, c.hour, c.minute, c.second)))
+        << c.text;
   }
 }
 

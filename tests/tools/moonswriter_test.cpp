@@ -5,12 +5,11 @@
 
 #include <sstream>
 
+#include "tests/support/instants.h"
+
 namespace {
 
-ephemeris::CalendarDateTime Instant(int year, int month, int day, int hour, int minute, float second) {
-  return {static_cast<std::int16_t>(year), static_cast<std::int8_t>(month), static_cast<std::int8_t>(day),
-          {static_cast<std::int8_t>(hour), static_cast<std::int8_t>(minute), second}};
-}
+using testsupport::Date;
 
 TEST(InstantText, MillisecondsWithCarries) {
   struct Case {
@@ -18,21 +17,21 @@ TEST(InstantText, MillisecondsWithCarries) {
     std::string text;
   };
   const Case cases[] = {
-      {Instant(1992, 12, 16, 0, 0, 0.0f), "1992-12-16T00:00:00.000"},
-      {Instant(1993, 1, 5, 19, 26, 24.0001f), "1993-01-05T19:26:24.000"},
-      {Instant(1993, 1, 5, 19, 26, 24.345f), "1993-01-05T19:26:24.345"},
-      {Instant(-44, 3, 15, 12, 0, 0.0f), "-0044-03-15T12:00:00.000"},
-      {Instant(0, 1, 1, 0, 0, 0.0f), "0000-01-01T00:00:00.000"},
-      {Instant(1993, 1, 5, 10, 59, 59.9996f), "1993-01-05T11:00:00.000"},
-      {Instant(1993, 12, 31, 23, 59, 59.9996f), "1994-01-01T00:00:00.000"},
-      {Instant(1582, 10, 4, 23, 59, 59.9996f), "1582-10-15T00:00:00.000"},
+      {Date(1992, 12, 16, 0, 0, 0.0f), "1992-12-16T00:00:00.000"},
+      {Date(1993, 1, 5, 19, 26, 24.0001f), "1993-01-05T19:26:24.000"},
+      {Date(1993, 1, 5, 19, 26, 24.345f), "1993-01-05T19:26:24.345"},
+      {Date(-44, 3, 15, 12, 0, 0.0f), "-0044-03-15T12:00:00.000"},
+      {Date(0, 1, 1, 0, 0, 0.0f), "0000-01-01T00:00:00.000"},
+      {Date(1993, 1, 5, 10, 59, 59.9996f), "1993-01-05T11:00:00.000"},
+      {Date(1993, 12, 31, 23, 59, 59.9996f), "1994-01-01T00:00:00.000"},
+      {Date(1582, 10, 4, 23, 59, 59.9996f), "1582-10-15T00:00:00.000"},
   };
   for (const Case& c : cases) EXPECT_EQ(moons::InstantText(c.instant), c.text);
 }
 
 TEST(WriteMoons, RangeCheckedBeforeAnythingIsWritten) {
   moons::MoonsOptions options;
-  options.start = Instant(7999, 6, 1, 0, 0, 0.0f);
+  options.start = Date(7999, 6, 1, 0, 0, 0.0f);
   options.count = 1000;
   options.format = moons::OutputFormat::Csv;
   std::ostringstream out;
@@ -41,7 +40,7 @@ TEST(WriteMoons, RangeCheckedBeforeAnythingIsWritten) {
   EXPECT_TRUE(out.str().empty());
   EXPECT_NE(error.find("7999-06-01"), std::string::npos) << error;
   // Backwards past -4000 likewise.
-  options.start = Instant(-3999, 1, 1, 0, 0, 0.0f);
+  options.start = Date(-3999, 1, 1, 0, 0, 0.0f);
   options.intervalHours = -24.0f * 365;
   options.count = 3;
   EXPECT_FALSE(moons::WriteMoons(options, out, error));
@@ -50,7 +49,7 @@ TEST(WriteMoons, RangeCheckedBeforeAnythingIsWritten) {
 
 TEST(WriteMoons, JsonHasFourMoonsPerInstant) {
   moons::MoonsOptions options;
-  options.start = Instant(1993, 1, 2, 0, 0, 0.0f);
+  options.start = Date(1993, 1, 2, 0, 0, 0.0f);
   options.count = 3;
   options.format = moons::OutputFormat::Json;
   std::ostringstream out;
