@@ -1,24 +1,11 @@
 #include "tests/bitmaps/bmpfixture.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
+#include "tests/support/filebytes.h"
+#include "tools/imagegen/bmpheaders.h"
+
 namespace bmptest {
-namespace {
-
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
-
-}  // namespace
 
 platform::Rgb TableColor(int i) {
   return platform::Rgb{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
@@ -48,21 +35,20 @@ std::vector<std::uint8_t> BuildBmp(const BmpSpec& spec) {
     }
   }
   std::vector<std::uint8_t> out;
-  for (std::size_t i = 0; i < 2; ++i) out.push_back(i < spec.signature.size() ? spec.signature[i] : 0);
-  Put32(out, offBits + static_cast<std::uint32_t>(data.size()));
-  Put32(out, 0);
-  Put32(out, offBits);
-  Put32(out, spec.infoSize);
-  Put32(out, static_cast<std::uint32_t>(spec.width));
-  Put32(out, static_cast<std::uint32_t>(spec.height));
-  Put16(out, 1);
-  Put16(out, spec.bitCount);
-  Put32(out, spec.compression);
-  Put32(out, static_cast<std::uint32_t>(data.size()));
-  Put32(out, 2835);
-  Put32(out, 2835);
-  Put32(out, spec.coloursUsed);
-  Put32(out, 0);
+  imagegen::BmpHeaders headers;
+  headers.signature = spec.signature;
+  headers.fileSize = offBits + static_cast<std::uint32_t>(data.size());
+  headers.offBits = offBits;
+  headers.infoSize = spec.infoSize;
+  headers.width = spec.width;
+  headers.height = spec.height;
+  headers.bitCount = spec.bitCount;
+  headers.compression = spec.compression;
+  headers.imageSize = static_cast<std::uint32_t>(data.size());
+  headers.xPelsPerMeter = 2835;
+  headers.yPelsPerMeter = 2835;
+  headers.coloursUsed = spec.coloursUsed;
+  imagegen::PutBmpHeaders(out, headers);
   // An info header longer than 40 bytes gets its extra bytes as zeros.
   for (std::uint32_t i = 40; i < spec.infoSize && i < 124; ++i) out.push_back(0);
   for (int i = 0; i < entries; ++i) {
@@ -74,20 +60,9 @@ std::vector<std::uint8_t> BuildBmp(const BmpSpec& spec) {
   return out;
 }
 
-ScratchDir::ScratchDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "bmptest-XXXXXX").string();
-  path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-}
-
-ScratchDir::~ScratchDir() {
-  std::error_code ignored;
-  if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-}
-
 std::string ScratchDir::Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
   const std::string path = path_ + "/" + name;
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  testsupport::WriteBytes(path, bytes);
   return path;
 }
 

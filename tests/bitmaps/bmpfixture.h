@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "tests/support/workingfolder.h"
 
 namespace bmptest {
 
@@ -40,13 +41,13 @@ std::vector<std::uint8_t> BuildBmp(const BmpSpec& spec);
 // A folder of its own for each test, removed at the end.
 class ScratchDir {
  public:
-  ScratchDir();
-  ~ScratchDir();
+  // Writes `bytes` to the file `name` in the folder; gives its path.
   std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
   const std::string& Path() const { return path_; }
 
  private:
-  std::string path_;
+  testsupport::TempFolder folder_;
+  std::string path_ = folder_.Path().string();
 };
 
 // A plain PPM (P3) picture: pixels row by row from the top.

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "options/optionsfile.h"
 #include "options/optionsrecord.h"
@@ -17,8 +17,10 @@
 #include "platform/testseam.h"
 #include "resources/commandids.h"
 #include "shell/mainwindow.h"
-#include "tests/support/scripteddriver.h"
+#include "tests/support/filebytes.h"
 #include "tests/support/programfixture.h"
+#include "tests/support/scripteddriver.h"
+#include "tools/imagegen/bmpheaders.h"
 
 namespace shelltest {
 
@@ -40,38 +42,22 @@ inline constexpr platform::Rgb kWindowBackground{255, 255, 255};
 // Writes a BMP file of one pixel in `colour`: 1 bit per pixel, a colour table
 // of two entries, bottom-up rows.
 inline void WriteOnePixelBitmap(const std::string& name, platform::Rgb colour) {
-  auto le16 = [](std::string& s, std::uint16_t v) {
-    s.push_back(static_cast<char>(v & 0xFF));
-    s.push_back(static_cast<char>(v >> 8));
-  };
-  auto le32 = [&](std::string& s, std::uint32_t v) {
-    le16(s, static_cast<std::uint16_t>(v & 0xFFFF));
-    le16(s, static_cast<std::uint16_t>(v >> 16));
-  };
   constexpr std::uint32_t kBitsOffset = 14 + 40 + 2 * 4;
-  std::string file = "BM";
-  le32(file, kBitsOffset + 4);  // file size
-  le32(file, 0);                // reserved
-  le32(file, kBitsOffset);
-  le32(file, 40);  // info header size
-  le32(file, 1);   // width
-  le32(file, 1);   // height
-  le16(file, 1);   // planes
-  le16(file, 1);   // bits per pixel
-  le32(file, 0);   // no compression
-  le32(file, 4);   // image size
-  le32(file, 0);
-  le32(file, 0);
-  le32(file, 2);  // colours used
-  le32(file, 0);
+  imagegen::BmpHeaders headers;
+  headers.fileSize = kBitsOffset + 4;
+  headers.offBits = kBitsOffset;
+  headers.width = 1;
+  headers.height = 1;
+  headers.bitCount = 1;
+  headers.imageSize = 4;
+  headers.coloursUsed = 2;
+  std::vector<std::uint8_t> file;
+  imagegen::PutBmpHeaders(file, headers);
   for (const platform::Rgb c : {colour, platform::Rgb{255, 255, 255}}) {
-    file.push_back(static_cast<char>(c.blue));
-    file.push_back(static_cast<char>(c.green));
-    file.push_back(static_cast<char>(c.red));
-    file.push_back(0);
+    file.insert(file.end(), {c.blue, c.green, c.red, 0});
   }
-  file.append(4, '\0');  // the one row: pixel 0, padded to 4 bytes
-  std::ofstream(name, std::ios::binary).write(file.data(), static_cast<std::streamsize>(file.size()));
+  file.insert(file.end(), 4, 0);  // the one row: pixel 0, padded to 4 bytes
+  testsupport::WriteBytes(name, file);
 }
 
 class MainWindowTest : public testsupport::ProgramTest {

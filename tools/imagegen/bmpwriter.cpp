@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "tools/imagegen/bmpheaders.h"
+
 namespace imagegen {
 namespace {
 
@@ -19,15 +21,6 @@ std::uint8_t Clamp255(double v) {
 double Distance(double r, double g, double b, const TableColor& t) {
   const double dr = r - t.r, dg = g - t.g, db = b - t.b;
   return 3 * dr * dr + 4 * dg * dg + 2 * db * db;
-}
-
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
 }
 
 }  // namespace
@@ -120,24 +113,17 @@ std::vector<std::uint8_t> EncodeBmp(int width, int height, int bitCount,
   const std::uint32_t imageSize = rowBytes * static_cast<std::uint32_t>(height);
   const std::uint32_t offBits = 14 + 40 + 4 * entries;
   std::vector<std::uint8_t> out;
-  // File header.
-  out.push_back('B');
-  out.push_back('M');
-  Put32(out, offBits + imageSize);
-  Put32(out, 0);
-  Put32(out, offBits);
-  // Info header: 2835 pixels per metre is 72 dots per inch.
-  Put32(out, 40);
-  Put32(out, static_cast<std::uint32_t>(width));
-  Put32(out, static_cast<std::uint32_t>(height));
-  Put16(out, 1);
-  Put16(out, static_cast<std::uint32_t>(bitCount));
-  Put32(out, 0);
-  Put32(out, imageSize);
-  Put32(out, 2835);
-  Put32(out, 2835);
-  Put32(out, 0);
-  Put32(out, 0);
+  BmpHeaders headers;
+  headers.fileSize = offBits + imageSize;
+  headers.offBits = offBits;
+  headers.width = width;
+  headers.height = height;
+  headers.bitCount = static_cast<std::uint16_t>(bitCount);
+  headers.imageSize = imageSize;
+  // 2835 pixels per metre is 72 dots per inch.
+  headers.xPelsPerMeter = 2835;
+  headers.yPelsPerMeter = 2835;
+  PutBmpHeaders(out, headers);
   // The whole colour table; unused entries black.
   for (std::uint32_t i = 0; i < entries; ++i) {
     const TableColor t = i < table.size() ? table[i] : TableColor{};
