@@ -6,18 +6,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 
 #include "bitmaps/dibimage.h"
 #include "tests/bitmaps/bmpfixture.h"
+#include "tests/support/filebytes.h"
 
 namespace {
 
 using bitmaps::DibImage;
 using platform::Rgb;
+using testsupport::ReadText;
 
 // Every default bitmap name of the options record, with its picture's size
 // and the bits of its set.
@@ -36,11 +36,6 @@ constexpr Generated kGenerated[] = {
 };
 
 std::string RunDirFile(const std::string& name) { return std::string(TALDRIS_RUN_DIR) + "/" + name; }
-
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The standard 16 display colours, in their usual order.
 constexpr Rgb kStandard16[16] = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
@@ -141,9 +136,9 @@ TEST(GeneratedImages, GeneratorWritesTheSameBytesEveryRun) {
   const std::string command = std::string("'") + TALDRIS_IMAGEGEN + "' '" + dir.Path() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
   for (const Generated& g : kGenerated) {
-    const std::string again = FileBytes(dir.Path() + "/" + g.name);
+    const std::string again = ReadText(dir.Path() + "/" + g.name);
     EXPECT_FALSE(again.empty()) << g.name;
-    EXPECT_TRUE(again == FileBytes(RunDirFile(g.name))) << g.name;
+    EXPECT_TRUE(again == ReadText(RunDirFile(g.name))) << g.name;
   }
 }
 

@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/filebytes.h"
+#include "tests/support/workingfolder.h"
 
 namespace {
 
@@ -21,13 +23,6 @@ struct ToolRun {
   std::string err;
 };
 
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::string ShellQuoted(const std::string& arg) {
   std::string quoted = "'";
   for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -36,17 +31,16 @@ std::string ShellQuoted(const std::string& arg) {
 
 // Runs the tool with the arguments; `pipe` is a shell filter for its output.
 ToolRun RunMoons(const std::vector<std::string>& args, const std::string& pipe = "") {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("taldris-moons-test-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const testsupport::TempFolder folder;
+  const std::filesystem::path& dir = folder.Path();
   std::string command = ShellQuoted(TALDRIS_MOONS_EXE);
   for (const std::string& a : args) command += " " + ShellQuoted(a);
   command += " 2>" + ShellQuoted((dir / "err").string());
   if (!pipe.empty()) command += " | " + pipe;
   command += " >" + ShellQuoted((dir / "out").string());
   const int status = std::system(command.c_str());
-  ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(dir / "out"), ReadAll(dir / "err")};
-  std::filesystem::remove_all(dir);
+  ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, testsupport::ReadText(dir / "out"),
+              testsupport::ReadText(dir / "err")};
   return run;
 }
 
