@@ -16,41 +16,41 @@ int PatternIndex(int x, int row, int bitCount) {
   return (x * 3 + row * 5 + 1) % (1 << bitCount);
 }
 
-std::vector<std::uint8_t> BuildBmp(const BmpSpec& spec) {
-  const int entries = spec.tableEntries >= 0 ? spec.tableEntries : 1 << spec.bitCount;
-  const std::uint32_t offBits = spec.offBits >= 0 ? static_cast<std::uint32_t>(spec.offBits)
+std::vector<std::uint8_t> BuildBmp(const BmpLayout& layout) {
+  const int entries = layout.tableEntries >= 0 ? layout.tableEntries : 1 << layout.bitCount;
+  const std::uint32_t offBits = layout.offBits >= 0 ? static_cast<std::uint32_t>(layout.offBits)
                                                   : static_cast<std::uint32_t>(54 + 4 * entries);
-  std::vector<std::uint8_t> data = spec.data;
-  if (data.empty() && spec.bitCount <= 8 && spec.width > 0) {
-    const int rowBytes = (spec.bitCount * spec.width + 31) / 32 * 4;
-    const int rows = spec.height < 0 ? -spec.height : spec.height;
+  std::vector<std::uint8_t> data = layout.data;
+  if (data.empty() && layout.bitCount <= 8 && layout.width > 0) {
+    const int rowBytes = (layout.bitCount * layout.width + 31) / 32 * 4;
+    const int rows = layout.height < 0 ? -layout.height : layout.height;
     data.assign(static_cast<std::size_t>(rowBytes) * rows, 0);
     for (int row = 0; row < rows; ++row) {
-      for (int x = 0; x < spec.width; ++x) {
-        const int index = PatternIndex(x, row, spec.bitCount);
-        const int bit = x * spec.bitCount;
+      for (int x = 0; x < layout.width; ++x) {
+        const int index = PatternIndex(x, row, layout.bitCount);
+        const int bit = x * layout.bitCount;
         data[static_cast<std::size_t>(row) * rowBytes + bit / 8] |=
-            static_cast<std::uint8_t>(index << (8 - spec.bitCount - bit % 8));
+            static_cast<std::uint8_t>(index << (8 - layout.bitCount - bit % 8));
       }
     }
   }
   std::vector<std::uint8_t> out;
   imagegen::BmpHeaders headers;
-  headers.signature = spec.signature;
+  headers.signature = layout.signature;
   headers.fileSize = offBits + static_cast<std::uint32_t>(data.size());
   headers.offBits = offBits;
-  headers.infoSize = spec.infoSize;
-  headers.width = spec.width;
-  headers.height = spec.height;
-  headers.bitCount = spec.bitCount;
-  headers.compression = spec.compression;
+  headers.infoSize = layout.infoSize;
+  headers.width = layout.width;
+  headers.height = layout.height;
+  headers.bitCount = layout.bitCount;
+  headers.compression = layout.compression;
   headers.imageSize = static_cast<std::uint32_t>(data.size());
   headers.xPelsPerMeter = 2835;
   headers.yPelsPerMeter = 2835;
-  headers.coloursUsed = spec.coloursUsed;
+  headers.coloursUsed = layout.coloursUsed;
   imagegen::PutBmpHeaders(out, headers);
   // An info header longer than 40 bytes gets its extra bytes as zeros.
-  for (std::uint32_t i = 40; i < spec.infoSize && i < 124; ++i) out.push_back(0);
+  for (std::uint32_t i = 40; i < layout.infoSize && i < 124; ++i) out.push_back(0);
   for (int i = 0; i < entries; ++i) {
     const platform::Rgb c = TableColor(i);
     out.insert(out.end(), {c.blue, c.green, c.red, 0});

@@ -12,7 +12,7 @@
 namespace bmptest {
 
 // The parts of a BMP file, classic layout unless a field says otherwise.
-struct BmpSpec {
+struct BmpLayout {
   std::int32_t width = 4;
   std::int32_t height = 2;
   std::uint16_t bitCount = 8;
@@ -36,7 +36,7 @@ platform::Rgb TableColor(int i);
 // counted as stored (bottom first for a positive height).
 int PatternIndex(int x, int row, int bitCount);
 
-std::vector<std::uint8_t> BuildBmp(const BmpSpec& spec);
+std::vector<std::uint8_t> BuildBmp(const BmpLayout& layout);
 
 // A folder of its own for each test, removed at the end.
 class ScratchDir {

@@ -39,17 +39,17 @@ TEST_F(DrawTest, LargeImageShowsItsLeftAndBottomPartWithinTheLimits) {
   Open(700, 520);
   // 700 x 500 at 8 bits: pixel (x, row from the bottom) has index
   // (x / 7 + row / 5) % 256, so any misplaced row or column shows.
-  bmptest::BmpSpec spec;
-  spec.width = 700;
-  spec.height = 500;
-  spec.data.assign(700 * 500, 0);
+  bmptest::BmpLayout layout;
+  layout.width = 700;
+  layout.height = 500;
+  layout.data.assign(700 * 500, 0);
   for (int row = 0; row < 500; ++row) {
     for (int x = 0; x < 700; ++x) {
-      spec.data[static_cast<std::size_t>(row) * 700 + x] = static_cast<std::uint8_t>((x / 7 + row / 5) % 256);
+      layout.data[static_cast<std::size_t>(row) * 700 + x] = static_cast<std::uint8_t>((x / 7 + row / 5) % 256);
     }
   }
   DibImage image;
-  bitmaps::LoadDibImage(dir_.Write("big.bmp", bmptest::BuildBmp(spec)), image);
+  bitmaps::LoadDibImage(dir_.Write("big.bmp", bmptest::BuildBmp(layout)), image);
   ASSERT_TRUE(image.loaded);
   {
     platform::DisplayContext dc(Win());
@@ -70,12 +70,12 @@ TEST_F(DrawTest, LargeImageShowsItsLeftAndBottomPartWithinTheLimits) {
 
 TEST_F(DrawTest, SmallImageIsDrawnWholeAtItsPlace) {
   Open(120, 80);
-  bmptest::BmpSpec spec;
-  spec.width = 5;
-  spec.height = 3;
-  spec.bitCount = 4;
+  bmptest::BmpLayout layout;
+  layout.width = 5;
+  layout.height = 3;
+  layout.bitCount = 4;
   DibImage image;
-  bitmaps::LoadDibImage(dir_.Write("small.bmp", bmptest::BuildBmp(spec)), image);
+  bitmaps::LoadDibImage(dir_.Write("small.bmp", bmptest::BuildBmp(layout)), image);
   ASSERT_TRUE(image.loaded);
   {
     platform::DisplayContext dc(Win());

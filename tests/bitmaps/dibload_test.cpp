@@ -10,7 +10,7 @@ namespace {
 using bitmaps::DibImage;
 using bitmaps::DibRefusal;
 using bitmaps::LoadDibImage;
-using bmptest::BmpSpec;
+using bmptest::BmpLayout;
 using bmptest::BuildBmp;
 
 DibImage LoadBytes(const bmptest::ScratchDir& dir, const std::vector<std::uint8_t>& bytes) {
@@ -29,12 +29,12 @@ TEST(DibLoad, PaletteTakesColoursUsedOrTheWholeTable) {
   bmptest::ScratchDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.bitCount << " bits, colours used " << c.coloursUsed);
-    BmpSpec spec;
-    spec.bitCount = static_cast<std::uint16_t>(c.bitCount);
-    spec.coloursUsed = c.coloursUsed;
-    spec.tableEntries = 1 << c.bitCount;  // the whole table, as the classic layout has it
-    spec.offBits = 54 + 4 * (1 << c.bitCount);
-    const DibImage image = LoadBytes(dir, BuildBmp(spec));
+    BmpLayout layout;
+    layout.bitCount = static_cast<std::uint16_t>(c.bitCount);
+    layout.coloursUsed = c.coloursUsed;
+    layout.tableEntries = 1 << c.bitCount;  // the whole table, as the classic layout has it
+    layout.offBits = 54 + 4 * (1 << c.bitCount);
+    const DibImage image = LoadBytes(dir, BuildBmp(layout));
     ASSERT_TRUE(image.loaded);
     ASSERT_TRUE(image.palette);
     ASSERT_EQ(image.palette->EntryCount(), c.paletteEntries);
@@ -56,11 +56,11 @@ TEST(DibLoad, RowsArePaddedToFourBytes) {
   bmptest::ScratchDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " px at " << c.bitCount << " bits");
-    BmpSpec spec;
-    spec.width = c.width;
-    spec.height = 3;
-    spec.bitCount = static_cast<std::uint16_t>(c.bitCount);
-    const DibImage image = LoadBytes(dir, BuildBmp(spec));
+    BmpLayout layout;
+    layout.width = c.width;
+    layout.height = 3;
+    layout.bitCount = static_cast<std::uint16_t>(c.bitCount);
+    const DibImage image = LoadBytes(dir, BuildBmp(layout));
     ASSERT_TRUE(image.loaded);
     EXPECT_EQ(image.bits.size(), 3 * c.rowBytes);
     EXPECT_EQ(bitmaps::DibRowBytes(static_cast<std::uint64_t>(c.width), static_cast<unsigned>(c.bitCount)),
@@ -77,9 +77,9 @@ TEST(DibLoad, AnySignatureIsAccepted) {
   const char* signatures[] = {"BM", "XY", "\xFF\xFF", "", "BA"};
   bmptest::ScratchDir dir;
   for (const char* signature : signatures) {
-    BmpSpec spec;
-    spec.signature = signature;
-    const DibImage image = LoadBytes(dir, BuildBmp(spec));
+    BmpLayout layout;
+    layout.signature = signature;
+    const DibImage image = LoadBytes(dir, BuildBmp(layout));
     EXPECT_TRUE(image.loaded) << signature;
     EXPECT_EQ(image.ioResult, 0);
   }
@@ -90,7 +90,7 @@ TEST(DibLoad, ClassicLayoutIgnoresAFileHeaderOffsetThatDoesNotFit) {
   // the bits are taken right behind the full colour table.
   bmptest::ScratchDir dir;
   for (std::uint32_t offBits : {0x41414141u, 7u, 54u, 0xFFFFFFFFu}) {
-    std::vector<std::uint8_t> bytes = BuildBmp(BmpSpec{});
+    std::vector<std::uint8_t> bytes = BuildBmp(BmpLayout{});
     for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(10 + i)] = static_cast<std::uint8_t>(offBits >> (8 * i));
     const DibImage image = LoadBytes(dir, bytes);
     ASSERT_TRUE(image.loaded) << offBits;
@@ -103,22 +103,22 @@ TEST(DibLoad, ShortColourTableTakesTheBitsAtTheFileHeaderOffset) {
   bmptest::ScratchDir dir;
   for (int bitCount : {8, 4}) {
     const int entries = bitCount == 8 ? 5 : 3;
-    BmpSpec spec;
-    spec.width = 6;
-    spec.bitCount = static_cast<std::uint16_t>(bitCount);
-    spec.coloursUsed = static_cast<std::uint32_t>(entries);
-    spec.tableEntries = entries;
+    BmpLayout layout;
+    layout.width = 6;
+    layout.bitCount = static_cast<std::uint16_t>(bitCount);
+    layout.coloursUsed = static_cast<std::uint32_t>(entries);
+    layout.tableEntries = entries;
     const int rowBytes = (bitCount * 6 + 31) / 32 * 4;
-    spec.data.assign(static_cast<std::size_t>(2 * rowBytes), 0);
+    layout.data.assign(static_cast<std::size_t>(2 * rowBytes), 0);
     for (int x = 0; x < 6; ++x) {
       const int index = (x + 1) % entries;
       if (bitCount == 8) {
-        spec.data[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(index);
+        layout.data[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(index);
       } else {
-        spec.data[static_cast<std::size_t>(x / 2)] |= static_cast<std::uint8_t>(x % 2 ? index : index << 4);
+        layout.data[static_cast<std::size_t>(x / 2)] |= static_cast<std::uint8_t>(x % 2 ? index : index << 4);
       }
     }
-    const DibImage image = LoadBytes(dir, BuildBmp(spec));
+    const DibImage image = LoadBytes(dir, BuildBmp(layout));
     ASSERT_TRUE(image.loaded) << bitCount;
     EXPECT_EQ(image.palette->EntryCount(), entries);
     EXPECT_EQ(image.headerSize, 40 + 4 * entries);
@@ -130,19 +130,19 @@ TEST(DibLoad, ShortColourTableTakesTheBitsAtTheFileHeaderOffset) {
 }
 
 TEST(DibLoad, FileHeaderOffsetBehindAGapIsUsed) {
-  BmpSpec spec;
-  spec.offBits = 54 + 1024 + 32;  // 32 bytes between the table and the bits
+  BmpLayout layout;
+  layout.offBits = 54 + 1024 + 32;  // 32 bytes between the table and the bits
   bmptest::ScratchDir dir;
-  const DibImage image = LoadBytes(dir, BuildBmp(spec));
+  const DibImage image = LoadBytes(dir, BuildBmp(layout));
   ASSERT_TRUE(image.loaded);
   for (int x = 0; x < 4; ++x) EXPECT_EQ(bitmaps::DibPixelIndex(image, x, 1), bmptest::PatternIndex(x, 0, 8));
 }
 
 TEST(DibLoad, TopDownRowsAreTurnedRound) {
-  BmpSpec spec;
-  spec.height = -3;
+  BmpLayout layout;
+  layout.height = -3;
   bmptest::ScratchDir dir;
-  const DibImage image = LoadBytes(dir, BuildBmp(spec));
+  const DibImage image = LoadBytes(dir, BuildBmp(layout));
   ASSERT_TRUE(image.loaded);
   EXPECT_EQ(bitmaps::DibHeight(image), 3);
   // The first stored row is the top row.
@@ -174,74 +174,74 @@ TEST(DibLoad, UnsupportedFilesAreRefused) {
     std::vector<std::uint8_t> bytes;
     DibRefusal refusal;
   };
-  auto spec = [](auto change) {
-    BmpSpec s;
+  auto layout = [](auto change) {
+    BmpLayout s;
     change(s);
     return BuildBmp(s);
   };
-  const std::vector<std::uint8_t> good = BuildBmp(BmpSpec{});
+  const std::vector<std::uint8_t> good = BuildBmp(BmpLayout{});
   std::vector<Case> cases = {
-      {"older 12-byte header", spec([](BmpSpec& s) { s.infoSize = 12; }), DibRefusal::NotDib},
-      {"newer 108-byte header", spec([](BmpSpec& s) { s.infoSize = 108; }), DibRefusal::NotDib},
+      {"older 12-byte header", layout([](BmpLayout& s) { s.infoSize = 12; }), DibRefusal::NotDib},
+      {"newer 108-byte header", layout([](BmpLayout& s) { s.infoSize = 108; }), DibRefusal::NotDib},
       {"shorter than an info header", std::vector<std::uint8_t>(good.begin(), good.begin() + 16),
        DibRefusal::NotDib},
       {"info header cut short", std::vector<std::uint8_t>(good.begin(), good.begin() + 40),
        DibRefusal::TruncatedFile},
-      {"24 bits", spec([](BmpSpec& s) { s.bitCount = 24; s.tableEntries = 0; s.data.assign(24, 0); }),
+      {"24 bits", layout([](BmpLayout& s) { s.bitCount = 24; s.tableEntries = 0; s.data.assign(24, 0); }),
        DibRefusal::BitCount},
-      {"16 bits", spec([](BmpSpec& s) { s.bitCount = 16; s.tableEntries = 0; s.data.assign(16, 0); }),
+      {"16 bits", layout([](BmpLayout& s) { s.bitCount = 16; s.tableEntries = 0; s.data.assign(16, 0); }),
        DibRefusal::BitCount},
-      {"2 bits", spec([](BmpSpec& s) { s.bitCount = 2; }), DibRefusal::BitCount},
-      {"0 bits", spec([](BmpSpec& s) { s.bitCount = 0; s.tableEntries = 1; s.data.assign(8, 0); }),
+      {"2 bits", layout([](BmpLayout& s) { s.bitCount = 2; }), DibRefusal::BitCount},
+      {"0 bits", layout([](BmpLayout& s) { s.bitCount = 0; s.tableEntries = 1; s.data.assign(8, 0); }),
        DibRefusal::BitCount},
-      {"bit fields", spec([](BmpSpec& s) { s.compression = 3; }), DibRefusal::Compression},
-      {"RLE8 with 4 bits", spec([](BmpSpec& s) { s.bitCount = 4; s.compression = 1; }), DibRefusal::Compression},
-      {"RLE4 with 8 bits", spec([](BmpSpec& s) { s.compression = 2; }), DibRefusal::Compression},
-      {"JPEG inside", spec([](BmpSpec& s) { s.compression = 4; }), DibRefusal::Compression},
-      {"width 0", spec([](BmpSpec& s) { s.width = 0; s.data.assign(8, 0); }), DibRefusal::Dimensions},
-      {"negative width", spec([](BmpSpec& s) { s.width = -4; s.data.assign(8, 0); }), DibRefusal::Dimensions},
-      {"height 0", spec([](BmpSpec& s) { s.height = 0; s.data.assign(8, 0); }), DibRefusal::Dimensions},
-      {"top-down RLE", spec([](BmpSpec& s) { s.height = -2; s.compression = 1; s.data = {0, 1}; }),
+      {"bit fields", layout([](BmpLayout& s) { s.compression = 3; }), DibRefusal::Compression},
+      {"RLE8 with 4 bits", layout([](BmpLayout& s) { s.bitCount = 4; s.compression = 1; }), DibRefusal::Compression},
+      {"RLE4 with 8 bits", layout([](BmpLayout& s) { s.compression = 2; }), DibRefusal::Compression},
+      {"JPEG inside", layout([](BmpLayout& s) { s.compression = 4; }), DibRefusal::Compression},
+      {"width 0", layout([](BmpLayout& s) { s.width = 0; s.data.assign(8, 0); }), DibRefusal::Dimensions},
+      {"negative width", layout([](BmpLayout& s) { s.width = -4; s.data.assign(8, 0); }), DibRefusal::Dimensions},
+      {"height 0", layout([](BmpLayout& s) { s.height = 0; s.data.assign(8, 0); }), DibRefusal::Dimensions},
+      {"top-down RLE", layout([](BmpLayout& s) { s.height = -2; s.compression = 1; s.data = {0, 1}; }),
        DibRefusal::Dimensions},
-      {"bits over 64 MiB", spec([](BmpSpec& s) { s.width = 100000; s.height = 1000; s.data.assign(8, 0); }),
+      {"bits over 64 MiB", layout([](BmpLayout& s) { s.width = 100000; s.height = 1000; s.data.assign(8, 0); }),
        DibRefusal::TooLarge},
       {"largest width and height",
-       spec([](BmpSpec& s) { s.width = 0x7FFFFFFF; s.height = INT32_MIN; s.data.assign(8, 0); }),
+       layout([](BmpLayout& s) { s.width = 0x7FFFFFFF; s.height = INT32_MIN; s.data.assign(8, 0); }),
        DibRefusal::TooLarge},
       {"rows cut short", std::vector<std::uint8_t>(good.begin(), good.end() - 1), DibRefusal::TruncatedFile},
       {"colour table cut short", std::vector<std::uint8_t>(good.begin(), good.begin() + 600),
        DibRefusal::TruncatedFile},
-      {"offset beyond the end", spec([](BmpSpec& s) { s.coloursUsed = 5; s.tableEntries = 5; s.offBits = 54 + 20;
+      {"offset beyond the end", layout([](BmpLayout& s) { s.coloursUsed = 5; s.tableEntries = 5; s.offBits = 54 + 20;
                                                        s.data.assign(8, 0); }),
        DibRefusal::None},  // replaced below
       {"colour index beyond a short table",
-       spec([](BmpSpec& s) { s.coloursUsed = 3; s.tableEntries = 3; s.data = {0, 1, 2, 3, 0, 0, 0, 0}; }),
+       layout([](BmpLayout& s) { s.coloursUsed = 3; s.tableEntries = 3; s.data = {0, 1, 2, 3, 0, 0, 0, 0}; }),
        DibRefusal::ColourIndex},
       {"4-bit index beyond a short table",
-       spec([](BmpSpec& s) { s.bitCount = 4; s.coloursUsed = 2; s.tableEntries = 2; s.data = {0x10, 0x02, 0, 0, 0, 0, 0, 0}; }),
+       layout([](BmpLayout& s) { s.bitCount = 4; s.coloursUsed = 2; s.tableEntries = 2; s.data = {0x10, 0x02, 0, 0, 0, 0, 0, 0}; }),
        DibRefusal::ColourIndex},
-      {"RLE8 run past the padded row", spec([](BmpSpec& s) { s.compression = 1; s.data = {5, 1, 0, 1}; }),
+      {"RLE8 run past the padded row", layout([](BmpLayout& s) { s.compression = 1; s.data = {5, 1, 0, 1}; }),
        DibRefusal::MalformedRle},
-      {"RLE8 without an end mark", spec([](BmpSpec& s) { s.compression = 1; s.data = {4, 1, 0, 0, 2, 1}; }),
+      {"RLE8 without an end mark", layout([](BmpLayout& s) { s.compression = 1; s.data = {4, 1, 0, 0, 2, 1}; }),
        DibRefusal::MalformedRle},
-      {"RLE8 delta beyond the image", spec([](BmpSpec& s) { s.compression = 1; s.data = {0, 2, 1, 5, 0, 1}; }),
+      {"RLE8 delta beyond the image", layout([](BmpLayout& s) { s.compression = 1; s.data = {0, 2, 1, 5, 0, 1}; }),
        DibRefusal::MalformedRle},
-      {"RLE8 absolute run cut short", spec([](BmpSpec& s) { s.compression = 1; s.data = {0, 4, 1, 2}; }),
+      {"RLE8 absolute run cut short", layout([](BmpLayout& s) { s.compression = 1; s.data = {0, 4, 1, 2}; }),
        DibRefusal::MalformedRle},
       {"RLE8 end of line past the last row",
-       spec([](BmpSpec& s) { s.compression = 1; s.data = {0, 0, 0, 0, 0, 0, 0, 1}; }), DibRefusal::MalformedRle},
+       layout([](BmpLayout& s) { s.compression = 1; s.data = {0, 0, 0, 0, 0, 0, 0, 1}; }), DibRefusal::MalformedRle},
       {"RLE4 run past the padded row",
-       spec([](BmpSpec& s) { s.bitCount = 4; s.compression = 2; s.data = {9, 0x12, 0, 1}; }),
+       layout([](BmpLayout& s) { s.bitCount = 4; s.compression = 2; s.data = {9, 0x12, 0, 1}; }),
        DibRefusal::MalformedRle},
       {"RLE4 index beyond a short table",
-       spec([](BmpSpec& s) { s.bitCount = 4; s.compression = 2; s.coloursUsed = 2; s.tableEntries = 2;
+       layout([](BmpLayout& s) { s.bitCount = 4; s.compression = 2; s.coloursUsed = 2; s.tableEntries = 2;
                              s.data = {4, 0x01, 0, 0, 2, 0x13, 0, 1}; }),
        DibRefusal::ColourIndex},
   };
   // A short table whose bits would lie at an offset past the file's end.
   {
     std::vector<std::uint8_t> bytes = BuildBmp([] {
-      BmpSpec s;
+      BmpLayout s;
       s.coloursUsed = 5;
       s.tableEntries = 5;
       return s;
@@ -279,11 +279,11 @@ TEST(DibLoad, RleDataRunsToItsEndMark) {
   bmptest::ScratchDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    BmpSpec spec;
-    spec.height = 3;
-    spec.compression = 1;
-    spec.data = c.data;
-    const DibImage image = LoadBytes(dir, BuildBmp(spec));
+    BmpLayout layout;
+    layout.height = 3;
+    layout.compression = 1;
+    layout.data = c.data;
+    const DibImage image = LoadBytes(dir, BuildBmp(layout));
     ASSERT_TRUE(image.loaded);
     for (int i = 0; i < 12; ++i) {
       EXPECT_EQ(bitmaps::DibPixelIndex(image, i % 4, 2 - i / 4), c.rowsFromBottom[static_cast<std::size_t>(i)]) << i;
@@ -312,7 +312,7 @@ TEST(DibLoad, FilesOfOtherToolsLoadPixelForPixel) {
 
 TEST(DibLoad, FreeingReleasesALoadedImageAndLeavesOthersAlone) {
   bmptest::ScratchDir dir;
-  DibImage image = LoadBytes(dir, BuildBmp(BmpSpec{}));
+  DibImage image = LoadBytes(dir, BuildBmp(BmpLayout{}));
   ASSERT_TRUE(image.loaded);
   bitmaps::FreeDibImage(image);
   EXPECT_FALSE(image.loaded);
@@ -331,7 +331,7 @@ TEST(DibLoad, FreeingReleasesALoadedImageAndLeavesOthersAlone) {
 
 TEST(DibLoad, LoadingAgainReplacesTheImage) {
   bmptest::ScratchDir dir;
-  DibImage image = LoadBytes(dir, BuildBmp(BmpSpec{}));
+  DibImage image = LoadBytes(dir, BuildBmp(BmpLayout{}));
   ASSERT_TRUE(image.loaded);
   LoadDibImage(dir.Path() + "/nothere.bmp", image);
   EXPECT_FALSE(image.loaded);
