@@ -23,18 +23,23 @@ int HexDigitValue(char c) {
   return -1;
 }
 
+// Skips the leading blanks and an optional sign of a number's text; returns
+// the position after them.
+std::size_t SkipBlanksAndSign(const std::string& text, bool& negative) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  negative = i < text.size() && text[i] == '-';
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  return i;
+}
+
 // The strict reading shared by IntegerValue and IsIntegerText: leading
 // blanks, optional sign, decimal digits below 2^31 or '$' and up to 32 bits of
 // hexadecimal digits, nothing after. False when the text breaks a rule.
 bool ReadInteger(const std::string& text, std::int32_t& value) {
-  std::size_t i = 0;
   const std::size_t n = text.size();
-  while (i < n && text[i] == ' ') ++i;
   bool negative = false;
-  if (i < n && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
+  std::size_t i = SkipBlanksAndSign(text, negative);
   std::uint64_t magnitude = 0;
   if (i < n && text[i] == '$') {
     ++i;
@@ -134,14 +139,9 @@ long double RealValue(const std::string& input) {
   if (text.back() == '.') text.pop_back();
 
   // Check the whole text against the grammar before converting it.
-  std::size_t i = 0;
   const std::size_t n = text.size();
-  while (i < n && text[i] == ' ') ++i;
   bool negative = false;
-  if (i < n && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
+  std::size_t i = SkipBlanksAndSign(text, negative);
   const std::size_t mantissaStart = i;
   bool digitSeen = false;
   while (i < n && IsDigit(text[i])) ++i, digitSeen = true;
