@@ -125,10 +125,9 @@ TEST_F(HelpWindowTest, ThreeLinesInASixteenPixelFontGiveTheUnitsAndRanges) {
   font.Install();
   MainWindow& main = StartMain();
   std::strcpy(main.options.OnHelpFile, "three.hlp");
-  ASSERT_TRUE(ChooseMenu(main, kCmHelpOnHelp));
-  ProcessEvents();
-  ASSERT_EQ(HelpWindows().size(), 1u);
-  HelpWindow& window = *HelpWindows()[0];
+  HelpWindow* opened = OpenHelp(main, kCmHelpOnHelp);
+  ASSERT_NE(opened, nullptr);
+  HelpWindow& window = *opened;
   EXPECT_EQ(window.lineHeight, 21);
   EXPECT_EQ(window.textHeight, 63);
   EXPECT_EQ(window.textWidth, 8 * 9 + 20);
@@ -221,10 +220,9 @@ TEST_F(HelpWindowTest, EmptyFileOpensAWindowWithNothingInIt) {
   font.Install();
   MainWindow& main = StartMain();
   std::strcpy(main.options.StartHelpFile, "empty.hlp");
-  ASSERT_TRUE(ChooseMenu(main, kCmHelpGettingStarted));
-  ProcessEvents();
-  ASSERT_EQ(HelpWindows().size(), 1u);
-  HelpWindow& window = *HelpWindows()[0];
+  HelpWindow* opened = OpenHelp(main, kCmHelpGettingStarted);
+  ASSERT_NE(opened, nullptr);
+  HelpWindow& window = *opened;
   EXPECT_TRUE(window.IsVisible());
   EXPECT_EQ(window.textWidth, 20);
   EXPECT_EQ(window.lineHeight, 5);
@@ -397,10 +395,9 @@ TEST_F(HelpWindowTest, ReadErrorAfterTheOpenEndsTheTextWithoutStopping) {
     if (op != platform::FileOp::Read) return 0;
     return ++reads > 4 ? 5 : 0;  // EIO from the fifth line on
   });
-  ASSERT_TRUE(ChooseMenu(main, kCmHelpTakingData));
-  ProcessEvents();
-  ASSERT_EQ(HelpWindows().size(), 1u);
-  HelpWindow& window = *HelpWindows()[0];
+  HelpWindow* opened = OpenHelp(main, kCmHelpTakingData);
+  ASSERT_NE(opened, nullptr);
+  HelpWindow& window = *opened;
   EXPECT_EQ(window.textHeight, 4 * 21);
   // Later paints fail at once and draw nothing more; the window stays.
   font.measured.clear();
@@ -468,10 +465,9 @@ TEST_F(HelpWindowTest, HugeFileIsMeasuredOnceInMemoryBoundedByTheWindow) {
 
 TEST_F(HelpWindowTest, TakingDataTextFitsTheWindowWidth) {
   MainWindow& main = StartMain();
-  ASSERT_TRUE(ChooseMenu(main, kCmHelpTakingData));
-  ProcessEvents();
-  ASSERT_EQ(HelpWindows().size(), 1u);
-  HelpWindow& window = *HelpWindows()[0];
+  HelpWindow* opened = OpenHelp(main, kCmHelpTakingData);
+  ASSERT_NE(opened, nullptr);
+  HelpWindow& window = *opened;
   EXPECT_STREQ(window.fileName, "jupdata.hlp");
   EXPECT_GT(window.textHeight, window.ClientSize().height);
   // The widest line and its margins fit without scrolling sideways.

@@ -55,6 +55,16 @@ class ShellTest : public testsupport::ProgramTest {
     return found;
   }
 
+  // Chooses a Help command and returns the one help window it opened; none,
+  // with the failure reported, when the command opened none or several.
+  HelpWindow* OpenHelp(MainWindow& main, int command) {
+    EXPECT_TRUE(platform::test::ChooseMenu(main, command));
+    platform::test::ProcessEvents();
+    const std::vector<HelpWindow*> windows = HelpWindows();
+    EXPECT_EQ(windows.size(), 1u);
+    return windows.size() == 1 ? windows.front() : nullptr;
+  }
+
   // The application object is ended in TearDown, while the driver still
   // lives: any box the teardown of the windows shows still reaches it.
   testsupport::ScriptedDriver driver;
