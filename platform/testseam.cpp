@@ -13,6 +13,7 @@
 #include "platform/resourcetypes.h"
 #include "platform/systemfont.h"
 #include "platform/window.h"
+#include "platform/cursor.h"
 #include "platform/windowimpl.h"
 
 namespace platform {

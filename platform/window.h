@@ -27,7 +27,7 @@ namespace platform {
 
 class DisplayContext;
 class Scroller;
-class Cursor;
+class PushButton;
 
 namespace detail {
 struct WindowImpl;
@@ -153,6 +153,15 @@ class Window {
   void AddChild(Window* child);
   void RemoveChild(Window* child);
   void DestroyScreenWindow();
+  // The three kinds of screen window Create() makes: a push button, a child
+  // window inside the parent's client area, and a frame (a popup window with
+  // its menu bar and scroll bars). Each returns false when it could not.
+  bool CreateButton(PushButton& button);
+  bool CreateChild();
+  bool CreateFrame();
+  // What every kind shares once its widgets exist: the children, the
+  // scroller, SetupWindow and the first show.
+  bool FinishCreate(bool child);
 
   Window* parent_ = nullptr;
   std::string title_;
@@ -164,70 +173,6 @@ class Window {
   std::unique_ptr<detail::WindowImpl> impl_;
   bool clientSizeGiven_ = false;
   Size clientSize_;
-};
-
-// A push button: a child control that notifies its parent by its id.
-class PushButton : public Window {
- public:
-  PushButton(Window* parent, int id, std::string_view text, int x, int y, int width, int height,
-             bool isDefault);
-  bool IsDefault() const { return isDefault_; }
-  // Presses the button as a click would.
-  void Click();
-
- private:
-  bool isDefault_;
-};
-
-// A mouse cursor.
-class Cursor {
- public:
-  // The standard arrow.
-  static Cursor* Arrow();
-  // A cursor resource of the program, by number; none when there is none.
-  static Cursor* Load(int id);
-  int Id() const { return id_; }
-
- private:
-  explicit Cursor(int id) : id_(id) {}
-  int id_;
-};
-
-// Sets the mouse cursor and returns the one it replaces.
-Cursor* SetCursor(Cursor* cursor);
-Cursor* CurrentCursor();
-
-// Scrolls a window's client area in units of pixels.
-class Scroller {
- public:
-  Scroller(Window& window, int xUnit, int yUnit, long xRange, long yRange);
-
-  void SetUnits(int xUnit, int yUnit);
-  // Ranges in units; the position stays within them. The scroll bars show a
-  // range limited to 0 ... 32767 (a negative range gives an empty bar).
-  void SetRange(long xRange, long yRange);
-  void ScrollTo(long x, long y);
-
-  int XUnit() const { return xUnit_; }
-  int YUnit() const { return yUnit_; }
-  long XRange() const { return xRange_; }
-  long YRange() const { return yRange_; }
-  long XPos() const { return xPos_; }
-  long YPos() const { return yPos_; }
-
-  // Scroll while the mouse is dragged past the window's edge.
-  bool autoMode = true;
-  // Follow the scroll-bar thumb while it is dragged.
-  bool trackMode = true;
-
- private:
-  friend struct detail::WindowImpl;
-  friend class Window;
-  void UpdateBars();
-  Window& window_;
-  int xUnit_, yUnit_;
-  long xRange_, yRange_;
-  long xPos_ = 0, yPos_ = 0;
 };
 
 }  // namespace platform

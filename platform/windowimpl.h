@@ -7,7 +7,10 @@
 #include <map>
 #include <vector>
 
+#include "platform/clientwidget.h"
+#include "platform/framewidget.h"
 #include "platform/window.h"
+#include "platform/windowregistry.h"
 
 class QMenuBar;
 class QAction;
@@ -15,9 +18,6 @@ class QScrollBar;
 class QPushButton;
 
 namespace platform::detail {
-
-class ClientWidget;
-class FrameWidget;
 
 // Marks a kWmCommand message as a control's notification rather than a menu command.
 inline constexpr std::int32_t kFromControl = 1;
@@ -66,48 +66,14 @@ struct WindowImpl {
   static WindowImpl* Of(const Window& w) { return w.impl_.get(); }
 };
 
-// Shows a window's client-area picture and turns Qt's input into messages.
-class ClientWidget : public QWidget {
- public:
-  ClientWidget(WindowImpl* impl, QWidget* parent);
-  WindowImpl* impl;  // none once the window object is gone
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void changeEvent(QEvent* event) override;
-};
-
-// The outer widget of a popup window: menu bar, client area, scroll bars.
-class FrameWidget : public QWidget {
- public:
-  FrameWidget(WindowImpl* impl, QWidget* owner);
-  WindowImpl* impl;
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-  void changeEvent(QEvent* event) override;
-};
-
-// Deletes the destroyed window objects, unless a message is being handled
-// (the outermost one then deletes them when it is done).
-void FlushPendingDeletes();
-// The window holding the mouse capture, or none.
-Window* CaptureWindow();
-// The top-level windows on the screen, in creation order.
-const std::vector<Window*>& TopLevelWindowList();
 // Replaces the screen's device scale (0: the screen's own again).
 void ForceScale(int scale);
-
-// Schedules delivery of pending paint messages.
-void SchedulePaints();
-// Delivers every pending paint message now.
-void DeliverPaints();
+// The device pixels per logical pixel of a widget (or the forced scale).
+int ScaleOf(const QWidget* widget);
+// Whether the window system can grab the mouse for a widget; the offscreen
+// and minimal displays cannot, and the platform then routes the captured
+// mouse itself.
+bool CanGrabMouse();
 
 // The number of system palette entries the display reports.
 int ReportedSystemPaletteEntries();

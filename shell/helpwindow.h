@@ -9,6 +9,7 @@
 #include "platform/displaycontext.h"
 #include "platform/file.h"
 #include "platform/window.h"
+#include "platform/scroller.h"
 
 class MainWindow;
 

@@ -17,6 +17,8 @@
 #include "options/optionsrecord.h"
 #include "platform/displaycontext.h"
 #include "platform/window.h"
+#include "platform/cursor.h"
+#include "platform/pushbutton.h"
 
 // What the field shows. The numbering starts at 2.
 enum class ViewState : std::uint8_t {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/scroller.h"
 #include "platform/application.h"
 #include "platform/constants.h"
 #include "platform/resourcetypes.h"

@@ -8,6 +8,8 @@
 #include "platform/displaycontext.h"
 #include "platform/testseam.h"
 #include "platform/window.h"
+#include "platform/scroller.h"
+#include "platform/cursor.h"
 
 namespace {
 

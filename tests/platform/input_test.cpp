@@ -7,6 +7,7 @@
 #include "platform/constants.h"
 #include "platform/testseam.h"
 #include "platform/window.h"
+#include "platform/pushbutton.h"
 
 namespace {
 

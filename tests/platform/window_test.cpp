@@ -7,6 +7,7 @@
 #include "platform/messagebox.h"
 #include "platform/testseam.h"
 #include "platform/window.h"
+#include "platform/pushbutton.h"
 #include "resources/programresources.h"
 #include "tests/support/scripteddriver.h"
 

@@ -10,6 +10,7 @@
 #include "platform/displaycontext.h"
 #include "platform/testseam.h"
 #include "platform/window.h"
+#include "platform/pushbutton.h"
 #include "tests/platform/testresources.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/scroller.h"
 #include "platform/constants.h"
 #include "platform/testseam.h"
 #include "resources/commandids.h"

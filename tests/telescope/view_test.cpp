@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "platform/pushbutton.h"
 #include "bitmaps/dibimage.h"
 #include "platform/constants.h"
 #include "resources/commandids.h"

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/constants.h"
 #include "platform/window.h"
+#include "platform/cursor.h"
 
 namespace telescopetest {
 
