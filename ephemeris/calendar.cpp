@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "options/numtext.h"
+#include "numtext/numtext.h"
 #include "platform/clock.h"
 
 namespace ephemeris {
@@ -161,7 +161,7 @@ void CalendarFromJulianDay(long double jd, CalendarDateTime& dateTime) {
 std::string DateText(const CalendarDateTime& date) {
   std::string text;
   if (date.month >= 1 && date.month <= 12) text = MonthNames[static_cast<std::size_t>(date.month - 1)];
-  text += " " + options::IntegerText(date.day) + ", " + options::IntegerText(date.year);
+  text += " " + numtext::IntegerText(date.day) + ", " + numtext::IntegerText(date.year);
   return text;
 }
 
@@ -169,11 +169,11 @@ std::string UTText(const TimeOfDay& time, std::uint8_t decimals, const std::stri
                    const std::string& minuteUnit, const std::string& secondUnit) {
   const long double h = time.hour + time.minute / 60.0L + static_cast<long double>(time.second) / 3600.0L;
   // Drop the first two of the four hour columns.
-  return options::SexagesimalText(h, decimals, hourUnit, minuteUnit, secondUnit).substr(2);
+  return numtext::SexagesimalText(h, decimals, hourUnit, minuteUnit, secondUnit).substr(2);
 }
 
 std::string JulianDayText(std::uint8_t decimals, const CalendarDateTime& date) {
-  return options::RealText(JulianDay(date), decimals);
+  return numtext::RealText(JulianDay(date), decimals);
 }
 
 }  // namespace ephemeris

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "options/numtext.h"
+#include "numtext/numtext.h"
 
 namespace ephemeris {
 
@@ -20,7 +20,7 @@ DistanceReadout MeasureDistance(const FieldView& view, std::int16_t x, std::int1
 }
 
 std::string FixedText(long double value, int width, std::uint8_t decimals) {
-  std::string text = options::RealText(value, decimals);
+  std::string text = numtext::RealText(value, decimals);
   if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
   return text;
 }

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "options/itemtext.h"
 #include "platform/constants.h"
+#include "platform/itemtext.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -17,11 +17,11 @@ PasswordConfirmDialog::PasswordConfirmDialog(platform::Window* parent, const cha
 
 void PasswordConfirmDialog::SetupWindow() {
   platform::Dialog::SetupWindow();
-  options::SetItemText(*this, kIdPassword, "", 0);
+  platform::SetItemText(*this, kIdPassword, "", 0);
 }
 
 void PasswordConfirmDialog::Ok() {
-  options::GetItemText(*this, kIdPassword, typedPassword, sizeof typedPassword);
+  platform::GetItemText(*this, kIdPassword, typedPassword, sizeof typedPassword);
   accepted = std::strcmp(typedPassword, newPassword) == 0;
   if (!accepted) {
     platform::MessageBeep(0);

@@ -5,8 +5,8 @@
 #include <limits>
 #include <string>
 
-#include "options/itemtext.h"
-#include "options/numtext.h"
+#include "numtext/numtext.h"
+#include "platform/itemtext.h"
 
 namespace {
 
@@ -29,20 +29,20 @@ constexpr std::uint16_t kReadSize = 80;
 
 std::string FieldText(const platform::Dialog& dialog, int id) {
   char buffer[kReadSize];
-  options::GetItemText(dialog, id, buffer, kReadSize);
+  platform::GetItemText(dialog, id, buffer, kReadSize);
   return buffer;
 }
 
 // The low 8 bits of the field's integer value, as a signed byte.
 std::int8_t ByteValue(const platform::Dialog& dialog, int id) {
   return static_cast<std::int8_t>(
-      static_cast<std::uint8_t>(options::IntegerValue(FieldText(dialog, id))));
+      static_cast<std::uint8_t>(numtext::IntegerValue(FieldText(dialog, id))));
 }
 
 // The field's real value as a 32-bit float. A value beyond the float range
 // reads as 0, as an overflowing text does.
 float FloatValue(const platform::Dialog& dialog, int id) {
-  const long double value = options::RealValue(FieldText(dialog, id));
+  const long double value = numtext::RealValue(FieldText(dialog, id));
   if (std::fabs(value) > std::numeric_limits<float>::max()) return 0.0f;
   return static_cast<float>(value);
 }
@@ -55,16 +55,16 @@ StartObsDialog::StartObsDialog(platform::Window* parent, ephemeris::ObsDateTime&
 void StartObsDialog::SetupWindow() {
   platform::Dialog::SetupWindow();
   const ephemeris::ObsDateTime& t = *dateTime;
-  using options::IntegerText;
-  using options::RealText;
-  options::SetItemText(*this, kIdYear, IntegerText(t.year).c_str(), kYearLimit);
-  options::SetItemText(*this, kIdMonth, IntegerText(t.month).c_str(), kTwoDigitLimit);
-  options::SetItemText(*this, kIdDay, IntegerText(t.day).c_str(), kTwoDigitLimit);
-  options::SetItemText(*this, kIdHour, IntegerText(t.time.hour).c_str(), kTwoDigitLimit);
-  options::SetItemText(*this, kIdMinute, IntegerText(t.time.minute).c_str(), kTwoDigitLimit);
-  options::SetItemText(*this, kIdSecond, RealText(t.time.second, kRealDecimals).c_str(),
+  using numtext::IntegerText;
+  using numtext::RealText;
+  platform::SetItemText(*this, kIdYear, IntegerText(t.year).c_str(), kYearLimit);
+  platform::SetItemText(*this, kIdMonth, IntegerText(t.month).c_str(), kTwoDigitLimit);
+  platform::SetItemText(*this, kIdDay, IntegerText(t.day).c_str(), kTwoDigitLimit);
+  platform::SetItemText(*this, kIdHour, IntegerText(t.time.hour).c_str(), kTwoDigitLimit);
+  platform::SetItemText(*this, kIdMinute, IntegerText(t.time.minute).c_str(), kTwoDigitLimit);
+  platform::SetItemText(*this, kIdSecond, RealText(t.time.second, kRealDecimals).c_str(),
                        kRealLimit);
-  options::SetItemText(*this, kIdInterval, RealText(t.interval, kRealDecimals).c_str(),
+  platform::SetItemText(*this, kIdInterval, RealText(t.interval, kRealDecimals).c_str(),
                        kRealLimit);
 }
 
@@ -73,7 +73,7 @@ void StartObsDialog::Ok() {
   // checked against the ranges on the labels.
   ephemeris::ObsDateTime& t = *dateTime;
   t.year = static_cast<std::int16_t>(
-      static_cast<std::uint16_t>(options::IntegerValue(FieldText(*this, kIdYear))));
+      static_cast<std::uint16_t>(numtext::IntegerValue(FieldText(*this, kIdYear))));
   t.month = ByteValue(*this, kIdMonth);
   t.day = ByteValue(*this, kIdDay);
   t.time.hour = ByteValue(*this, kIdHour);

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "options/itemtext.h"
-#include "options/numtext.h"
+#include "numtext/numtext.h"
 #include "options/optionsfile.h"
 #include "options/passwordconfirmdialog.h"
 #include "platform/constants.h"
+#include "platform/itemtext.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -81,10 +81,10 @@ void StartupDialog::SetupWindow() {
   platform::Dialog::SetupWindow();
   OptionsRecord& record = *options;
   for (const TextField& field : kTextFields) {
-    options::SetItemText(*this, field.id, FieldOf(record, field),
+    platform::SetItemText(*this, field.id, FieldOf(record, field),
                          static_cast<std::int16_t>(field.size - 1));
   }
-  options::SetItemText(*this, kIdPercentCloudy, options::IntegerText(record.PercentCloudy).c_str(),
+  platform::SetItemText(*this, kIdPercentCloudy, numtext::IntegerText(record.PercentCloudy).c_str(),
                        kPercentLimit);
 
   CheckBoxSet boxes;
@@ -94,7 +94,7 @@ void StartupDialog::SetupWindow() {
   SetCheckBoxes(*this, boxes, kIdFirstBox, kIdLastBox);
 
   const std::string password = RetrievePassword(record.PasswordCode, record.PasswordLength);
-  options::SetItemText(*this, kIdPassword, password.c_str(),
+  platform::SetItemText(*this, kIdPassword, password.c_str(),
                        static_cast<std::int16_t>(kMaxPasswordLength));
 }
 
@@ -102,16 +102,16 @@ void StartupDialog::Ok() {
   OptionsRecord& record = *options;
   // Every value goes into the live record before any question is asked.
   for (const TextField& field : kTextFields) {
-    options::GetItemText(*this, field.id, FieldOf(record, field),
+    platform::GetItemText(*this, field.id, FieldOf(record, field),
                          static_cast<std::uint16_t>(field.size));
   }
 
   // The cloud percentage: blanks removed, an integer from 0 to 100.
   char percentText[kPercentReadSize];
-  options::GetItemText(*this, kIdPercentCloudy, percentText, kPercentReadSize);
-  const std::string percent = options::TrimChar('A', ' ', percentText);
-  const std::int32_t percentValue = options::IntegerValue(percent);
-  if (options::IsIntegerText(percent) && percentValue >= 0 && percentValue <= 100) {
+  platform::GetItemText(*this, kIdPercentCloudy, percentText, kPercentReadSize);
+  const std::string percent = numtext::TrimChar('A', ' ', percentText);
+  const std::int32_t percentValue = numtext::IntegerValue(percent);
+  if (numtext::IsIntegerText(percent) && percentValue >= 0 && percentValue <= 100) {
     record.PercentCloudy = static_cast<std::int8_t>(percentValue);
     done = true;
   } else {
@@ -126,7 +126,7 @@ void StartupDialog::Ok() {
   }
 
   char newPassword[kMaxPasswordLength + 1];
-  options::GetItemText(*this, kIdPassword, newPassword, sizeof newPassword);
+  platform::GetItemText(*this, kIdPassword, newPassword, sizeof newPassword);
   const std::string currentPassword = RetrievePassword(record.PasswordCode, record.PasswordLength);
   done = true;
 
@@ -139,7 +139,7 @@ void StartupDialog::Ok() {
       std::string text =
           "        ** Password Change is Confirmed **\r\n"
           "You must save JUPOPTS.INI to complete the change.";
-      platform::MessageBox(this, options::ZeroTerminated(text), "Password Confirmed",
+      platform::MessageBox(this, numtext::ZeroTerminated(text), "Password Confirmed",
                            platform::kMbOk | platform::kMbIconInformation);
     } else {
       done = confirm.gaveUp;

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "options/itemtext.h"
 #include "platform/constants.h"
+#include "platform/itemtext.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -27,9 +27,9 @@ void LoginDialog::SetupWindow() {
   platform::Dialog::SetupWindow();
   LoginRecord& record = *loginRecord;
   for (int i = 0; i < kStudentCount; ++i) {
-    options::SetItemText(*this, kIdFirstName + i, record.names[i].data(), kNameLimit);
+    platform::SetItemText(*this, kIdFirstName + i, record.names[i].data(), kNameLimit);
   }
-  options::SetItemText(*this, kIdTableNumber, record.tableNumber.data(), kTableNumberLimit);
+  platform::SetItemText(*this, kIdTableNumber, record.tableNumber.data(), kTableNumberLimit);
   std::memcpy(initialTableNumber, record.tableNumber.data(), kLoginTableNumberSize);
   initialTableNumber[kLoginTableNumberSize - 1] = '\0';
 }
@@ -39,10 +39,10 @@ void LoginDialog::Ok() {
   LoginRecord& record = *loginRecord;
   bool noName = true;
   for (int i = 0; i < kStudentCount; ++i) {
-    options::GetItemText(*this, kIdFirstName + i, record.names[i].data(), kStudentNameSize);
+    platform::GetItemText(*this, kIdFirstName + i, record.names[i].data(), kStudentNameSize);
     noName = noName && record.names[i][0] == '\0';
   }
-  options::GetItemText(*this, kIdTableNumber, record.tableNumber.data(), kLoginTableNumberSize);
+  platform::GetItemText(*this, kIdTableNumber, record.tableNumber.data(), kLoginTableNumberSize);
 
   int answer;
   if (noName && std::strcmp(record.tableNumber.data(), initialTableNumber) == 0) {

@@ -5,10 +5,10 @@
 
 #include "bitmaps/dibdraw.h"
 #include "bitmaps/dibimage.h"
-#include "options/numtext.h"
+#include "numtext/numtext.h"
 #include "options/optionsfile.h"
-#include "platform/messagebox.h"
 #include "platform/constants.h"
+#include "platform/messagebox.h"
 #include "resources/commandids.h"
 
 namespace {
@@ -102,7 +102,7 @@ void MainWindow::Paint(platform::DisplayContext& dc, const platform::PaintInfo&)
     bitmaps::FreeDibImage(image);
   } else {
     const std::string text = "Cannot Locate File \r\n" + path + "\r\n" + "IOResult = " +
-                             options::IntegerText(image.ioResult);
+                             numtext::IntegerText(image.ioResult);
     platform::MessageBox(this, text, "BMP File Error",
                          platform::kMbOk | platform::kMbIconExclamation);
   }

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "options/itemtext.h"
 #include "platform/constants.h"
+#include "platform/itemtext.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -19,12 +19,12 @@ PasswordDialog::PasswordDialog(platform::Window* parent, const char* expected)
 
 void PasswordDialog::SetupWindow() {
   platform::Dialog::SetupWindow();
-  options::SetItemText(*this, kIdPassword, "", 0);
+  platform::SetItemText(*this, kIdPassword, "", 0);
 }
 
 void PasswordDialog::Ok() {
   ++attempts;
-  options::GetItemText(*this, kIdPassword, typedPassword, sizeof typedPassword);
+  platform::GetItemText(*this, kIdPassword, typedPassword, sizeof typedPassword);
   accepted = std::strcmp(typedPassword, expectedPassword) == 0;
   if (!accepted) {
     platform::MessageBeep(0);

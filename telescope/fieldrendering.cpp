@@ -4,7 +4,7 @@
 
 #include "bitmaps/dibdraw.h"
 #include "bitmaps/dibimage.h"
-#include "options/numtext.h"
+#include "numtext/numtext.h"
 #include "platform/constants.h"
 #include "platform/messagebox.h"
 #include "telescope/observationwindow.h"
@@ -97,7 +97,7 @@ void ObservationWindow::DrawField(platform::DisplayContext& dc) {
   if (!image.loaded) {
     // The field keeps what it showed; the redraw goes on with moons and texts.
     const std::string text = "Cannot Locate File \r\n" + path + "\r\n" + "IOResult = " +
-                             options::IntegerText(image.ioResult);
+                             numtext::IntegerText(image.ioResult);
     platform::MessageBox(this, text, "BMP File Error", platform::kMbOk | platform::kMbIconExclamation);
     return;
   }

@@ -9,7 +9,7 @@
 #include "ephemeris/calendar.h"
 #include "ephemeris/dynamicaltime.h"
 #include "ephemeris/mathhelpers.h"
-#include "options/numtext.h"
+#include "numtext/numtext.h"
 
 namespace {
 
@@ -50,9 +50,9 @@ TEST(ComputeSatellites, WorkedInstants) {
     const auto moon = MoonsAt(c.year, c.month, c.day, c.hour, c.minute)[static_cast<std::size_t>(c.moon - 1)];
     const std::string label = std::to_string(c.year) + "-" + std::to_string(c.month) + "-" +
                               std::to_string(c.day) + " moon " + std::to_string(c.moon);
-    EXPECT_EQ(options::RealText(moon.radius, 1), c.radius) << label;
-    EXPECT_EQ(options::RealText(moon.x, 2), c.x) << label;
-    EXPECT_EQ(options::RealText(moon.y, 2), c.y) << label;
+    EXPECT_EQ(numtext::RealText(moon.radius, 1), c.radius) << label;
+    EXPECT_EQ(numtext::RealText(moon.x, 2), c.x) << label;
+    EXPECT_EQ(numtext::RealText(moon.y, 2), c.y) << label;
     EXPECT_EQ(moon.hidden, c.hidden) << label;
   }
 }

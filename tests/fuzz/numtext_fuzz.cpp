@@ -19,11 +19,11 @@
 #include <limits>
 #include <string>
 
-#include "options/numtext.h"
+#include "numtext/numtext.h"
 
 namespace {
 
-using namespace options;
+using namespace numtext;
 
 [[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "numtext property broken: %s\n", what);

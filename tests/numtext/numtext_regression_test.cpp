@@ -6,12 +6,12 @@
 #include <limits>
 #include <string>
 
-#include "options/numtext.h"
+#include "numtext/numtext.h"
 
 namespace {
 
-using options::SexagesimalText;
-using options::SplitSexagesimal;
+using numtext::SexagesimalText;
+using numtext::SplitSexagesimal;
 
 // Whole units that do not fit the 16-bit field of the parts (the fuzzer's
 // seed 2147483647) were narrowed out of range. They are now taken modulo 360,

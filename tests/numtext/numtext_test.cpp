@@ -1,6 +1,6 @@
 // Numeric text conversion: the documented examples as tables of cases, and
 // RealText checked against the C library's own decimal conversion.
-#include "options/numtext.h"
+#include "numtext/numtext.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +10,15 @@
 
 namespace {
 
-using options::IntegerText;
-using options::IntegerValue;
-using options::IsIntegerText;
-using options::RealText;
-using options::RealValue;
-using options::SexagesimalText;
-using options::SplitSexagesimal;
-using options::TrimChar;
-using options::ZeroTerminated;
+using numtext::IntegerText;
+using numtext::IntegerValue;
+using numtext::IsIntegerText;
+using numtext::RealText;
+using numtext::RealValue;
+using numtext::SexagesimalText;
+using numtext::SplitSexagesimal;
+using numtext::TrimChar;
+using numtext::ZeroTerminated;
 
 TEST(TrimChar, ModesAsDocumented) {
   struct Case {

@@ -7,7 +7,7 @@
 #include "ephemeris/dynamicaltime.h"
 #include "ephemeris/measure.h"
 #include "ephemeris/satellites.h"
-#include "options/numtext.h"
+#include "numtext/numtext.h"
 
 namespace moons {
 namespace {
@@ -40,8 +40,8 @@ InstantRows ComputeInstant(const CalendarDateTime& instant, const ephemeris::Fie
   ephemeris::PlaceSatellites(positions, view, points);
   InstantRows rows;
   rows.ut = InstantText(instant);
-  rows.jd = options::RealText(jd, 6);
-  rows.jde = options::RealText(jde, 6);
+  rows.jd = numtext::RealText(jd, 6);
+  rows.jde = numtext::RealText(jde, 6);
   for (std::size_t i = 0; i < 4; ++i)
     rows.moons[i] = MoonRow{static_cast<int>(i + 1), positions[i], points[i],
                             ephemeris::MeasureDistance(view, points[i].x, points[i].y)};
@@ -67,11 +67,11 @@ void AppendCsv(std::string& out, const InstantRows& rows) {
     out += ',';
     out += ephemeris::MoonNames[static_cast<std::size_t>(m.moon - 1)];
     out += ',';
-    out += options::RealText(m.state.x, 6);
+    out += numtext::RealText(m.state.x, 6);
     out += ',';
-    out += options::RealText(m.state.y, 6);
+    out += numtext::RealText(m.state.y, 6);
     out += ',';
-    out += options::RealText(m.state.radius, 6);
+    out += numtext::RealText(m.state.radius, 6);
     out += m.state.hidden ? ",1," : ",0,";
     out += std::to_string(m.point.x);
     out += ',';
@@ -80,11 +80,11 @@ void AppendCsv(std::string& out, const InstantRows& rows) {
       out += ",,,\n";
     } else {
       out += ',';
-      out += options::RealText(m.readout.xd, 2);
+      out += numtext::RealText(m.readout.xd, 2);
       out += ',';
       out += m.readout.direction;
       out += ',';
-      out += options::RealText(m.readout.r, 2);
+      out += numtext::RealText(m.readout.r, 2);
       out += '\n';
     }
   }
@@ -97,15 +97,15 @@ void AppendJson(std::string& out, const InstantRows& rows, bool first) {
     if (m.moon > 1) out += ',';
     out += "{\"moon\":" + std::to_string(m.moon) + ",\"name\":\"";
     out += ephemeris::MoonNames[static_cast<std::size_t>(m.moon - 1)];
-    out += "\",\"x\":" + options::RealText(m.state.x, 6) + ",\"y\":" + options::RealText(m.state.y, 6) +
-           ",\"radius\":" + options::RealText(m.state.radius, 6) +
+    out += "\",\"x\":" + numtext::RealText(m.state.x, 6) + ",\"y\":" + numtext::RealText(m.state.y, 6) +
+           ",\"radius\":" + numtext::RealText(m.state.radius, 6) +
            ",\"hidden\":" + (m.state.hidden ? "true" : "false") + ",\"px\":" + std::to_string(m.point.x) +
            ",\"py\":" + std::to_string(m.point.y);
     if (m.state.hidden)
       out += ",\"xd\":null,\"dir\":null,\"r\":null}";
     else
-      out += ",\"xd\":" + options::RealText(m.readout.xd, 2) + ",\"dir\":\"" + m.readout.direction +
-             "\",\"r\":" + options::RealText(m.readout.r, 2) + "}";
+      out += ",\"xd\":" + numtext::RealText(m.readout.xd, 2) + ",\"dir\":\"" + m.readout.direction +
+             "\",\"r\":" + numtext::RealText(m.readout.r, 2) + "}";
   }
   out += "]}";
 }
@@ -128,15 +128,15 @@ void AppendTable(std::string& out, const InstantRows& rows) {
            PadRight(std::to_string(m.moon) + " " +
                         std::string(ephemeris::MoonNames[static_cast<std::size_t>(m.moon - 1)]),
                     kNameWidth) +
-           PadLeft(options::RealText(m.state.x, 6), kCoordinateWidth) +
-           PadLeft(options::RealText(m.state.y, 6), kCoordinateWidth) +
-           PadLeft(options::RealText(m.state.radius, 6), kCoordinateWidth) +
+           PadLeft(numtext::RealText(m.state.x, 6), kCoordinateWidth) +
+           PadLeft(numtext::RealText(m.state.y, 6), kCoordinateWidth) +
+           PadLeft(numtext::RealText(m.state.radius, 6), kCoordinateWidth) +
            PadLeft(m.state.hidden ? "yes" : "no", kHiddenWidth) + PadLeft(std::to_string(m.point.x), kPixelWidth) +
            PadLeft(std::to_string(m.point.y), kPixelWidth);
     if (!m.state.hidden)
-      out += PadLeft(options::RealText(m.readout.xd, 2), kReadoutWidth) +
+      out += PadLeft(numtext::RealText(m.readout.xd, 2), kReadoutWidth) +
              PadLeft(std::string(1, m.readout.direction), kDirWidth) +
-             PadLeft(options::RealText(m.readout.r, 2), kReadoutWidth);
+             PadLeft(numtext::RealText(m.readout.r, 2), kReadoutWidth);
     out += '\n';
   }
 }
@@ -184,7 +184,7 @@ bool WriteMoons(const MoonsOptions& options, std::ostream& out, std::string& err
   const long double last = first + step * static_cast<long double>(options.count - 1);
   if (!InRange(last)) {
     error = "the last instant (" + std::to_string(options.count) + " instants from " + InstantText(instant) +
-            ", every " + options::RealText(options.intervalHours, 255) + " h) lies outside the years -4000 to 8000";
+            ", every " + numtext::RealText(options.intervalHours, 255) + " h) lies outside the years -4000 to 8000";
     return false;
   }
   const ephemeris::FieldView view = ephemeris::FieldViewAt(options.magnificationIndex);

@@ -1,4 +1,4 @@
-#include "options/numtext.h"
+#include "numtext/numtext.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace options {
+namespace numtext {
 namespace {
 
 std::string Capped(std::string text) {
@@ -295,4 +295,4 @@ std::string SexagesimalText(long double x, std::uint8_t decimals, const std::str
   return Capped(w + hourUnit + m + minuteUnit + s + secondUnit);
 }
 
-}  // namespace options
+}  // namespace numtext

@@ -5,10 +5,8 @@
 #include <cstdint>
 
 namespace platform {
-class Dialog;
-}
 
-namespace options {
+class Dialog;
 
 // Sets the text of control `id` of the running dialog, then limits how many
 // characters the user may type there to `limit` (0: the platform's largest
@@ -19,4 +17,4 @@ void SetItemText(platform::Dialog& dialog, int id, const char* text, std::int16_
 // and a terminating zero. A size of 0 leaves the buffer untouched.
 void GetItemText(const platform::Dialog& dialog, int id, char* buffer, std::uint16_t size);
 
-}  // namespace options
+}  // namespace platform

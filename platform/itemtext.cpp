@@ -1,4 +1,4 @@
-#include "options/itemtext.h"
+#include "platform/itemtext.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 
 #include "platform/dialog.h"
 
-namespace options {
+namespace platform {
 
 void SetItemText(platform::Dialog& dialog, int id, const char* text, std::int16_t limit) {
   dialog.SetItemText(id, text ? text : "");
@@ -21,4 +21,4 @@ void GetItemText(const platform::Dialog& dialog, int id, char* buffer, std::uint
   buffer[count] = '\0';
 }
 
-}  // namespace options
+}  // namespace platform

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace options {
+namespace numtext {
 
 // The longest counted string the program works with.
 inline constexpr std::size_t kMaxTextLength = 255;
@@ -59,4 +59,4 @@ SexagesimalParts SplitSexagesimal(long double x);
 std::string SexagesimalText(long double x, std::uint8_t decimals, const std::string& hourUnit,
                             const std::string& minuteUnit, const std::string& secondUnit);
 
-}  // namespace options
+}  // namespace numtext
