@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "options/optionsfields.h"
 #include "platform/constants.h"
 #include "platform/file.h"
 #include "platform/messagebox.h"
@@ -35,55 +36,18 @@ constexpr int kRefusedExitCode = 0;
   platform::ExitProgram(kFileErrorExitCode);
 }
 
-// Calls `apply` on every text field of the record, as a char array of its size.
-template <class Record, class Apply>
-void ForEachTextField(Record& record, Apply apply) {
-  apply(record.Version);
-  apply(record.DirectoryPath);
-  apply(record.LogoBitmap256);
-  apply(record.LogoBitmap16);
-  apply(record.TitleBitmap256);
-  apply(record.TitleBitmap16);
-  apply(record.Bitmap100X256);
-  apply(record.Bitmap200X256);
-  apply(record.Bitmap300X256);
-  apply(record.Bitmap400X256);
-  apply(record.CloudsBitmap256);
-  apply(record.Bitmap100X16);
-  apply(record.Bitmap200X16);
-  apply(record.Bitmap300X16);
-  apply(record.Bitmap400X16);
-  apply(record.CloudsBitmap16);
-  apply(record.OnHelpFile);
-  apply(record.StartHelpFile);
-  apply(record.DataHelpFile);
-  apply(record.UserHelpFile);
-  apply(record.ReminderFile);
-  apply(record.TableNumber);
-}
-
 // A text without a terminator inside its field is cut to what the field can
 // hold, so that no reader runs past the field.
-template <std::size_t N>
-void TerminateWithinField(char (&field)[N]) {
-  if (std::memchr(field, '\0', N) == nullptr) field[N - 1] = '\0';
+void TerminateWithinField(char* field, std::size_t size) {
+  if (std::memchr(field, '\0', size) == nullptr) field[size - 1] = '\0';
 }
 
 // Sets the meaningless bytes behind a text's terminator to zero, so that a
 // record always gives the same file.
-template <std::size_t N>
-void ClearBehindTerminator(char (&field)[N]) {
-  TerminateWithinField(field);
+void ClearBehindTerminator(char* field, std::size_t size) {
+  TerminateWithinField(field, size);
   const std::size_t length = std::strlen(field);
-  std::memset(field + length, 0, N - length);
-}
-
-// Copies a default text with its terminator into a field; the bytes behind
-// the terminator stay as they were.
-template <std::size_t N, std::size_t M>
-void CopyText(char (&field)[N], const char (&text)[M]) {
-  static_assert(M <= N, "default text longer than its field");
-  std::memcpy(field, text, M);
+  std::memset(field + length, 0, size - length);
 }
 
 // Writes the record to the new file and makes sure it is on the disk. Any
@@ -167,7 +131,9 @@ bool LoadOptions(OptionsRecord& record) {
     // The record is read in full, so a failure to close this read-only file
     // loses nothing.
     file.Close();
-    ForEachTextField(record, [](auto& field) { TerminateWithinField(field); });
+    for (const OptionsTextField& field : kOptionsTextFields) {
+      TerminateWithinField(field.In(record), field.size);
+    }
     return true;
   }
 
@@ -189,28 +155,10 @@ bool LoadOptions(OptionsRecord& record) {
 }
 
 void SetDefaultOptions(OptionsRecord& record) {
-  CopyText(record.Version, OptionsVersion);
-  CopyText(record.DirectoryPath, "");
-  CopyText(record.LogoBitmap256, "ruxalogo.bmp");
-  CopyText(record.LogoBitmap16, "ruxalg16.bmp");
-  CopyText(record.TitleBitmap256, "juplabx.bmp");
-  CopyText(record.TitleBitmap16, "juplab16.bmp");
-  CopyText(record.Bitmap100X256, "jup100x.bmp");
-  CopyText(record.Bitmap200X256, "jup200x.bmp");
-  CopyText(record.Bitmap300X256, "jup300x.bmp");
-  CopyText(record.Bitmap400X256, "jup400x.bmp");
-  CopyText(record.CloudsBitmap256, "cloudsx.bmp");
-  CopyText(record.Bitmap100X16, "jup10016.bmp");
-  CopyText(record.Bitmap200X16, "jup20016.bmp");
-  CopyText(record.Bitmap300X16, "jup30016.bmp");
-  CopyText(record.Bitmap400X16, "jup40016.bmp");
-  CopyText(record.CloudsBitmap16, "clouds16.bmp");
-  CopyText(record.OnHelpFile, "RUXAHelp.hlp");
-  CopyText(record.StartHelpFile, "jupstart.hlp");
-  CopyText(record.DataHelpFile, "jupdata.hlp");
-  CopyText(record.UserHelpFile, "");
-  CopyText(record.ReminderFile, "reminder.jup");
-  CopyText(record.TableNumber, "");
+  // Each default text with its terminator; the bytes behind it stay as they were.
+  for (const OptionsTextField& field : kOptionsTextFields) {
+    std::memcpy(field.In(record), field.defaultText, std::strlen(field.defaultText) + 1);
+  }
   record.PercentCloudy = 10;
   record.IdentifyMoon = 1;
   record.ShowDistance = 1;
@@ -222,7 +170,9 @@ void SetDefaultOptions(OptionsRecord& record) {
 void SaveOptions(const OptionsRecord& record) {
   // A private copy; the caller's record is not touched.
   OptionsRecord image = record;
-  ForEachTextField(image, [](auto& field) { ClearBehindTerminator(field); });
+  for (const OptionsTextField& field : kOptionsTextFields) {
+    ClearBehindTerminator(field.In(image), field.size);
+  }
 
   // The new record is complete on the disk before anything else changes.
   WriteNewFile(image);

@@ -5,10 +5,9 @@
 #include "platform/constants.h"
 #include "platform/itemtext.h"
 #include "platform/messagebox.h"
+#include "resources/controlids.h"
 
 namespace {
-
-constexpr int kIdPassword = 101;
 
 }  // namespace
 
@@ -17,11 +16,11 @@ PasswordConfirmDialog::PasswordConfirmDialog(platform::Window* parent, const cha
 
 void PasswordConfirmDialog::SetupWindow() {
   platform::Dialog::SetupWindow();
-  platform::SetItemText(*this, kIdPassword, "", 0);
+  platform::SetItemText(*this, kIdPasswordField, "", 0);
 }
 
 void PasswordConfirmDialog::Ok() {
-  platform::GetItemText(*this, kIdPassword, typedPassword, sizeof typedPassword);
+  platform::GetItemText(*this, kIdPasswordField, typedPassword, sizeof typedPassword);
   accepted = std::strcmp(typedPassword, newPassword) == 0;
   if (!accepted) {
     platform::MessageBeep(0);

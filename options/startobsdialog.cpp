@@ -7,16 +7,9 @@
 
 #include "numtext/numtext.h"
 #include "platform/itemtext.h"
+#include "resources/controlids.h"
 
 namespace {
-
-constexpr int kIdYear = 301;
-constexpr int kIdMonth = 302;
-constexpr int kIdDay = 303;
-constexpr int kIdHour = 304;
-constexpr int kIdMinute = 305;
-constexpr int kIdSecond = 306;
-constexpr int kIdInterval = 307;
 
 // Typing limits, in characters.
 constexpr std::int16_t kYearLimit = 4;
@@ -57,14 +50,14 @@ void StartObsDialog::SetupWindow() {
   const ephemeris::ObsDateTime& t = *dateTime;
   using numtext::IntegerText;
   using numtext::RealText;
-  platform::SetItemText(*this, kIdYear, IntegerText(t.year).c_str(), kYearLimit);
-  platform::SetItemText(*this, kIdMonth, IntegerText(t.month).c_str(), kTwoDigitLimit);
-  platform::SetItemText(*this, kIdDay, IntegerText(t.day).c_str(), kTwoDigitLimit);
-  platform::SetItemText(*this, kIdHour, IntegerText(t.time.hour).c_str(), kTwoDigitLimit);
-  platform::SetItemText(*this, kIdMinute, IntegerText(t.time.minute).c_str(), kTwoDigitLimit);
-  platform::SetItemText(*this, kIdSecond, RealText(t.time.second, kRealDecimals).c_str(),
+  platform::SetItemText(*this, kIdStartYear, IntegerText(t.year).c_str(), kYearLimit);
+  platform::SetItemText(*this, kIdStartMonth, IntegerText(t.month).c_str(), kTwoDigitLimit);
+  platform::SetItemText(*this, kIdStartDay, IntegerText(t.day).c_str(), kTwoDigitLimit);
+  platform::SetItemText(*this, kIdStartHour, IntegerText(t.time.hour).c_str(), kTwoDigitLimit);
+  platform::SetItemText(*this, kIdStartMinute, IntegerText(t.time.minute).c_str(), kTwoDigitLimit);
+  platform::SetItemText(*this, kIdStartSecond, RealText(t.time.second, kRealDecimals).c_str(),
                        kRealLimit);
-  platform::SetItemText(*this, kIdInterval, RealText(t.interval, kRealDecimals).c_str(),
+  platform::SetItemText(*this, kIdStartInterval, RealText(t.interval, kRealDecimals).c_str(),
                        kRealLimit);
 }
 
@@ -73,13 +66,13 @@ void StartObsDialog::Ok() {
   // checked against the ranges on the labels.
   ephemeris::ObsDateTime& t = *dateTime;
   t.year = static_cast<std::int16_t>(
-      static_cast<std::uint16_t>(numtext::IntegerValue(FieldText(*this, kIdYear))));
-  t.month = ByteValue(*this, kIdMonth);
-  t.day = ByteValue(*this, kIdDay);
-  t.time.hour = ByteValue(*this, kIdHour);
-  t.time.minute = ByteValue(*this, kIdMinute);
-  t.time.second = FloatValue(*this, kIdSecond);
-  t.interval = FloatValue(*this, kIdInterval);
+      static_cast<std::uint16_t>(numtext::IntegerValue(FieldText(*this, kIdStartYear))));
+  t.month = ByteValue(*this, kIdStartMonth);
+  t.day = ByteValue(*this, kIdStartDay);
+  t.time.hour = ByteValue(*this, kIdStartHour);
+  t.time.minute = ByteValue(*this, kIdStartMinute);
+  t.time.second = FloatValue(*this, kIdStartSecond);
+  t.interval = FloatValue(*this, kIdStartInterval);
   accepted = true;
   platform::Dialog::Ok();
 }

@@ -6,50 +6,23 @@
 #include <string>
 
 #include "numtext/numtext.h"
+#include "options/optionsfields.h"
 #include "options/optionsfile.h"
 #include "options/passwordconfirmdialog.h"
 #include "platform/constants.h"
 #include "platform/itemtext.h"
 #include "platform/messagebox.h"
+#include "resources/controlids.h"
 
 namespace {
 
-// One text field of the record and the edit control that shows it.
-struct TextField {
-  int id;
-  std::size_t offset;  // of the field in OptionsRecord
-  std::size_t size;    // of the field, terminating zero included; the typing limit is one less
-};
-
-#define TALDRIS_FIELD(id, name) TextField{id, offsetof(OptionsRecord, name), sizeof(OptionsRecord::name)}
-// The text fields in the order they are filled and read back.
-constexpr TextField kTextFields[] = {
-    TALDRIS_FIELD(406, DirectoryPath),   TALDRIS_FIELD(407, LogoBitmap256),
-    TALDRIS_FIELD(408, LogoBitmap16),    TALDRIS_FIELD(409, TitleBitmap256),
-    TALDRIS_FIELD(411, Bitmap100X256),   TALDRIS_FIELD(412, Bitmap200X256),
-    TALDRIS_FIELD(413, Bitmap300X256),   TALDRIS_FIELD(414, Bitmap400X256),
-    TALDRIS_FIELD(415, CloudsBitmap256), TALDRIS_FIELD(410, TitleBitmap16),
-    TALDRIS_FIELD(416, Bitmap100X16),    TALDRIS_FIELD(417, Bitmap200X16),
-    TALDRIS_FIELD(418, Bitmap300X16),    TALDRIS_FIELD(419, Bitmap400X16),
-    TALDRIS_FIELD(420, CloudsBitmap16),  TALDRIS_FIELD(421, StartHelpFile),
-    TALDRIS_FIELD(422, DataHelpFile),    TALDRIS_FIELD(423, UserHelpFile),
-    TALDRIS_FIELD(425, ReminderFile),    TALDRIS_FIELD(426, TableNumber),
-};
-#undef TALDRIS_FIELD
-
-char* FieldOf(OptionsRecord& record, const TextField& field) {
-  return reinterpret_cast<char*>(&record) + field.offset;
-}
-
-constexpr int kIdPercentCloudy = 405;
 // Typing limit of the percentage; only its first three characters are read.
 constexpr std::int16_t kPercentLimit = 4;
 constexpr std::uint16_t kPercentReadSize = 4;
-constexpr int kIdPassword = 499;
 
-// The check boxes 401 to 404 and the flags they show, element i for box 401 + i.
-constexpr int kIdFirstBox = 401;
-constexpr int kIdLastBox = 404;
+// The check boxes and the flags they show, element i for box kIdFirstBox + i.
+constexpr int kIdFirstBox = kIdIdentifyMoon;
+constexpr int kIdLastBox = kIdAllowRestart;
 constexpr std::uint8_t OptionsRecord::*kBoxFlags[] = {
     &OptionsRecord::IdentifyMoon, &OptionsRecord::ShowDistance, &OptionsRecord::IncludeClouds,
     &OptionsRecord::AllowRestart};
@@ -80,9 +53,10 @@ StartupDialog::StartupDialog(platform::Window* parent, OptionsRecord& record)
 void StartupDialog::SetupWindow() {
   platform::Dialog::SetupWindow();
   OptionsRecord& record = *options;
-  for (const TextField& field : kTextFields) {
-    platform::SetItemText(*this, field.id, FieldOf(record, field),
-                         static_cast<std::int16_t>(field.size - 1));
+  for (const OptionsTextField& field : kOptionsTextFields) {
+    if (field.controlId == 0) continue;
+    platform::SetItemText(*this, field.controlId, field.In(record),
+                          static_cast<std::int16_t>(field.size - 1));
   }
   platform::SetItemText(*this, kIdPercentCloudy, numtext::IntegerText(record.PercentCloudy).c_str(),
                        kPercentLimit);
@@ -94,16 +68,17 @@ void StartupDialog::SetupWindow() {
   SetCheckBoxes(*this, boxes, kIdFirstBox, kIdLastBox);
 
   const std::string password = RetrievePassword(record.PasswordCode, record.PasswordLength);
-  platform::SetItemText(*this, kIdPassword, password.c_str(),
+  platform::SetItemText(*this, kIdNewPassword, password.c_str(),
                        static_cast<std::int16_t>(kMaxPasswordLength));
 }
 
 void StartupDialog::Ok() {
   OptionsRecord& record = *options;
   // Every value goes into the live record before any question is asked.
-  for (const TextField& field : kTextFields) {
-    platform::GetItemText(*this, field.id, FieldOf(record, field),
-                         static_cast<std::uint16_t>(field.size));
+  for (const OptionsTextField& field : kOptionsTextFields) {
+    if (field.controlId == 0) continue;
+    platform::GetItemText(*this, field.controlId, field.In(record),
+                          static_cast<std::uint16_t>(field.size));
   }
 
   // The cloud percentage: blanks removed, an integer from 0 to 100.
@@ -126,7 +101,7 @@ void StartupDialog::Ok() {
   }
 
   char newPassword[kMaxPasswordLength + 1];
-  platform::GetItemText(*this, kIdPassword, newPassword, sizeof newPassword);
+  platform::GetItemText(*this, kIdNewPassword, newPassword, sizeof newPassword);
   const std::string currentPassword = RetrievePassword(record.PasswordCode, record.PasswordLength);
   done = true;
 

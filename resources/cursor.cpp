@@ -1,11 +1,12 @@
 #include "resources/programresources.h"
+#include "resources/controlids.h"
 
 // Cursor 200, the measuring crosshair: 32 x 32, monochrome, hot spot at
 // column 15, row 14. Only the white strokes ('#') show; the centre around the
 // hot spot stays open so the pointed-at pixel remains visible.
 platform::CursorTemplate MeasureCursor() {
   return {
-      200,
+      kMeasureCursorId,
       32,
       32,
       15,

@@ -1,8 +1,9 @@
 #include "platform/constants.h"
+#include "resources/controlids.h"
 #include "resources/programresources.h"
 
-// HELP_ABOUT: the About box, in dialog units. The version line (control 101)
-// is filled in when the box is set up.
+// HELP_ABOUT: the About box, in dialog units. The version line is filled in
+// when the box is set up.
 platform::DialogTemplate HelpAboutTemplate() {
   using platform::ControlKind;
   using platform::kCsAlignCenter;
@@ -25,7 +26,7 @@ platform::DialogTemplate HelpAboutTemplate() {
           Control{ControlKind::DefPushButton, platform::kIdOk, "&OK", 145, 66, 24, 14,
                   kCsTabStop | kCsGroup},
           Control{ControlKind::Icon, -1, "ICON_2", 28, 51, 16, 16, 0},
-          Control{ControlKind::Static, 101, "", 62, 46, 61, 8, kCsAlignCenter},
+          Control{ControlKind::Static, kIdAboutVersion, "", 62, 46, 61, 8, kCsAlignCenter},
       },
   };
 }

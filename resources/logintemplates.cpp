@@ -1,4 +1,5 @@
 #include "platform/constants.h"
+#include "resources/controlids.h"
 #include "resources/programresources.h"
 
 // LOGIN, PW_DIALOG and PWCONF_DIALOG: the students' login and the two
@@ -35,7 +36,7 @@ platform::DialogTemplate PasswordPrompt(const char* name, const char* caption, i
       59,
       kDialogStyle,
       {
-          Control{ControlKind::Edit, 101, "", 68, 14, 57, 12, kEditStyle | kCsPassword},
+          Control{ControlKind::Edit, kIdPasswordField, "", 68, 14, 57, 12, kEditStyle | kCsPassword},
           Control{ControlKind::DefPushButton, platform::kIdOk, "&Ok", 41, 39, 24, 14, kCsTabStop},
           Control{ControlKind::PushButton, platform::kIdCancel, "&Cancel", 70, 39, 24, 14,
                   kCsTabStop},
@@ -62,13 +63,13 @@ platform::DialogTemplate LoginTemplate() {
           Control{ControlKind::Static, -1, "Student # 2:", 7, 65, 40, 8, kCsAlignLeft},
           Control{ControlKind::Static, -1, "Student # 3:", 7, 89, 41, 8, kCsAlignLeft},
           Control{ControlKind::Static, -1, "Student # 4:", 7, 113, 40, 8, kCsAlignLeft},
-          Control{ControlKind::Edit, 1011, "", 50, 39, 155, 12, kEditStyle},
-          Control{ControlKind::Edit, 1012, "", 50, 63, 155, 12, kEditStyle},
-          Control{ControlKind::Edit, 1013, "", 50, 87, 155, 12, kEditStyle},
-          Control{ControlKind::Edit, 1014, "", 50, 111, 155, 12, kEditStyle},
+          Control{ControlKind::Edit, kIdStudentName1, "", 50, 39, 155, 12, kEditStyle},
+          Control{ControlKind::Edit, kIdStudentName2, "", 50, 63, 155, 12, kEditStyle},
+          Control{ControlKind::Edit, kIdStudentName3, "", 50, 87, 155, 12, kEditStyle},
+          Control{ControlKind::Edit, kIdStudentName4, "", 50, 111, 155, 12, kEditStyle},
           Control{ControlKind::Static, -1, "Laboratory Table Number:", 18, 134, 86, 9, kCsAlignLeft},
           // The table number is right-aligned and does not scroll.
-          Control{ControlKind::Edit, 1015, "", 108, 133, 22, 11,
+          Control{ControlKind::Edit, kIdLoginTableNumber, "", 108, 133, 22, 11,
                   kCsBorder | kCsAlignRight | kCsTabStop},
           Control{ControlKind::DefPushButton, platform::kIdOk, "&OK", 180, 132, 24, 14, kCsTabStop},
       },

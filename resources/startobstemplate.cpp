@@ -1,4 +1,5 @@
 #include "platform/constants.h"
+#include "resources/controlids.h"
 #include "resources/programresources.h"
 
 // STARTOBS: the start date and time and the observation interval, in dialog
@@ -24,13 +25,13 @@ platform::DialogTemplate StartObsTemplate() {
       114,
       kStyle,
       {
-          Control{ControlKind::Edit, 301, "", 73, 14, 20, 12, kNumber},   // year
-          Control{ControlKind::Edit, 302, "", 73, 30, 14, 12, kNumber},   // month
-          Control{ControlKind::Edit, 303, "", 73, 46, 14, 12, kNumber},   // day
-          Control{ControlKind::Edit, 304, "", 163, 14, 14, 12, kNumber},  // hour
-          Control{ControlKind::Edit, 305, "", 163, 30, 14, 12, kNumber},  // minute
-          Control{ControlKind::Edit, 306, "", 163, 46, 22, 12, kNumber},  // second
-          Control{ControlKind::Edit, 307, "", 115, 71, 20, 12, kNumber},  // interval, hours
+          Control{ControlKind::Edit, kIdStartYear, "", 73, 14, 20, 12, kNumber},
+          Control{ControlKind::Edit, kIdStartMonth, "", 73, 30, 14, 12, kNumber},
+          Control{ControlKind::Edit, kIdStartDay, "", 73, 46, 14, 12, kNumber},
+          Control{ControlKind::Edit, kIdStartHour, "", 163, 14, 14, 12, kNumber},
+          Control{ControlKind::Edit, kIdStartMinute, "", 163, 30, 14, 12, kNumber},
+          Control{ControlKind::Edit, kIdStartSecond, "", 163, 46, 22, 12, kNumber},
+          Control{ControlKind::Edit, kIdStartInterval, "", 115, 71, 20, 12, kNumber}, // hours
           Control{ControlKind::DefPushButton, platform::kIdOk, "&Ok", 105, 95, 24, 14, kCsTabStop},
           Control{ControlKind::PushButton, platform::kIdCancel, "&Cancel", 75, 95, 24, 14,
                   kCsTabStop},

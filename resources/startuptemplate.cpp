@@ -1,4 +1,5 @@
 #include "platform/constants.h"
+#include "resources/controlids.h"
 #include "resources/programresources.h"
 
 // STARTUP: the instructor's options editor, in dialog units. The inputs come
@@ -29,32 +30,32 @@ platform::DialogTemplate StartupTemplate() {
       193,
       kStyle,
       {
-          Control{kEdit, 406, "", 64, 8, 123, 12, kScrolling},   // DirectoryPath
-          Control{kEdit, 407, "", 59, 41, 52, 12, kScrolling},   // LogoBitmap256
-          Control{kEdit, 408, "", 117, 41, 52, 12, kScrolling},  // LogoBitmap16
-          Control{kEdit, 409, "", 59, 57, 52, 12, kScrolling},   // TitleBitmap256
-          Control{kEdit, 410, "", 117, 57, 52, 12, kScrolling},  // TitleBitmap16
-          Control{kEdit, 411, "", 59, 73, 52, 12, kScrolling},   // Bitmap100X256
-          Control{kEdit, 416, "", 117, 73, 52, 12, kScrolling},  // Bitmap100X16
-          Control{kEdit, 412, "", 59, 89, 52, 12, kScrolling},   // Bitmap200X256
-          Control{kEdit, 417, "", 117, 89, 52, 12, kScrolling},  // Bitmap200X16
-          Control{kEdit, 413, "", 59, 105, 52, 12, kScrolling},  // Bitmap300X256
-          Control{kEdit, 418, "", 117, 105, 52, 12, kScrolling}, // Bitmap300X16
-          Control{kEdit, 414, "", 59, 121, 52, 12, kScrolling},  // Bitmap400X256
-          Control{kEdit, 419, "", 117, 121, 52, 12, kScrolling}, // Bitmap400X16
-          Control{kEdit, 415, "", 59, 137, 52, 12, kScrolling},  // CloudsBitmap256
-          Control{kEdit, 420, "", 117, 137, 52, 12, kScrolling}, // CloudsBitmap16
-          Control{kEdit, 421, "", 222, 24, 52, 12, kScrolling},  // StartHelpFile
-          Control{kEdit, 422, "", 222, 40, 52, 12, kScrolling},  // DataHelpFile
-          Control{kEdit, 423, "", 222, 56, 52, 12, kScrolling},  // UserHelpFile
-          Control{kEdit, 425, "", 222, 72, 52, 12, kScrolling},  // ReminderFile
-          Control{kBox, 401, "Identify Moon", 201, 93, 59, 12, kCsTabStop},
-          Control{kBox, 402, "Show Distance", 201, 107, 61, 12, kCsTabStop},
-          Control{kBox, 403, "Include Clouds", 201, 121, 59, 12, kCsTabStop},
-          Control{kBox, 404, "Allow Restart", 201, 135, 57, 12, kCsTabStop},
-          Control{kEdit, 405, "", 256, 149, 16, 12, kFixed},     // PercentCloudy
-          Control{kEdit, 426, "", 59, 162, 22, 12, kFixed},      // TableNumber
-          Control{kEdit, 499, "", 142, 167, 52, 12, kScrolling | kCsPassword},  // password
+          Control{kEdit, kIdDirectoryPath, "", 64, 8, 123, 12, kScrolling},
+          Control{kEdit, kIdLogoBitmap256, "", 59, 41, 52, 12, kScrolling},
+          Control{kEdit, kIdLogoBitmap16, "", 117, 41, 52, 12, kScrolling},
+          Control{kEdit, kIdTitleBitmap256, "", 59, 57, 52, 12, kScrolling},
+          Control{kEdit, kIdTitleBitmap16, "", 117, 57, 52, 12, kScrolling},
+          Control{kEdit, kIdBitmap100X256, "", 59, 73, 52, 12, kScrolling},
+          Control{kEdit, kIdBitmap100X16, "", 117, 73, 52, 12, kScrolling},
+          Control{kEdit, kIdBitmap200X256, "", 59, 89, 52, 12, kScrolling},
+          Control{kEdit, kIdBitmap200X16, "", 117, 89, 52, 12, kScrolling},
+          Control{kEdit, kIdBitmap300X256, "", 59, 105, 52, 12, kScrolling},
+          Control{kEdit, kIdBitmap300X16, "", 117, 105, 52, 12, kScrolling},
+          Control{kEdit, kIdBitmap400X256, "", 59, 121, 52, 12, kScrolling},
+          Control{kEdit, kIdBitmap400X16, "", 117, 121, 52, 12, kScrolling},
+          Control{kEdit, kIdCloudsBitmap256, "", 59, 137, 52, 12, kScrolling},
+          Control{kEdit, kIdCloudsBitmap16, "", 117, 137, 52, 12, kScrolling},
+          Control{kEdit, kIdStartHelpFile, "", 222, 24, 52, 12, kScrolling},
+          Control{kEdit, kIdDataHelpFile, "", 222, 40, 52, 12, kScrolling},
+          Control{kEdit, kIdUserHelpFile, "", 222, 56, 52, 12, kScrolling},
+          Control{kEdit, kIdReminderFile, "", 222, 72, 52, 12, kScrolling},
+          Control{kBox, kIdIdentifyMoon, "Identify Moon", 201, 93, 59, 12, kCsTabStop},
+          Control{kBox, kIdShowDistance, "Show Distance", 201, 107, 61, 12, kCsTabStop},
+          Control{kBox, kIdIncludeClouds, "Include Clouds", 201, 121, 59, 12, kCsTabStop},
+          Control{kBox, kIdAllowRestart, "Allow Restart", 201, 135, 57, 12, kCsTabStop},
+          Control{kEdit, kIdPercentCloudy, "", 256, 149, 16, 12, kFixed},
+          Control{kEdit, kIdTableNumber, "", 59, 162, 22, 12, kFixed},
+          Control{kEdit, kIdNewPassword, "", 142, 167, 52, 12, kScrolling | kCsPassword},
           Control{ControlKind::DefPushButton, platform::kIdOk, "&Ok", 248, 172, 24, 14, kCsTabStop},
           Control{ControlKind::PushButton, platform::kIdCancel, "&Cancel", 215, 172, 24, 14,
                   kCsTabStop},

@@ -4,10 +4,11 @@
 #include <cstring>
 #include <string>
 
+#include "resources/controlids.h"
+
 namespace {
 
-// The control that shows the version line, and the most characters it takes.
-constexpr int kVersionControl = 101;
+// The most characters the version line takes.
 constexpr int kVersionLimit = 20;
 
 }  // namespace
@@ -21,6 +22,6 @@ AboutDialog::AboutDialog(platform::Window* owner, std::string_view version)
 }
 
 void AboutDialog::SetupWindow() {
-  SetItemText(kVersionControl, versionText);
-  LimitItemText(kVersionControl, kVersionLimit);
+  SetItemText(kIdAboutVersion, versionText);
+  LimitItemText(kIdAboutVersion, kVersionLimit);
 }

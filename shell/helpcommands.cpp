@@ -32,8 +32,9 @@ constexpr HelpCommand kTakingData{&OptionsRecord::DataHelpFile, "Help - Taking D
 constexpr HelpCommand kUserHelp{&OptionsRecord::UserHelpFile, "Help - User Help",
                                 "No User Help Available for this Exercise", "User Help"};
 
-// The version the About box shows.
-constexpr std::string_view kVersion = "0.75";
+// The version the About box shows: the project's version, set in the
+// top-level CMakeLists.txt.
+constexpr std::string_view kVersion = TALDRIS_VERSION;
 
 constexpr const char* kQuitCaption = "** Exercise Finished? **";
 constexpr const char* kQuitQuestion = "Do You Really Want to Quit this Exercise?";

@@ -16,7 +16,10 @@ namespace {
 
 // A pop-up window with caption, sizing border, system menu, minimize and
 // maximize boxes and both scroll bars; not visible at creation.
-constexpr std::uint32_t kHelpStyle = 0x80FF0000;
+constexpr std::uint32_t kHelpStyle = platform::kWsPopup | platform::kWsCaption | platform::kWsThickFrame |
+                                     platform::kWsSysMenu | platform::kWsMinimizeBox |
+                                     platform::kWsMaximizeBox | platform::kWsVScroll |
+                                     platform::kWsHScroll;
 // The cascade: the first window's top-left corner in screen pixels, and the
 // step from one window to the next on both axes.
 constexpr int kCascadeX = 5;

@@ -5,12 +5,11 @@
 #include "platform/constants.h"
 #include "platform/itemtext.h"
 #include "platform/messagebox.h"
+#include "resources/controlids.h"
 
 namespace {
 
 // Edit fields of the four names and of the table number.
-constexpr int kIdFirstName = 1011;
-constexpr int kIdTableNumber = 1015;
 constexpr std::int16_t kNameLimit = kStudentNameSize - 1;
 constexpr std::int16_t kTableNumberLimit = kLoginTableNumberSize - 1;
 
@@ -27,9 +26,9 @@ void LoginDialog::SetupWindow() {
   platform::Dialog::SetupWindow();
   LoginRecord& record = *loginRecord;
   for (int i = 0; i < kStudentCount; ++i) {
-    platform::SetItemText(*this, kIdFirstName + i, record.names[i].data(), kNameLimit);
+    platform::SetItemText(*this, kIdStudentName1 + i, record.names[i].data(), kNameLimit);
   }
-  platform::SetItemText(*this, kIdTableNumber, record.tableNumber.data(), kTableNumberLimit);
+  platform::SetItemText(*this, kIdLoginTableNumber, record.tableNumber.data(), kTableNumberLimit);
   std::memcpy(initialTableNumber, record.tableNumber.data(), kLoginTableNumberSize);
   initialTableNumber[kLoginTableNumberSize - 1] = '\0';
 }
@@ -39,10 +38,10 @@ void LoginDialog::Ok() {
   LoginRecord& record = *loginRecord;
   bool noName = true;
   for (int i = 0; i < kStudentCount; ++i) {
-    platform::GetItemText(*this, kIdFirstName + i, record.names[i].data(), kStudentNameSize);
+    platform::GetItemText(*this, kIdStudentName1 + i, record.names[i].data(), kStudentNameSize);
     noName = noName && record.names[i][0] == '\0';
   }
-  platform::GetItemText(*this, kIdTableNumber, record.tableNumber.data(), kLoginTableNumberSize);
+  platform::GetItemText(*this, kIdLoginTableNumber, record.tableNumber.data(), kLoginTableNumberSize);
 
   int answer;
   if (noName && std::strcmp(record.tableNumber.data(), initialTableNumber) == 0) {

@@ -10,15 +10,16 @@
 #include "platform/constants.h"
 #include "platform/messagebox.h"
 #include "resources/commandids.h"
+#include "resources/viewsize.h"
 
 namespace {
 
 constexpr const char* kMainTitle = "RUXA Exercise - Taldris";
 // A pop-up window with caption and sizing border, without system menu and
 // without minimize and maximize boxes.
-constexpr std::uint32_t kMainStyle = 0x80C40000;
-constexpr int kClientWidth = 635;
-constexpr int kClientHeight = 436;
+constexpr std::uint32_t kMainStyle = platform::kWsPopup | platform::kWsCaption | platform::kWsThickFrame;
+constexpr int kClientWidth = kViewWidth;
+constexpr int kClientHeight = kViewHeight;
 
 // The longest bitmap path the window builds.
 constexpr std::size_t kBitmapPathLimit = 92;

@@ -5,10 +5,10 @@
 #include "platform/constants.h"
 #include "platform/itemtext.h"
 #include "platform/messagebox.h"
+#include "resources/controlids.h"
 
 namespace {
 
-constexpr int kIdPassword = 101;
 // Wrong passwords allowed before the prompt gives up.
 constexpr std::int16_t kMaxAttempts = 3;
 
@@ -19,12 +19,12 @@ PasswordDialog::PasswordDialog(platform::Window* parent, const char* expected)
 
 void PasswordDialog::SetupWindow() {
   platform::Dialog::SetupWindow();
-  platform::SetItemText(*this, kIdPassword, "", 0);
+  platform::SetItemText(*this, kIdPasswordField, "", 0);
 }
 
 void PasswordDialog::Ok() {
   ++attempts;
-  platform::GetItemText(*this, kIdPassword, typedPassword, sizeof typedPassword);
+  platform::GetItemText(*this, kIdPasswordField, typedPassword, sizeof typedPassword);
   accepted = std::strcmp(typedPassword, expectedPassword) == 0;
   if (!accepted) {
     platform::MessageBeep(0);

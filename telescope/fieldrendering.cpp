@@ -7,16 +7,17 @@
 #include "numtext/numtext.h"
 #include "platform/constants.h"
 #include "platform/messagebox.h"
+#include "resources/viewsize.h"
 #include "telescope/observationwindow.h"
 
 namespace {
 
 // The field, filled black before the image is drawn.
-constexpr platform::Rect kFieldRect{0, 0, 635, 330};
+constexpr platform::Rect kFieldRect{0, 0, kFieldWidth, kFieldHeight};
 // The lower panel under the field, white.
-constexpr platform::Rect kLowerPanelRect{0, 330, 635, 436};
+constexpr platform::Rect kLowerPanelRect{0, kFieldHeight, kViewWidth, kViewHeight};
 // The label box and its text origin.
-constexpr platform::Rect kLabelBoxRect{440, 350, 635, 370};
+constexpr platform::Rect kLabelBoxRect{440, 350, kViewWidth, 370};
 constexpr platform::Point kLabelOrigin{440, 350};
 // The Jupiter image's top-left corner and its largest size (magnification states).
 constexpr platform::Point kJupiterImageOrigin{261, 114};

@@ -5,23 +5,24 @@
 #include "ephemeris/calendar.h"
 #include "ephemeris/measure.h"
 #include "platform/types.h"
+#include "resources/viewsize.h"
 #include "telescope/observationwindow.h"
 
 namespace {
 
 // The date box with its three lines.
-constexpr platform::Rect kDateBoxRect{0, 330, 195, 436};
+constexpr platform::Rect kDateBoxRect{0, kFieldHeight, 195, kViewHeight};
 constexpr platform::Point kDateLineOrigin{10, 350};
 constexpr platform::Point kUtLineOrigin{10, 375};
 constexpr platform::Point kJdLineOrigin{10, 400};
 // The readout box with its two lines.
-constexpr platform::Rect kReadoutBoxRect{440, 375, 635, 436};
+constexpr platform::Rect kReadoutBoxRect{440, 375, kViewWidth, kViewHeight};
 constexpr platform::Point kXyLineOrigin{440, 375};
 constexpr platform::Point kDistanceLineOrigin{440, 400};
 // Positions with x and y up to these are measured (with the mouse captured,
 // positions left of or above the window come negative and are measured too).
-constexpr int kMeasuredRight = 635;
-constexpr int kMeasuredBottom = 330;
+constexpr int kMeasuredRight = kFieldWidth;
+constexpr int kMeasuredBottom = kFieldHeight;
 // Decimals of the UT seconds and of the Julian Day.
 constexpr std::uint8_t kUtSecondDecimals = 0;
 constexpr std::uint8_t kJdDecimals = 5;

@@ -15,10 +15,12 @@
 #include "ephemeris/calendar.h"
 #include "ephemeris/satellites.h"
 #include "options/optionsrecord.h"
-#include "platform/displaycontext.h"
-#include "platform/window.h"
 #include "platform/cursor.h"
+#include "platform/displaycontext.h"
 #include "platform/pushbutton.h"
+#include "platform/window.h"
+#include "resources/controlids.h"
+#include "resources/viewsize.h"
 
 // What the field shows. The numbering starts at 2.
 enum class ViewState : std::uint8_t {
@@ -55,8 +57,8 @@ struct ShownTexts {
 class ObservationWindow : public platform::Window {
  public:
   // Window size in pixels: the main window's whole client area.
-  static constexpr int kWidth = 635;
-  static constexpr int kHeight = 436;
+  static constexpr int kWidth = kViewWidth;
+  static constexpr int kHeight = kViewHeight;
   // Button ids.
   static constexpr int kId100X = 101;
   static constexpr int kId200X = 102;
@@ -64,7 +66,7 @@ class ObservationWindow : public platform::Window {
   static constexpr int kId400X = 104;
   static constexpr int kIdNext = 105;
   // The measuring crosshair's cursor resource.
-  static constexpr int kMeasureCursorId = 200;
+  static constexpr int kMeasureCursorId = ::kMeasureCursorId;
 
   // Sets up the view and its five buttons; nothing is computed or drawn until
   // the first paint. `style` loses its system-menu bit.

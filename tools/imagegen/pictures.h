@@ -1,19 +1,20 @@
 // The program's own pictures, one function each, drawn in full colour.
 #pragma once
 
+#include "resources/viewsize.h"
 #include "tools/imagegen/canvas.h"
 
 namespace imagegen {
 
 // Size of the logo and title pictures (the main window's client area).
-inline constexpr int kMainWidth = 635;
-inline constexpr int kMainHeight = 436;
+inline constexpr int kMainWidth = kViewWidth;
+inline constexpr int kMainHeight = kViewHeight;
 // Size of the field pictures and the place of Jupiter's centre in them.
 inline constexpr int kFieldSize = 100;
 inline constexpr double kFieldCentre = 50.0;
 // Size of the clouds picture (the telescope's field).
-inline constexpr int kCloudsWidth = 635;
-inline constexpr int kCloudsHeight = 330;
+inline constexpr int kCloudsWidth = kFieldWidth;
+inline constexpr int kCloudsHeight = kFieldHeight;
 
 // Jupiter in the eyepiece: black sky and a disc `diameterPx` pixels across
 // centred at (50, 50); `detail` 1 to 4 for 100X to 400X adds temperate

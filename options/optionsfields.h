@@ -1,0 +1,64 @@
+// The text fields of the options record, once: where each lies in the
+// record, the text a fresh record gets, and the Startup Parameters control
+// that edits it. Loading and saving walk this table to keep every text within
+// its field; SetDefaultOptions writes its defaults; the Startup Parameters
+// dialog fills and reads its controls from it.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "options/optionsrecord.h"
+#include "resources/controlids.h"
+
+struct OptionsTextField {
+  std::size_t offset;       // of the field in OptionsRecord, in bytes
+  std::size_t size;         // of the field in bytes, terminating zero included
+  const char* defaultText;  // the text SetDefaultOptions writes
+  int controlId;            // the STARTUP edit control that shows it; 0: none
+
+  char* In(OptionsRecord& record) const { return reinterpret_cast<char*>(&record) + offset; }
+  const char* In(const OptionsRecord& record) const {
+    return reinterpret_cast<const char*>(&record) + offset;
+  }
+};
+
+#define TALDRIS_TEXT_FIELD(name, text, id) \
+  OptionsTextField{offsetof(OptionsRecord, name), sizeof(OptionsRecord::name), text, id}
+// In the order of the record.
+inline constexpr OptionsTextField kOptionsTextFields[] = {
+    TALDRIS_TEXT_FIELD(Version, OptionsVersion, 0),
+    TALDRIS_TEXT_FIELD(DirectoryPath, "", kIdDirectoryPath),
+    TALDRIS_TEXT_FIELD(LogoBitmap256, "ruxalogo.bmp", kIdLogoBitmap256),
+    TALDRIS_TEXT_FIELD(LogoBitmap16, "ruxalg16.bmp", kIdLogoBitmap16),
+    TALDRIS_TEXT_FIELD(TitleBitmap256, "juplabx.bmp", kIdTitleBitmap256),
+    TALDRIS_TEXT_FIELD(TitleBitmap16, "juplab16.bmp", kIdTitleBitmap16),
+    TALDRIS_TEXT_FIELD(Bitmap100X256, "jup100x.bmp", kIdBitmap100X256),
+    TALDRIS_TEXT_FIELD(Bitmap200X256, "jup200x.bmp", kIdBitmap200X256),
+    TALDRIS_TEXT_FIELD(Bitmap300X256, "jup300x.bmp", kIdBitmap300X256),
+    TALDRIS_TEXT_FIELD(Bitmap400X256, "jup400x.bmp", kIdBitmap400X256),
+    TALDRIS_TEXT_FIELD(CloudsBitmap256, "cloudsx.bmp", kIdCloudsBitmap256),
+    TALDRIS_TEXT_FIELD(Bitmap100X16, "jup10016.bmp", kIdBitmap100X16),
+    TALDRIS_TEXT_FIELD(Bitmap200X16, "jup20016.bmp", kIdBitmap200X16),
+    TALDRIS_TEXT_FIELD(Bitmap300X16, "jup30016.bmp", kIdBitmap300X16),
+    TALDRIS_TEXT_FIELD(Bitmap400X16, "jup40016.bmp", kIdBitmap400X16),
+    TALDRIS_TEXT_FIELD(CloudsBitmap16, "clouds16.bmp", kIdCloudsBitmap16),
+    TALDRIS_TEXT_FIELD(OnHelpFile, "RUXAHelp.hlp", 0),
+    TALDRIS_TEXT_FIELD(StartHelpFile, "jupstart.hlp", kIdStartHelpFile),
+    TALDRIS_TEXT_FIELD(DataHelpFile, "jupdata.hlp", kIdDataHelpFile),
+    TALDRIS_TEXT_FIELD(UserHelpFile, "", kIdUserHelpFile),
+    TALDRIS_TEXT_FIELD(ReminderFile, "reminder.jup", kIdReminderFile),
+    TALDRIS_TEXT_FIELD(TableNumber, "", kIdTableNumber),
+};
+#undef TALDRIS_TEXT_FIELD
+
+// Every text field is in the table once, and every default fits its field.
+constexpr bool TextFieldsCoverTheRecord() {
+  std::size_t textBytes = 0;
+  for (const OptionsTextField& field : kOptionsTextFields) {
+    textBytes += field.size;
+    if (std::string_view(field.defaultText).size() >= field.size) return false;
+  }
+  return textBytes == offsetof(OptionsRecord, PasswordCode);
+}
+static_assert(TextFieldsCoverTheRecord());
