@@ -1,8 +1,12 @@
 #include "bitmaps/dibdraw.h"
 
 #include <algorithm>
+#include <string>
 
+#include "numtext/numtext.h"
+#include "platform/constants.h"
 #include "platform/displaycontext.h"
+#include "platform/messagebox.h"
 
 namespace bitmaps {
 
@@ -27,6 +31,12 @@ void DrawDibImage(platform::DisplayContext& dc, int x, int y, int maxWidth, int 
   // since the caller frees the image (and its palette) right after.
   dc.UnrealizePalette();
   dc.SelectPalette(nullptr, false);
+}
+
+void ShowBitmapFileError(platform::Window* owner, std::string_view path, int ioResult) {
+  const std::string text = "Cannot Locate File \r\n" + std::string(path) + "\r\n" + "IOResult = " +
+                           numtext::IntegerText(ioResult);
+  platform::MessageBox(owner, text, "BMP File Error", platform::kMbOk | platform::kMbIconExclamation);
 }
 
 }  // namespace bitmaps

@@ -3,8 +3,11 @@
 
 #include "bitmaps/dibimage.h"
 
+#include <string_view>
+
 namespace platform {
 class DisplayContext;
+class Window;
 }
 
 namespace bitmaps {
@@ -15,5 +18,9 @@ namespace bitmaps {
 // deselected afterwards. An image that did not load draws nothing.
 void DrawDibImage(platform::DisplayContext& dc, int x, int y, int maxWidth, int maxHeight,
                   const DibImage& image);
+
+// Tells that the bitmap file at `path` could not be read, with the I/O
+// result of the attempt, in a "BMP File Error" box owned by `owner`.
+void ShowBitmapFileError(platform::Window* owner, std::string_view path, int ioResult);
 
 }  // namespace bitmaps

@@ -20,7 +20,7 @@ constexpr std::uint8_t kRealDecimals = 2;
 // Buffer size for reading a field back (up to 79 characters).
 constexpr std::uint16_t kReadSize = 80;
 
-std::string FieldText(const platform::Dialog& dialog, int id) {
+std::string ControlText(const platform::Dialog& dialog, int id) {
   char buffer[kReadSize];
   platform::GetItemText(dialog, id, buffer, kReadSize);
   return buffer;
@@ -29,13 +29,13 @@ std::string FieldText(const platform::Dialog& dialog, int id) {
 // The low 8 bits of the field's integer value, as a signed byte.
 std::int8_t ByteValue(const platform::Dialog& dialog, int id) {
   return static_cast<std::int8_t>(
-      static_cast<std::uint8_t>(numtext::IntegerValue(FieldText(dialog, id))));
+      static_cast<std::uint8_t>(numtext::IntegerValue(ControlText(dialog, id))));
 }
 
 // The field's real value as a 32-bit float. A value beyond the float range
 // reads as 0, as an overflowing text does.
 float FloatValue(const platform::Dialog& dialog, int id) {
-  const long double value = numtext::RealValue(FieldText(dialog, id));
+  const long double value = numtext::RealValue(ControlText(dialog, id));
   if (std::fabs(value) > std::numeric_limits<float>::max()) return 0.0f;
   return static_cast<float>(value);
 }
@@ -66,7 +66,7 @@ void StartObsDialog::Ok() {
   // checked against the ranges on the labels.
   ephemeris::ObsDateTime& t = *dateTime;
   t.year = static_cast<std::int16_t>(
-      static_cast<std::uint16_t>(numtext::IntegerValue(FieldText(*this, kIdStartYear))));
+      static_cast<std::uint16_t>(numtext::IntegerValue(ControlText(*this, kIdStartYear))));
   t.month = ByteValue(*this, kIdStartMonth);
   t.day = ByteValue(*this, kIdStartDay);
   t.time.hour = ByteValue(*this, kIdStartHour);

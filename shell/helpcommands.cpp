@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "options/optionstext.h"
 #include "platform/application.h"
 #include "platform/constants.h"
 #include "platform/messagebox.h"
@@ -40,12 +41,6 @@ constexpr const char* kQuitCaption = "** Exercise Finished? **";
 constexpr const char* kQuitQuestion = "Do You Really Want to Quit this Exercise?";
 // The longest reminder path, in characters.
 constexpr std::size_t kMaxReminderPath = 92;
-
-// The text of a zero-terminated field of the options record.
-template <std::size_t N>
-std::string_view FieldText(const char (&field)[N]) {
-  return {field, ::strnlen(field, N)};
-}
 
 void ShowNoHelp(MainWindow& main, const HelpCommand& command) {
   platform::MessageBox(&main, command.noHelpText, command.noHelpCaption,

@@ -5,10 +5,9 @@
 
 #include "bitmaps/dibdraw.h"
 #include "bitmaps/dibimage.h"
-#include "numtext/numtext.h"
 #include "options/optionsfile.h"
+#include "options/optionstext.h"
 #include "platform/constants.h"
-#include "platform/messagebox.h"
 #include "resources/commandids.h"
 #include "resources/viewsize.h"
 
@@ -17,7 +16,8 @@ namespace {
 constexpr const char* kMainTitle = "RUXA Exercise - Taldris";
 // A pop-up window with caption and sizing border, without system menu and
 // without minimize and maximize boxes.
-constexpr std::uint32_t kMainStyle = platform::kWsPopup | platform::kWsCaption | platform::kWsThickFrame;
+constexpr std::uint32_t kMainStyle =
+    platform::kWsPopup | platform::kWsCaption | platform::kWsThickFrame;
 constexpr int kClientWidth = kViewWidth;
 constexpr int kClientHeight = kViewHeight;
 
@@ -25,11 +25,6 @@ constexpr int kClientHeight = kViewHeight;
 constexpr std::size_t kBitmapPathLimit = 92;
 // More system-palette entries than this means the 256-colour pictures are used.
 constexpr int kSixteenColors = 16;
-
-// Appends as much of `text` as fits within the path limit.
-void AppendLimited(std::string& path, const char* text) {
-  for (const char* c = text; *c && path.size() < kBitmapPathLimit; ++c) path.push_back(*c);
-}
 
 void ClearNames(LoginRecord& login) {
   for (auto& name : login.names) name.fill('\0');
@@ -81,19 +76,16 @@ void MainWindow::WmParentNotify(platform::Message& message) {
 }
 
 void MainWindow::Paint(platform::DisplayContext& dc, const platform::PaintInfo&) {
+  uses256Colors = dc.SystemPaletteEntries(0, 20) > kSixteenColors;
+  if (loggedIn) {
+    dc.FillRect(platform::Rect{0, 0, kClientWidth, kClientHeight}, platform::StockBrush::LightGray);
+  }
   // The pictures are read from the options' directory; a bare name from the
   // current one.
-  std::string path;
-  AppendLimited(path, options.DirectoryPath);
-  if (!path.empty() && path.back() != ':' && path.back() != '\\') AppendLimited(path, "\\");
-
-  uses256Colors = dc.SystemPaletteEntries(0, 20) > kSixteenColors;
-  if (!loggedIn) {
-    AppendLimited(path, uses256Colors ? options.LogoBitmap256 : options.LogoBitmap16);
-  } else {
-    dc.FillRect(platform::Rect{0, 0, kClientWidth, kClientHeight}, platform::StockBrush::LightGray);
-    AppendLimited(path, uses256Colors ? options.TitleBitmap256 : options.TitleBitmap16);
-  }
+  const std::string_view name =
+      !loggedIn ? FieldText(uses256Colors ? options.LogoBitmap256 : options.LogoBitmap16)
+                : FieldText(uses256Colors ? options.TitleBitmap256 : options.TitleBitmap16);
+  const std::string path = PathInOptionsDirectory(options, name, kBitmapPathLimit);
 
   // Read from its file on every paint: an instructor's new picture shows at once.
   bitmaps::DibImage image;
@@ -102,9 +94,6 @@ void MainWindow::Paint(platform::DisplayContext& dc, const platform::PaintInfo&)
     bitmaps::DrawDibImage(dc, 0, 0, kClientWidth, kClientHeight, image);
     bitmaps::FreeDibImage(image);
   } else {
-    const std::string text = "Cannot Locate File \r\n" + path + "\r\n" + "IOResult = " +
-                             numtext::IntegerText(image.ioResult);
-    platform::MessageBox(this, text, "BMP File Error",
-                         platform::kMbOk | platform::kMbIconExclamation);
+    bitmaps::ShowBitmapFileError(this, path, image.ioResult);
   }
 }

@@ -4,9 +4,8 @@
 
 #include "bitmaps/dibdraw.h"
 #include "bitmaps/dibimage.h"
-#include "numtext/numtext.h"
+#include "options/optionstext.h"
 #include "platform/constants.h"
-#include "platform/messagebox.h"
 #include "resources/viewsize.h"
 #include "telescope/observationwindow.h"
 
@@ -39,45 +38,28 @@ constexpr std::array<const char*, 4> kMoonLabels = {" I. Io ", " II. Europa ", "
 constexpr std::array<const char*, 4> kFieldCaptions = {" 100X ", " 200X ", " 300X ", " 400X "};
 
 // The options' file name for a view state and colour depth.
-const char* FieldImageName(const OptionsRecord& o, ViewState state, bool uses256Colors) {
+std::string_view FieldImageName(const OptionsRecord& o, ViewState state, bool uses256Colors) {
   switch (state) {
     case ViewState::View100X:
-      return uses256Colors ? o.Bitmap100X256 : o.Bitmap100X16;
+      return FieldText(uses256Colors ? o.Bitmap100X256 : o.Bitmap100X16);
     case ViewState::View200X:
-      return uses256Colors ? o.Bitmap200X256 : o.Bitmap200X16;
+      return FieldText(uses256Colors ? o.Bitmap200X256 : o.Bitmap200X16);
     case ViewState::View300X:
-      return uses256Colors ? o.Bitmap300X256 : o.Bitmap300X16;
+      return FieldText(uses256Colors ? o.Bitmap300X256 : o.Bitmap300X16);
     case ViewState::View400X:
-      return uses256Colors ? o.Bitmap400X256 : o.Bitmap400X16;
+      return FieldText(uses256Colors ? o.Bitmap400X256 : o.Bitmap400X16);
     case ViewState::Clouded:
       break;
   }
-  return uses256Colors ? o.CloudsBitmap256 : o.CloudsBitmap16;
-}
-
-// A zero-terminated field of the options as text, never reading past its end.
-template <std::size_t N>
-std::string FieldText(const char (&field)[N]) {
-  std::size_t n = 0;
-  while (n < N && field[n] != '\0') ++n;
-  return std::string(field, n);
-}
-
-// A file name field of the options (kFileNameSize bytes) as text.
-std::string FileNameText(const char* field) {
-  std::size_t n = 0;
-  while (n < kFileNameSize && field[n] != '\0') ++n;
-  return std::string(field, n);
+  return FieldText(uses256Colors ? o.CloudsBitmap256 : o.CloudsBitmap16);
 }
 
 }  // namespace
 
 std::string ObservationWindow::FieldImagePath() const {
   const OptionsRecord& options = *mainWindow.options;
-  std::string path = FieldText(options.DirectoryPath);
-  if (!path.empty() && path.back() != ':' && path.back() != '\\') path += '\\';
-  path += FileNameText(FieldImageName(options, viewState, *mainWindow.uses256Colors));
-  return path;
+  return PathInOptionsDirectory(options,
+                                FieldImageName(options, viewState, *mainWindow.uses256Colors));
 }
 
 void ObservationWindow::Paint(platform::DisplayContext& dc, const platform::PaintInfo& info) {
@@ -97,9 +79,7 @@ void ObservationWindow::DrawField(platform::DisplayContext& dc) {
   bitmaps::LoadDibImage(path, image);
   if (!image.loaded) {
     // The field keeps what it showed; the redraw goes on with moons and texts.
-    const std::string text = "Cannot Locate File \r\n" + path + "\r\n" + "IOResult = " +
-                             numtext::IntegerText(image.ioResult);
-    platform::MessageBox(this, text, "BMP File Error", platform::kMbOk | platform::kMbIconExclamation);
+    bitmaps::ShowBitmapFileError(this, path, image.ioResult);
     return;
   }
   dc.FillRect(kFieldRect, platform::StockBrush::Black);
