@@ -1,17 +1,14 @@
-#include <cstring>
-#include <string>
 #include <string_view>
 
 #include "options/optionstext.h"
 #include "platform/application.h"
 #include "platform/constants.h"
 #include "platform/messagebox.h"
-#include "shell/aboutdialog.h"
 #include "shell/helpwindow.h"
 #include "shell/mainwindow.h"
-#include "shell/reminderbox.h"
 
-// The Help commands, the About box and the quit confirmation.
+// The four Help commands: each opens a help window over one of the
+// options' help files.
 
 namespace {
 
@@ -32,15 +29,6 @@ constexpr HelpCommand kTakingData{&OptionsRecord::DataHelpFile, "Help - Taking D
                                   "No Help Available", "Taking Data"};
 constexpr HelpCommand kUserHelp{&OptionsRecord::UserHelpFile, "Help - User Help",
                                 "No User Help Available for this Exercise", "User Help"};
-
-// The version the About box shows: the project's version, set in the
-// top-level CMakeLists.txt.
-constexpr std::string_view kVersion = TALDRIS_VERSION;
-
-constexpr const char* kQuitCaption = "** Exercise Finished? **";
-constexpr const char* kQuitQuestion = "Do You Really Want to Quit this Exercise?";
-// The longest reminder path, in characters.
-constexpr std::size_t kMaxReminderPath = 92;
 
 void ShowNoHelp(MainWindow& main, const HelpCommand& command) {
   platform::MessageBox(&main, command.noHelpText, command.noHelpCaption,
@@ -80,25 +68,3 @@ void MainWindow::CmHelpOnHelp() { ShowHelp(*this, kOnHelp); }
 void MainWindow::CmHelpGettingStarted() { ShowHelp(*this, kGettingStarted); }
 void MainWindow::CmHelpTakingData() { ShowHelp(*this, kTakingData); }
 void MainWindow::CmHelpUser() { ShowHelp(*this, kUserHelp); }
-
-void MainWindow::CmAbout() {
-  AboutDialog about(this, kVersion);
-  about.Execute();
-}
-
-void MainWindow::CmQuit() {
-  int answer = 0;
-  const std::string_view reminder = FieldText(options.ReminderFile);
-  if (!reminder.empty()) {
-    // The folder and the name are joined as they stand, without a separator.
-    std::string path(FieldText(options.DirectoryPath));
-    path += reminder;
-    if (path.size() > kMaxReminderPath) path.resize(kMaxReminderPath);
-    answer = ReminderBox(this, path, kQuitCaption, platform::kMbOkCancel | platform::kMbIconStop);
-  }
-  if (reminder.empty() || answer == kReminderNoMemory || answer == kReminderOpenFailed) {
-    answer = platform::MessageBox(this, kQuitQuestion, kQuitCaption,
-                                  platform::kMbYesNo | platform::kMbIconStop);
-  }
-  if (answer == platform::kIdYes || answer == platform::kIdOk) Destroy();
-}
