@@ -77,8 +77,6 @@ class DisplayContext {
   void SetOrigin(int dx, int dy);
   Point Origin() const { return origin_; }
 
-  Window& OwnerWindow() const { return window_; }
-
  private:
   Window& window_;
   Point origin_;

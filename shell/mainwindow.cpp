@@ -41,8 +41,6 @@ MainWindow::MainWindow() : platform::Window(nullptr, kMainTitle) {
   classInfo.icon = "ICON_2";
   classInfo.redrawOnSize = true;
 
-  ClearNames(login);
-  login.tableNumber.fill('\0');
   if (!LoadOptions(options)) {
     SetDefaultOptions(options);
     SaveOptions(options);
@@ -51,9 +49,6 @@ MainWindow::MainWindow() : platform::Window(nullptr, kMainTitle) {
   static_assert(sizeof(options.TableNumber) == kLoginTableNumberSize);
   std::memcpy(login.tableNumber.data(), options.TableNumber, kLoginTableNumberSize);
   login.tableNumber[kLoginTableNumberSize - 1] = '\0';
-  observationWindow = nullptr;
-  loggedIn = false;
-  started = false;
 
   BindCommand(kCmLogIn, [this] { CmLogIn(); });
   BindCommand(kCmStart, [this] { CmStart(); });

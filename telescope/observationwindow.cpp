@@ -39,8 +39,6 @@ ObservationWindow::ObservationWindow(MainWindowLink link, std::string_view title
   attr.width = kWidth;
   attr.height = kHeight;
   measureCursor = platform::Cursor::Load(kMeasureCursorId);
-  measuring = false;
-  viewState = ViewState::View100X;
   fieldView = ephemeris::FieldViewAt(0);
 
   platform::PushButton** links[] = {&button100X, &button200X, &button300X, &button400X,
