@@ -37,8 +37,8 @@ void ShowNoHelp(MainWindow& main, const HelpCommand& command) {
 
 // Opens a help window over the command's file, named exactly as in the
 // options (relative to the current folder unless it names a folder itself).
-void ShowHelp(MainWindow& main, const HelpCommand& command) {
-  const std::string_view name = FieldText(main.options.*command.file);
+void ShowHelp(MainWindow& main, const OptionsRecord& options, const HelpCommand& command) {
+  const std::string_view name = FieldText(options.*command.file);
   if (name.empty()) {
     ShowNoHelp(main, command);
     return;
@@ -64,7 +64,7 @@ void ShowHelp(MainWindow& main, const HelpCommand& command) {
 
 }  // namespace
 
-void MainWindow::CmHelpOnHelp() { ShowHelp(*this, kOnHelp); }
-void MainWindow::CmHelpGettingStarted() { ShowHelp(*this, kGettingStarted); }
-void MainWindow::CmHelpTakingData() { ShowHelp(*this, kTakingData); }
-void MainWindow::CmHelpUser() { ShowHelp(*this, kUserHelp); }
+void MainWindow::CmHelpOnHelp() { ShowHelp(*this, options, kOnHelp); }
+void MainWindow::CmHelpGettingStarted() { ShowHelp(*this, options, kGettingStarted); }
+void MainWindow::CmHelpTakingData() { ShowHelp(*this, options, kTakingData); }
+void MainWindow::CmHelpUser() { ShowHelp(*this, options, kUserHelp); }

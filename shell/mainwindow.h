@@ -19,6 +19,29 @@ class MainWindow : public platform::Window {
   MainWindow();
   ~MainWindow() override;
 
+ protected:
+  void Paint(platform::DisplayContext& dc, const platform::PaintInfo& info) override;
+
+ private:
+  // Tests read and set the state below through this accessor
+  // (tests/support/mainwindowaccess.h).
+  friend struct MainWindowTestAccess;
+
+  // Menu commands.
+  void CmLogIn();
+  void CmStart();
+  void CmQuit();
+  void CmHelpOnHelp();
+  void CmHelpGettingStarted();
+  void CmHelpTakingData();
+  void CmHelpUser();
+  void CmAbout();
+  // What a confirmed start dialog leads to: the first one creates the
+  // telescope view, later ones move it to the new start instant.
+  void StartConfirmed();
+  // Forgets the telescope view when it is destroyed.
+  void WmParentNotify(platform::Message& message);
+
   // The names and table number typed at the login.
   LoginRecord login;
   // The start date, time and interval last confirmed in the start dialog.
@@ -36,21 +59,4 @@ class MainWindow : public platform::Window {
   platform::PaintInfo redrawInfo;
   // A start date and time has been confirmed.
   bool started = false;
-
-  // Menu commands.
-  void CmLogIn();
-  void CmStart();
-  void CmQuit();
-  void CmHelpOnHelp();
-  void CmHelpGettingStarted();
-  void CmHelpTakingData();
-  void CmHelpUser();
-  void CmAbout();
-  // What a confirmed start dialog leads to: the first one creates the
-  // telescope view, later ones move it to the new start instant.
-  void StartConfirmed();
-  // Forgets the telescope view when it is destroyed.
-  void WmParentNotify(platform::Message& message);
-
-  void Paint(platform::DisplayContext& dc, const platform::PaintInfo& info) override;
 };

@@ -78,6 +78,29 @@ class ObservationWindow : public platform::Window {
   // Takes new start values (the interval included) and redraws; the
   // magnification and the clouds stay as they are.
   void Restart(const ephemeris::ObsDateTime& start);
+  // The file DrawField reads for the current view state and colour depth:
+  // the options' directory path, a "\" unless it is empty or ends in ":" or
+  // "\", and the file name.
+  std::string FieldImagePath() const;
+
+  // Read-only views of the state, for the main window and for tests.
+  const ephemeris::ObsDateTime& CurrentInstant() const { return obsDateTime; }
+  ViewState CurrentViewState() const { return viewState; }
+  const ephemeris::FieldView& CurrentFieldView() const { return fieldView; }
+  const ephemeris::MoonScreenPoints& MoonPoints() const { return moonPoints; }
+  int IdentifiedMoon() const { return identifiedMoon; }
+  bool IsMeasuring() const { return measuring; }
+  const ShownTexts& Shown() const { return shown; }
+
+ protected:
+  // Full redraw: lower panel, field, moons, date lines.
+  void Paint(platform::DisplayContext& dc, const platform::PaintInfo& info) override;
+
+ private:
+  // The benchmarks call the handlers and the readouts directly through this
+  // accessor (tests/support/observationwindowaccess.h).
+  friend struct ObservationWindowTestAccess;
+
   // The update cycle: recompute the moons and redraw the whole window.
   void UpdateView();
 
@@ -107,25 +130,6 @@ class ObservationWindow : public platform::Window {
   void ShowDateTimeLines(platform::DisplayContext& dc);
   void BlankDateBox(platform::DisplayContext& dc);
 
-  // The file DrawField reads for the current view state and colour depth:
-  // the options' directory path, a "\" unless it is empty or ends in ":" or
-  // "\", and the file name.
-  std::string FieldImagePath() const;
-
-  // Read-only views of the state, for the main window and for tests.
-  const ephemeris::ObsDateTime& CurrentInstant() const { return obsDateTime; }
-  ViewState CurrentViewState() const { return viewState; }
-  const ephemeris::FieldView& CurrentFieldView() const { return fieldView; }
-  const ephemeris::MoonScreenPoints& MoonPoints() const { return moonPoints; }
-  int IdentifiedMoon() const { return identifiedMoon; }
-  bool IsMeasuring() const { return measuring; }
-  const ShownTexts& Shown() const { return shown; }
-
- protected:
-  // Full redraw: lower panel, field, moons, date lines.
-  void Paint(platform::DisplayContext& dc, const platform::PaintInfo& info) override;
-
- private:
   // JD of the instant, its dynamical time, the moons and their pixel points.
   void ComputeMoons();
   // The magnification buttons' one rule.

@@ -26,6 +26,8 @@
 #include "resources/programresources.h"
 #include "shell/mainwindow.h"
 #include "telescope/observationwindow.h"
+#include "tests/support/mainwindowaccess.h"
+#include "tests/support/observationwindowaccess.h"
 
 namespace {
 
@@ -79,15 +81,15 @@ platform::Message NoMessage() { return platform::Message{}; }
 
 void SelectMagnification(int buttonId) {
   platform::Message m = NoMessage();
-  if (buttonId == ObservationWindow::kId100X) gSession->view->Select100X(m);
-  if (buttonId == ObservationWindow::kId400X) gSession->view->Select400X(m);
+  if (buttonId == ObservationWindow::kId100X) ObservationWindowTestAccess(*gSession->view).Select100X(m);
+  if (buttonId == ObservationWindow::kId400X) ObservationWindowTestAccess(*gSession->view).Select400X(m);
 }
 
 // One Next cycle, called directly: time step, image read, moons, drawing.
 void NextCycle(benchmark::State& state, int buttonId) {
   SelectMagnification(buttonId);
   platform::Message m = NoMessage();
-  for (auto _ : state) gSession->view->NextStep(m);
+  for (auto _ : state) ObservationWindowTestAccess(*gSession->view).NextStep(m);
   platform::test::ProcessEvents();
 }
 void BM_NextCycle100X(benchmark::State& state) { NextCycle(state, ObservationWindow::kId100X); }
@@ -114,7 +116,7 @@ void BM_Measure(benchmark::State& state) {
   platform::DisplayContext dc(*gSession->view);
   std::int16_t x = 277;
   for (auto _ : state) {
-    gSession->view->Measure(dc, x, 166);
+    ObservationWindowTestAccess(*gSession->view).Measure(dc, x, 166);
     x = x == 277 ? 290 : 277;
   }
 }
@@ -185,15 +187,16 @@ int main(int argc, char** argv) {
     session.app.Start();
     platform::test::ProcessEvents();
     session.main = static_cast<MainWindow*>(session.app.MainWindow());
-    session.main->options.IncludeClouds = 0;
-    session.main->obsDateTime = ephemeris::ObsDateTime{};
-    session.main->obsDateTime.year = 1992;
-    session.main->obsDateTime.month = 12;
-    session.main->obsDateTime.day = 16;
-    session.main->obsDateTime.interval = 1.0f;
-    session.main->StartConfirmed();
+    MainWindowTestAccess main(*session.main);
+    main.options.IncludeClouds = 0;
+    main.obsDateTime = ephemeris::ObsDateTime{};
+    main.obsDateTime.year = 1992;
+    main.obsDateTime.month = 12;
+    main.obsDateTime.day = 16;
+    main.obsDateTime.interval = 1.0f;
+    main.StartConfirmed();
     platform::test::ProcessEvents();
-    session.view = session.main->observationWindow;
+    session.view = main.observationWindow;
     if (!session.view) return 1;
 
     RatioReporter reporter;

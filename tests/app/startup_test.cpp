@@ -14,6 +14,7 @@
 #include "resources/commandids.h"
 #include "shell/mainwindow.h"
 #include "tests/support/filebytes.h"
+#include "tests/support/mainwindowaccess.h"
 #include "tests/support/programfixture.h"
 #include "tests/support/scripteddriver.h"
 
@@ -56,7 +57,7 @@ TEST_F(StartupTest, EmptyFolderStartsSilentlyAndWritesTheDefaults) {
   EXPECT_EQ(stored.IncludeClouds, 1);
   EXPECT_EQ(stored.AllowRestart, 1);
   EXPECT_FALSE(fs::exists("jupopts.bak"));
-  EXPECT_EQ(std::memcmp(&stored, &MainOf(app)->options, sizeof stored), 0);
+  EXPECT_EQ(std::memcmp(&stored, &StateOf(*MainOf(app)).options, sizeof stored), 0);
 }
 
 TEST_F(StartupTest, MainWindowHasItsTitleSizeAndMenu) {
@@ -69,9 +70,9 @@ TEST_F(StartupTest, MainWindowHasItsTitleSizeAndMenu) {
   EXPECT_EQ(main.ClientSize(), (platform::Size{635, 436}));
   EXPECT_EQ(main.attr.style, 0x80C40000u);
   EXPECT_EQ(main.Position(), (platform::Point{0, 0}));
-  EXPECT_FALSE(main.loggedIn);
-  EXPECT_FALSE(main.started);
-  EXPECT_EQ(main.observationWindow, nullptr);
+  EXPECT_FALSE(StateOf(main).loggedIn);
+  EXPECT_FALSE(StateOf(main).started);
+  EXPECT_EQ(StateOf(main).observationWindow, nullptr);
 
   EXPECT_EQ(platform::test::MenuBarTexts(main),
             (std::vector<std::string>{"&Log In... ", "&Start", "&Quit", "&Help"}));
@@ -105,8 +106,8 @@ TEST_F(StartupTest, TableNumberOfTheOptionsGoesIntoTheLogin) {
   testsupport::ScriptedDriver driver;
   ExerciseApplication app("Menu");
   app.Start();
-  EXPECT_STREQ(MainOf(app)->login.tableNumber.data(), "12");
-  for (const auto& name : MainOf(app)->login.names) EXPECT_STREQ(name.data(), "");
+  EXPECT_STREQ(StateOf(*MainOf(app)).login.tableNumber.data(), "12");
+  for (const auto& name : StateOf(*MainOf(app)).login.names) EXPECT_STREQ(name.data(), "");
   // A current file is read, not rewritten.
   EXPECT_EQ(ReadBytes("jupopts.ini"), bytes);
 }

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/scroller.h"
 #include "platform/constants.h"
+#include "platform/scroller.h"
 #include "platform/testseam.h"
 #include "resources/commandids.h"
 #include "shell/helpwindow.h"
 #include "tests/shell/shellfixture.h"
+#include "tests/support/mainwindowaccess.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ TEST_F(HelpWindowTest, ThreeLinesInASixteenPixelFontGiveTheUnitsAndRanges) {
   FixedFont font;
   font.Install();
   MainWindow& main = StartMain();
-  std::strcpy(main.options.OnHelpFile, "three.hlp");
+  std::strcpy(StateOf(main).options.OnHelpFile, "three.hlp");
   HelpWindow* opened = OpenHelp(main, kCmHelpOnHelp);
   ASSERT_NE(opened, nullptr);
   HelpWindow& window = *opened;
@@ -175,7 +176,7 @@ TEST_F(HelpWindowTest, TextIsMeasuredOnceAndDrawnLineByLine) {
   FixedFont font;
   font.Install();
   MainWindow& main = StartMain();
-  std::strcpy(main.options.OnHelpFile, "three.hlp");
+  std::strcpy(StateOf(main).options.OnHelpFile, "three.hlp");
   ASSERT_TRUE(ChooseMenu(main, kCmHelpOnHelp));
   ProcessEvents();
   HelpWindow& window = *HelpWindows()[0];
@@ -220,7 +221,7 @@ TEST_F(HelpWindowTest, EmptyFileOpensAWindowWithNothingInIt) {
   FixedFont font;
   font.Install();
   MainWindow& main = StartMain();
-  std::strcpy(main.options.StartHelpFile, "empty.hlp");
+  std::strcpy(StateOf(main).options.StartHelpFile, "empty.hlp");
   HelpWindow* opened = OpenHelp(main, kCmHelpGettingStarted);
   ASSERT_NE(opened, nullptr);
   HelpWindow& window = *opened;
@@ -260,9 +261,9 @@ TEST_F(HelpWindowTest, HelpCommandsWithoutTheirFileShowTheirBoxAndLeaveNoWindow)
   };
   MainWindow& main = StartMain();
   // The default options name no User help.
-  EXPECT_STREQ(main.options.UserHelpFile, "");
+  EXPECT_STREQ(StateOf(main).options.UserHelpFile, "");
   for (const Case& c : cases) {
-    std::strcpy(main.options.*c.file, c.name);
+    std::strcpy(StateOf(main).options.*c.file, c.name);
     driver.Box(platform::kIdOk, [&main, c](const testsupport::MessageBoxCall& call) {
       EXPECT_EQ(call.text, c.text);
       EXPECT_EQ(call.caption, c.caption);
@@ -285,8 +286,8 @@ TEST_F(HelpWindowTest, NameWithAFolderIsOpenedAsItStandsWithoutTheDirectoryPath)
   FixedFont font;
   font.Install();
   MainWindow& main = StartMain();
-  std::strcpy(main.options.DirectoryPath, "lab\\");
-  std::strcpy(main.options.OnHelpFile, "docs\\on.hlp");
+  std::strcpy(StateOf(main).options.DirectoryPath, "lab\\");
+  std::strcpy(StateOf(main).options.OnHelpFile, "docs\\on.hlp");
   ASSERT_TRUE(ChooseMenu(main, kCmHelpOnHelp));
   ProcessEvents();
   ASSERT_EQ(HelpWindows().size(), 1u);
@@ -300,7 +301,7 @@ TEST_F(HelpWindowTest, MinimizedWindowKeepsItsScrollerUntilRestored) {
   FixedFont font;
   font.Install();
   MainWindow& main = StartMain();
-  std::strcpy(main.options.OnHelpFile, "three.hlp");
+  std::strcpy(StateOf(main).options.OnHelpFile, "three.hlp");
   ASSERT_TRUE(ChooseMenu(main, kCmHelpOnHelp));
   ProcessEvents();
   HelpWindow& window = *HelpWindows()[0];
@@ -340,7 +341,7 @@ TEST_F(HelpWindowTest, AwkwardFilesAreShownAsTheirLines) {
     FixedFont font;
     font.Install();
     MainWindow& main = app_ ? Main() : StartMain();
-    std::strcpy(main.options.DataHelpFile, "odd.hlp");
+    std::strcpy(StateOf(main).options.DataHelpFile, "odd.hlp");
     ASSERT_TRUE(ChooseMenu(main, kCmHelpTakingData)) << c.what;
     ProcessEvents();
     ASSERT_EQ(HelpWindows().size(), 1u) << c.what;
@@ -363,8 +364,8 @@ TEST_F(HelpWindowTest, DosLineEndingsDrawTheSamePictureAsUnixOnes) {
   Write("unix.hlp", text);
   Write("dos.hlp", dos);
   MainWindow& main = StartMain();
-  std::strcpy(main.options.OnHelpFile, "unix.hlp");
-  std::strcpy(main.options.StartHelpFile, "dos.hlp");
+  std::strcpy(StateOf(main).options.OnHelpFile, "unix.hlp");
+  std::strcpy(StateOf(main).options.StartHelpFile, "dos.hlp");
   ASSERT_TRUE(ChooseMenu(main, kCmHelpOnHelp));
   ASSERT_TRUE(ChooseMenu(main, kCmHelpGettingStarted));
   ProcessEvents();
@@ -390,7 +391,7 @@ TEST_F(HelpWindowTest, ReadErrorAfterTheOpenEndsTheTextWithoutStopping) {
   FixedFont font;
   font.Install();
   MainWindow& main = StartMain();
-  std::strcpy(main.options.DataHelpFile, "fails.hlp");
+  std::strcpy(StateOf(main).options.DataHelpFile, "fails.hlp");
   int reads = 0;
   platform::SetFileFaultHook([&reads](platform::FileOp op, const std::string&) {
     if (op != platform::FileOp::Read) return 0;
@@ -433,7 +434,7 @@ TEST_F(HelpWindowTest, HugeFileIsMeasuredOnceInMemoryBoundedByTheWindow) {
     return Size{8 * static_cast<int>(text.size()), 16};
   });
   MainWindow& main = StartMain();
-  std::strcpy(main.options.UserHelpFile, "huge.hlp");
+  std::strcpy(StateOf(main).options.UserHelpFile, "huge.hlp");
   // The peak from here on, against what the program holds now.
   std::ofstream("/proc/self/clear_refs") << "5";
   const long residentKb = StatusKb("VmRSS");

@@ -17,6 +17,7 @@
 #include "resources/programresources.h"
 #include "shell/mainwindow.h"
 #include "tests/shell/mainwindowfixture.h"
+#include "tests/support/mainwindowaccess.h"
 #include "tests/support/shotpath.h"
 
 namespace {
@@ -70,11 +71,11 @@ testsupport::ScriptedDriver::DialogStep Password(std::string typed) {
 
 // The login is complete: Start open, Log In closed for the rest of the run.
 void ExpectLoginComplete(MainWindow& main) {
-  EXPECT_TRUE(main.loggedIn);
+  EXPECT_TRUE(StateOf(main).loggedIn);
   EXPECT_TRUE(main.IsMenuItemEnabled(kCmStart));
   EXPECT_FALSE(main.IsMenuItemEnabled(kCmLogIn));
   EXPECT_FALSE(platform::test::ChooseMenu(main, kCmLogIn));
-  EXPECT_EQ(main.redrawDC, nullptr);
+  EXPECT_EQ(StateOf(main).redrawDC, nullptr);
 }
 
 TEST_F(MainWindowTest, LoginDialogShowsTheRecordAndLimitsTyping) {
@@ -108,7 +109,7 @@ TEST_F(MainWindowTest, LoginDialogShowsTheRecordAndLimitsTyping) {
   });
   StartProgram();
   ASSERT_TRUE(ChooseLogIn());
-  const LoginRecord& login = Main().login;
+  const LoginRecord& login = MainState().login;
   EXPECT_STREQ(login.names[0].data(), "Ada Lovelace");
   EXPECT_STREQ(login.names[1].data(), std::string(40, 'n').c_str());
   EXPECT_STREQ(login.names[2].data(), "Carl Sagan");
@@ -144,7 +145,7 @@ TEST_F(MainWindowTest, NothingEnteredAndOkMarksTheLoginAsImproper) {
   });
   StartProgram();
   ASSERT_TRUE(ChooseLogIn());
-  EXPECT_STREQ(Main().login.names[0].data(), kImproper);
+  EXPECT_STREQ(MainState().login.names[0].data(), kImproper);
   ExpectLoginComplete(Main());
 }
 
@@ -155,7 +156,7 @@ TEST_F(MainWindowTest, NothingEnteredAndCancelBringsTheDialogBack) {
   Script().Box(kFinishedText, kFinishedCaption, kIdYes);
   StartProgram();
   ASSERT_TRUE(ChooseLogIn());
-  EXPECT_STREQ(Main().login.names[0].data(), "Bo Reinmuth");
+  EXPECT_STREQ(MainState().login.names[0].data(), "Bo Reinmuth");
   ExpectLoginComplete(Main());
 }
 
@@ -175,8 +176,8 @@ TEST_F(MainWindowTest, ChangedTableNumberAsksAndNoMakesTheTypedNumberTheOneShown
   Script().Box(kNothingText, kNothingCaption, kIdOk);
   StartProgram();
   ASSERT_TRUE(ChooseLogIn());
-  EXPECT_STREQ(Main().login.tableNumber.data(), "8");
-  EXPECT_STREQ(Main().login.names[0].data(), kImproper);
+  EXPECT_STREQ(MainState().login.tableNumber.data(), "8");
+  EXPECT_STREQ(MainState().login.names[0].data(), kImproper);
 }
 
 TEST_F(MainWindowTest, TableNumberChangedOnlyInLetterCaseCountsAsAChange) {
@@ -188,7 +189,7 @@ TEST_F(MainWindowTest, TableNumberChangedOnlyInLetterCaseCountsAsAChange) {
   Script().Box(kFinishedText, kFinishedCaption, kIdYes);
   StartProgram();
   ASSERT_TRUE(ChooseLogIn());
-  EXPECT_STREQ(Main().login.tableNumber.data(), "B2");
+  EXPECT_STREQ(MainState().login.tableNumber.data(), "B2");
 }
 
 TEST_F(MainWindowTest, NoBringsTheDialogBackWithTheTypedNames) {
@@ -208,9 +209,9 @@ TEST_F(MainWindowTest, NoBringsTheDialogBackWithTheTypedNames) {
   Script().Box(kFinishedText, kFinishedCaption, kIdYes);
   StartProgram();
   ASSERT_TRUE(ChooseLogIn());
-  EXPECT_STREQ(Main().login.names[0].data(), "Io");
-  EXPECT_STREQ(Main().login.names[1].data(), "Ganymede");
-  EXPECT_STREQ(Main().login.names[2].data(), "Europa");
+  EXPECT_STREQ(MainState().login.names[0].data(), "Io");
+  EXPECT_STREQ(MainState().login.names[1].data(), "Ganymede");
+  EXPECT_STREQ(MainState().login.names[2].data(), "Europa");
 }
 
 TEST_F(MainWindowTest, EscapeBringsTheDialogBackWithoutReadingIt) {
@@ -226,7 +227,7 @@ TEST_F(MainWindowTest, EscapeBringsTheDialogBackWithoutReadingIt) {
   Script().Box(kFinishedText, kFinishedCaption, kIdYes);
   StartProgram();
   ASSERT_TRUE(ChooseLogIn());
-  EXPECT_STREQ(Main().login.names[0].data(), "Amalthea");
+  EXPECT_STREQ(MainState().login.names[0].data(), "Amalthea");
 }
 
 TEST_F(MainWindowTest, LoginShowsTheTitlePictureAtOnce) {
@@ -288,7 +289,7 @@ TEST_F(MainWindowTest, OnlySupervisorInAnyLetterCaseOpensThePasswordPrompt) {
     }
     StartProgram();
     ASSERT_TRUE(ChooseLogIn());
-    EXPECT_STREQ(Main().login.names[0].data(), c.name);
+    EXPECT_STREQ(MainState().login.names[0].data(), c.name);
     ExpectLoginComplete(Main());
     EndProgram();
   }
@@ -322,7 +323,7 @@ TEST_F(MainWindowTest, ThirdWrongPasswordEndsThePromptWithoutTheOptions) {
   EXPECT_EQ(Script().dialogs,
             (std::vector<std::string>{"LOGIN", "PW_DIALOG", "PW_DIALOG", "PW_DIALOG"}));
   EXPECT_EQ(platform::test::BeepCount(), beepsBefore + 3);
-  EXPECT_STREQ(Main().login.names[0].data(), "Supervisor");
+  EXPECT_STREQ(MainState().login.names[0].data(), "Supervisor");
   ExpectLoginComplete(Main());
 }
 
@@ -357,7 +358,7 @@ TEST_F(MainWindowTest, CancelAtTheFirstTryEndsThePromptWithoutAMessage) {
     StartProgram();
     ASSERT_TRUE(ChooseLogIn());
     EXPECT_EQ(platform::test::BeepCount(), beeps);
-    EXPECT_STREQ(Main().login.names[0].data(), "supervisor");
+    EXPECT_STREQ(MainState().login.names[0].data(), "supervisor");
     ExpectLoginComplete(Main());
     EndProgram();
   }
@@ -449,8 +450,8 @@ TEST_F(MainWindowTest, InstructorLoginTakesTheOptionsTableNumber) {
     if (c.saveAnswer) Script().Box(kSaveText, kSaveCaption, c.saveAnswer);
     StartProgram();
     ASSERT_TRUE(ChooseLogIn());
-    EXPECT_STREQ(Main().login.tableNumber.data(), c.expected);
-    EXPECT_STREQ(Main().options.TableNumber, c.expected);
+    EXPECT_STREQ(MainState().login.tableNumber.data(), c.expected);
+    EXPECT_STREQ(MainState().options.TableNumber, c.expected);
     ExpectLoginComplete(Main());
   }
 }
@@ -468,7 +469,7 @@ TEST_F(MainWindowTest, EmptyPasswordConfirmedIsAcceptedAtTheNextLogin) {
   Script().Box(kSaveText, kSaveCaption, kIdYes);
   StartProgram();
   ASSERT_TRUE(ChooseLogIn());
-  EXPECT_EQ(Main().options.PasswordLength, 0);
+  EXPECT_EQ(MainState().options.PasswordLength, 0);
   EndProgram();
 
   // The next start of the program reads the empty password from the file.
@@ -498,7 +499,7 @@ TEST_F(MainWindowTest, ConfirmedPasswordNotSavedIsTheOldOneAfterARestart) {
   Script().Box(kSaveText, kSaveCaption, kIdNo);
   StartProgram();
   ASSERT_TRUE(ChooseLogIn());
-  EXPECT_EQ(RetrievePassword(Main().options.PasswordCode, Main().options.PasswordLength), "Io2");
+  EXPECT_EQ(RetrievePassword(MainState().options.PasswordCode, MainState().options.PasswordLength), "Io2");
   EndProgram();
 
   NewScript().Dialog("LOGIN", Names("Supervisor"));

@@ -60,7 +60,7 @@ TEST_F(MainWindowPaint, ColourDepthChoosesTheLogo) {
     platform::test::SetSystemPaletteEntries(c.paletteEntries);
     Main().Invalidate();
     ProcessEvents();
-    EXPECT_EQ(Main().uses256Colors, c.uses256) << c.paletteEntries;
+    EXPECT_EQ(MainState().uses256Colors, c.uses256) << c.paletteEntries;
     EXPECT_EQ(MismatchedPixels(ClientImage(Main()), c.file), 0) << c.paletteEntries;
   }
 }
@@ -69,7 +69,7 @@ TEST_F(MainWindowPaint, AfterTheLoginTheTitleLiesOnGrey) {
   testsupport::ScriptedDriver driver;
   App().Start();
   ProcessEvents();
-  Main().loggedIn = true;
+  MainState().loggedIn = true;
   Main().Invalidate();
   ProcessEvents();
   EXPECT_EQ(MismatchedPixels(ClientImage(Main()), "juplabx.bmp"), 0);
@@ -119,8 +119,8 @@ TEST_F(MainWindowPaint, DirectoryPathJoinsTheFileName) {
   App().Start();
   ProcessEvents();
   for (const Case& c : cases) {
-    std::strcpy(Main().options.DirectoryPath, c.directory);
-    std::strcpy(Main().options.LogoBitmap256, "nosuch.bmp");
+    std::strcpy(MainState().options.DirectoryPath, c.directory);
+    std::strcpy(MainState().options.LogoBitmap256, "nosuch.bmp");
     driver.Box("Cannot Locate File \r\n" + std::string(c.shownPath) + "\r\nIOResult = 2",
                "BMP File Error", platform::kIdOk);
     Main().Invalidate();
@@ -134,7 +134,7 @@ TEST_F(MainWindowPaint, PicturesInTheDirectoryPathAreFound) {
   fs::rename("ruxalogo.bmp", "pictures/ruxalogo.bmp");
   testsupport::ScriptedDriver driver;  // no box: the picture is found
   App().Start();
-  std::strcpy(Main().options.DirectoryPath, "PICTURES");
+  std::strcpy(MainState().options.DirectoryPath, "PICTURES");
   Main().Invalidate();
   ProcessEvents();
   EXPECT_EQ(MismatchedPixels(ClientImage(Main()), "pictures/ruxalogo.bmp"), 0);

@@ -16,6 +16,7 @@
 #include "shell/helpwindow.h"
 #include "shell/reminderbox.h"
 #include "tests/shell/shellfixture.h"
+#include "tests/support/mainwindowaccess.h"
 
 namespace {
 
@@ -203,8 +204,8 @@ TEST_F(QuitTest, ReminderPathJoinsFolderAndNameWithoutSeparator) {
   Write("C:/LABreminder.jup", "joined\n");
   Write("C:/LAB/reminder.jup", "separated\n");
   MainWindow& main = StartMain();
-  std::strcpy(main.options.DirectoryPath, "C:\\LAB");
-  std::strcpy(main.options.ReminderFile, "reminder.jup");
+  std::strcpy(StateOf(main).options.DirectoryPath, "C:\\LAB");
+  std::strcpy(StateOf(main).options.ReminderFile, "reminder.jup");
   std::vector<std::string> opened;
   platform::SetFileFaultHook([&opened](platform::FileOp op, const std::string& name) {
     if (op == platform::FileOp::OpenRead) opened.push_back(name);
@@ -235,8 +236,8 @@ TEST_F(QuitTest, WithoutReminderThePlainQuestionIsAsked) {
   };
   MainWindow& main = StartMain();
   for (const Case& c : cases) {
-    std::strcpy(main.options.DirectoryPath, c.directory);
-    std::strcpy(main.options.ReminderFile, c.reminder);
+    std::strcpy(StateOf(main).options.DirectoryPath, c.directory);
+    std::strcpy(StateOf(main).options.ReminderFile, c.reminder);
     driver.Box(platform::kIdNo, [c](const MessageBoxCall& call) {
       EXPECT_EQ(call.text, kQuestion) << c.what;
       EXPECT_EQ(call.caption, kCaption) << c.what;
@@ -253,8 +254,8 @@ TEST_F(QuitTest, FieldsWithoutTheirZeroGiveAPathCutAt92Characters) {
   // A damaged record: the folder fills all 81 bytes and the name all 13,
   // neither ends in a zero. 81 + 13 characters are cut to 92.
   MainWindow& main = StartMain();
-  std::memset(main.options.DirectoryPath, 'd', sizeof main.options.DirectoryPath);
-  std::memcpy(main.options.ReminderFile, "reminder.jupX", sizeof main.options.ReminderFile);
+  std::memset(StateOf(main).options.DirectoryPath, 'd', sizeof StateOf(main).options.DirectoryPath);
+  std::memcpy(StateOf(main).options.ReminderFile, "reminder.jupX", sizeof StateOf(main).options.ReminderFile);
   Write(std::string(81, 'd') + "reminder.ju", "cut path\n");
   driver.Box(platform::kIdCancel, [](const MessageBoxCall& call) {
     EXPECT_EQ(call.text, "cut path\r\n\r\n" + kClosing);
@@ -278,7 +279,7 @@ TEST_F(QuitTest, AnswersDecideWhetherTheProgramEnds) {
   };
   for (const Case& c : cases) {
     MainWindow& main = StartMain();
-    if (!c.reminder) main.options.ReminderFile[0] = '\0';
+    if (!c.reminder) StateOf(main).options.ReminderFile[0] = '\0';
     ASSERT_TRUE(ChooseMenu(main, kCmHelpOnHelp));
     ASSERT_TRUE(ChooseMenu(main, kCmHelpTakingData));
     ProcessEvents();

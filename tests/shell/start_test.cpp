@@ -80,8 +80,8 @@ TEST_F(StartTest, CancelledFirstStartProposesTodayAgainAtTheNextStart) {
     s.Click(kIdCancel);
   });
   ASSERT_TRUE(ChooseStart());
-  EXPECT_FALSE(Main().started);
-  EXPECT_EQ(Main().observationWindow, nullptr);
+  EXPECT_FALSE(MainState().started);
+  EXPECT_EQ(MainState().observationWindow, nullptr);
   EXPECT_TRUE(Main().IsMenuItemEnabled(kCmStart));
 
   // A day later the proposal is the new day, again at 0 h with 24 hours.
@@ -91,8 +91,8 @@ TEST_F(StartTest, CancelledFirstStartProposesTodayAgainAtTheNextStart) {
     s.Press(Key::Escape);
   });
   ASSERT_TRUE(ChooseStart());
-  EXPECT_FALSE(Main().started);
-  EXPECT_EQ(Main().observationWindow, nullptr);
+  EXPECT_FALSE(MainState().started);
+  EXPECT_EQ(MainState().observationWindow, nullptr);
 }
 
 TEST_F(StartTest, ConfirmedStartOpensTheViewAndLaterStartsOfferTheLastValues) {
@@ -110,10 +110,10 @@ TEST_F(StartTest, ConfirmedStartOpensTheViewAndLaterStartsOfferTheLastValues) {
   });
   ASSERT_TRUE(ChooseStart());
   platform::test::ProcessEvents();
-  EXPECT_TRUE(Main().started);
-  ASSERT_NE(Main().observationWindow, nullptr);
-  ObservationWindow* view = Main().observationWindow;
-  EXPECT_TRUE(SameInstant(Main().obsDateTime, Instant(1995, 12, 7, 21, 45, 30.5f, 1.5f)));
+  EXPECT_TRUE(MainState().started);
+  ASSERT_NE(MainState().observationWindow, nullptr);
+  ObservationWindow* view = MainState().observationWindow;
+  EXPECT_TRUE(SameInstant(MainState().obsDateTime, Instant(1995, 12, 7, 21, 45, 30.5f, 1.5f)));
   EXPECT_EQ(view->CurrentInstant().year, 1995);
   // The defaults allow a restart.
   EXPECT_TRUE(Main().IsMenuItemEnabled(kCmStart));
@@ -127,8 +127,8 @@ TEST_F(StartTest, ConfirmedStartOpensTheViewAndLaterStartsOfferTheLastValues) {
   });
   ASSERT_TRUE(ChooseStart());
   platform::test::ProcessEvents();
-  EXPECT_EQ(Main().observationWindow, view) << "the same view moves to the new instant";
-  EXPECT_EQ(Main().obsDateTime.day, 8);
+  EXPECT_EQ(MainState().observationWindow, view) << "the same view moves to the new instant";
+  EXPECT_EQ(MainState().obsDateTime.day, 8);
   EXPECT_EQ(view->CurrentInstant().day, 8);
 
   // A later start that is cancelled leaves the confirmed values alone.
@@ -137,8 +137,8 @@ TEST_F(StartTest, ConfirmedStartOpensTheViewAndLaterStartsOfferTheLastValues) {
     s.Click(kIdCancel);
   });
   ASSERT_TRUE(ChooseStart());
-  EXPECT_EQ(Main().obsDateTime.day, 8);
-  EXPECT_TRUE(Main().started);
+  EXPECT_EQ(MainState().obsDateTime.day, 8);
+  EXPECT_TRUE(MainState().started);
 }
 
 // The instructor turns Allow Restart off for this run only: the first
@@ -161,13 +161,13 @@ TEST_F(StartTest, AllowRestartTurnedOffInTheOptionsGraysStartAfterTheFirstStart)
   Script().Box(kIdNo);  // not saved
   StartProgram();
   ASSERT_TRUE(ChooseLogIn());
-  EXPECT_EQ(Main().options.AllowRestart, 0);
+  EXPECT_EQ(MainState().options.AllowRestart, 0);
 
   Script().Dialog("STARTOBS", testsupport::PressOk);
   ASSERT_TRUE(ChooseStart());
   platform::test::ProcessEvents();
-  EXPECT_TRUE(Main().started);
-  EXPECT_NE(Main().observationWindow, nullptr);
+  EXPECT_TRUE(MainState().started);
+  EXPECT_NE(MainState().observationWindow, nullptr);
   EXPECT_FALSE(Main().IsMenuItemEnabled(kCmStart));
   EXPECT_FALSE(ChooseStart());
 }

@@ -8,6 +8,7 @@
 
 #include "app/exerciseapplication.h"
 #include "shell/mainwindow.h"
+#include "tests/support/mainwindowaccess.h"
 #include "tests/support/workingfolder.h"
 
 namespace testsupport {
@@ -29,6 +30,8 @@ class ProgramTest : public ::testing::Test {
   void EndProgram();
 
   MainWindow& Main() const { return *static_cast<MainWindow*>(app_->MainWindow()); }
+  // The main window's state (its records, flags and link to the view).
+  MainWindowTestAccess MainState() const { return MainWindowTestAccess(Main()); }
   bool MainDestroyed() const { return app_->MainWindowDestroyed(); }
 
   WorkingFolder folder_;

@@ -18,8 +18,8 @@ class CloudsTest : public ViewTest {
  protected:
   void OpenWithClouds(int includeClouds, int percentCloudy, float intervalHours = 24.0f) {
     StartProgram();
-    Main().options.IncludeClouds = static_cast<std::uint8_t>(includeClouds);
-    Main().options.PercentCloudy = static_cast<std::int8_t>(percentCloudy);
+    MainState().options.IncludeClouds = static_cast<std::uint8_t>(includeClouds);
+    MainState().options.PercentCloudy = static_cast<std::int8_t>(percentCloudy);
     ConfirmStart(Instant(1992, 12, 16, 0, 0, 0.0f, intervalHours));
   }
 };
@@ -98,7 +98,7 @@ TEST_F(CloudsTest, ClearNextAfterCloudsReturnsToTheMagnification) {
   ASSERT_EQ(View().CurrentViewState(), ViewState::Clouded);
   Next();  // clouds lift, and come again
   ASSERT_EQ(View().CurrentViewState(), ViewState::Clouded);
-  Main().options.PercentCloudy = 0;
+  MainState().options.PercentCloudy = 0;
   int steps = 0;
   do {
     Next();
@@ -142,7 +142,7 @@ TEST_F(CloudsTest, CloudedPictureIsTheCloudsImageWithoutCaptionOrDots) {
 
 TEST_F(CloudsTest, LaterStartWhileCloudedKeepsCloudsAndMagnification) {
   OpenWithClouds(1, 100);
-  Main().options.AllowRestart = 1;
+  MainState().options.AllowRestart = 1;
   Click(ObservationWindow::kId400X);
   Next();
   ASSERT_EQ(View().CurrentViewState(), ViewState::Clouded);
@@ -151,8 +151,8 @@ TEST_F(CloudsTest, LaterStartWhileCloudedKeepsCloudsAndMagnification) {
   EXPECT_EQ(View().Shown().dateLine, " January 5, 1993 ");
   EXPECT_TRUE(View().Shown().caption.empty());
   // The next clear Next shows the magnification that was left.
-  Main().options.IncludeClouds = 1;
-  Main().options.PercentCloudy = -1;
+  MainState().options.IncludeClouds = 1;
+  MainState().options.PercentCloudy = -1;
   Next();
   EXPECT_EQ(View().CurrentViewState(), ViewState::View400X);
   EXPECT_EQ(View().Shown().dateLine, " January 6, 1993 ");

@@ -26,7 +26,7 @@ class FieldImageTest : public ViewTest {
       EXPECT_EQ(call.caption, "BMP File Error");
       EXPECT_EQ(call.Buttons(), platform::kMbOk);
       EXPECT_EQ(call.Icon(), platform::kMbIconExclamation);
-      EXPECT_EQ(call.owner, Main().observationWindow);
+      EXPECT_EQ(call.owner, MainState().observationWindow);
       EXPECT_NE(call.owner, nullptr);
     });
   }
@@ -56,27 +56,27 @@ TEST_F(FieldImageTest, PathFromTheDirectoryTheViewStateAndTheColourDepth) {
   OpenView(Instant(1992, 12, 16));
   for (const PathCase& c : kPaths) {
     SCOPED_TRACE(c.path);
-    std::strcpy(Main().options.DirectoryPath, c.directory);
-    Main().uses256Colors = c.uses256Colors;
+    std::strcpy(MainState().options.DirectoryPath, c.directory);
+    MainState().uses256Colors = c.uses256Colors;
     // Only the path is asked for here: no redraw with a directory that does not exist.
-    std::strcpy(Main().options.DirectoryPath, "");
+    std::strcpy(MainState().options.DirectoryPath, "");
     Click(c.button);
-    std::strcpy(Main().options.DirectoryPath, c.directory);
+    std::strcpy(MainState().options.DirectoryPath, c.directory);
     EXPECT_EQ(View().FieldImagePath(), c.path);
   }
-  Main().options.IncludeClouds = 1;
-  Main().options.PercentCloudy = 100;
-  std::strcpy(Main().options.DirectoryPath, "");
-  Main().uses256Colors = true;
+  MainState().options.IncludeClouds = 1;
+  MainState().options.PercentCloudy = 100;
+  std::strcpy(MainState().options.DirectoryPath, "");
+  MainState().uses256Colors = true;
   Next();
   EXPECT_EQ(View().FieldImagePath(), "cloudsx.bmp");
-  Main().uses256Colors = false;
+  MainState().uses256Colors = false;
   EXPECT_EQ(View().FieldImagePath(), "clouds16.bmp");
 }
 
 TEST_F(FieldImageTest, SixteenColourDisplayDrawsTheSixteenColourImages) {
   OpenView(Instant(1992, 12, 16));
-  Main().uses256Colors = false;
+  MainState().uses256Colors = false;
   Click(ObservationWindow::kId100X);
   bitmaps::DibImage image = LoadPicture("jup10016.bmp");
   ASSERT_TRUE(image.loaded);
@@ -109,13 +109,13 @@ TEST_F(FieldImageTest, ImagesAreReadFromTheDirectoryPath) {
   fs::create_directory("pics");
   for (const char* name : {"jup100x.bmp", "jup400x.bmp"}) fs::rename(name, fs::path("pics") / name);
   StartProgram();
-  std::strcpy(Main().options.DirectoryPath, "pics");
+  std::strcpy(MainState().options.DirectoryPath, "pics");
   ConfirmStart(Instant(1992, 12, 16));
   Click(ObservationWindow::kId400X);
   EXPECT_EQ(View().Shown().caption, " 400X ");
   EXPECT_TRUE(DotAt(Picture(), 173, 172));
   // The same names are not found in the current folder any more.
-  std::strcpy(Main().options.DirectoryPath, "");
+  std::strcpy(MainState().options.DirectoryPath, "");
   ExpectErrorBox("Cannot Locate File \r\njup400x.bmp\r\nIOResult = 2");
   Click(ObservationWindow::kId400X);
 }
@@ -124,8 +124,8 @@ TEST_F(FieldImageTest, MissingImageShowsTheBoxOnEachRedrawAndStillDrawsMoonsAndD
   fs::remove("jup100x.bmp");
   ExpectErrorBox(kMissing100X);  // the first paint
   StartProgram();
-  Main().options.IncludeClouds = 0;
-  Main().options.AllowRestart = 1;
+  MainState().options.IncludeClouds = 0;
+  MainState().options.AllowRestart = 1;
   ConfirmStart(Instant(1992, 12, 16));
   ASSERT_TRUE(driver_.AllStepsUsed());
   const Image first = Picture();
@@ -181,8 +181,8 @@ TEST_F(FieldImageTest, FileThatIsNotABitmapReportsIOResultZero) {
 TEST_F(FieldImageTest, MissingCloudsImageShowsTheBoxAndDrawsNoMoons) {
   fs::remove("cloudsx.bmp");
   StartProgram();
-  Main().options.IncludeClouds = 1;
-  Main().options.PercentCloudy = 100;
+  MainState().options.IncludeClouds = 1;
+  MainState().options.PercentCloudy = 100;
   ConfirmStart(Instant(1992, 12, 16));
   ExpectErrorBox("Cannot Locate File \r\ncloudsx.bmp\r\nIOResult = 2");
   Next();

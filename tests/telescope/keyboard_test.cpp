@@ -16,7 +16,7 @@ class KeyboardTest : public ViewTest {
   void SetUp() override {
     ViewTest::SetUp();
     StartProgram();
-    Main().options.IncludeClouds = 0;
+    MainState().options.IncludeClouds = 0;
     ConfirmStart(Instant(1993, 1, 5));
   }
   void PressKey(Key key) {

@@ -11,7 +11,7 @@ class LabelTest : public ViewTest {
  protected:
   void Open(const ephemeris::ObsDateTime& start) {
     StartProgram();
-    Main().options.IncludeClouds = 0;
+    MainState().options.IncludeClouds = 0;
     ConfirmStart(start);
   }
   ::testing::AssertionResult LabelShows(const std::string& label) {
@@ -109,8 +109,8 @@ TEST_F(LabelTest, AfterARedrawTheSameMoonIsNamedAgain) {
 
 TEST_F(LabelTest, WhileCloudedTheMoonsAreNamedWhereTheirDotsWouldBe) {
   Open(Instant(1992, 12, 16, 0, 0, 0.0f, 0.0f));
-  Main().options.IncludeClouds = 1;
-  Main().options.PercentCloudy = 100;
+  MainState().options.IncludeClouds = 1;
+  MainState().options.PercentCloudy = 100;
   Tap(277, 166);  // Io, named before the clouds
   ASSERT_EQ(View().Shown().label, " I. Io ");
   Next();

@@ -14,7 +14,7 @@ class MeasureTest : public ViewTest {
   void SetUp() override {
     ViewTest::SetUp();
     StartProgram();
-    Main().options.IncludeClouds = 0;
+    MainState().options.IncludeClouds = 0;
     ConfirmStart(Instant(1992, 12, 16));
   }
   // The readout box shows exactly these two lines.
@@ -156,8 +156,8 @@ TEST_F(MeasureTest, DisplayAidsOffShowOnlyTheXYLine) {
   } cases[] = {{0, 0}, {0, 1}, {1, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.identifyMoon) + std::to_string(c.showDistance));
-    Main().options.IdentifyMoon = static_cast<std::uint8_t>(c.identifyMoon);
-    Main().options.ShowDistance = static_cast<std::uint8_t>(c.showDistance);
+    MainState().options.IdentifyMoon = static_cast<std::uint8_t>(c.identifyMoon);
+    MainState().options.ShowDistance = static_cast<std::uint8_t>(c.showDistance);
     Next();  // a fresh picture, same instant forward a day
     Next();
     const ephemeris::ScreenPoint io = View().MoonPoints()[0];
@@ -190,8 +190,8 @@ TEST_F(MeasureTest, NextAfterAMeasurementRemovesTheReadouts) {
 }
 
 TEST_F(MeasureTest, ReadoutsWorkWhileClouded) {
-  Main().options.IncludeClouds = 1;
-  Main().options.PercentCloudy = 100;
+  MainState().options.IncludeClouds = 1;
+  MainState().options.PercentCloudy = 100;
   Next();
   ASSERT_EQ(View().CurrentViewState(), ViewState::Clouded);
   Tap(251, 150);
@@ -204,7 +204,7 @@ TEST_F(MeasureTest, ViewDestroyedDuringAMeasurementGivesBackTheCursor) {
   ASSERT_EQ(platform::test::CurrentCursorId(), kCrosshair);
   View().Destroy();
   platform::test::ProcessEvents();
-  EXPECT_EQ(Main().observationWindow, nullptr);
+  EXPECT_EQ(MainState().observationWindow, nullptr);
   EXPECT_EQ(platform::test::CurrentCursorId(), 0);
 }
 

@@ -15,8 +15,8 @@ const std::filesystem::path kShotFolder = "/tmp/shots";
 TEST_F(ViewTest, ScreenshotsOfTheView) {
   std::filesystem::create_directories(kShotFolder);
   StartProgram();
-  Main().options.IncludeClouds = 1;
-  Main().options.PercentCloudy = 0;
+  MainState().options.IncludeClouds = 1;
+  MainState().options.PercentCloudy = 0;
   ConfirmStart(Instant(1992, 12, 16, 0, 0, 0.0f, 0.0f));
 
   // 100X with a reading on Io.
@@ -30,7 +30,7 @@ TEST_F(ViewTest, ScreenshotsOfTheView) {
   Release(609, 174);
   EXPECT_TRUE(platform::test::SaveScreenshot(Main(), (kShotFolder / "telescope-400x.png").string()));
 
-  Main().options.PercentCloudy = 100;
+  MainState().options.PercentCloudy = 100;
   Next();
   ASSERT_EQ(View().CurrentViewState(), ViewState::Clouded);
   EXPECT_TRUE(platform::test::SaveScreenshot(Main(), (kShotFolder / "telescope-clouded.png").string()));

@@ -18,7 +18,7 @@ using platform::test::Image;
 TEST_F(ViewTest, StartOpensTheViewOverTheMainWindowsClientArea) {
   OpenView(Instant(1992, 12, 16));
   ObservationWindow& view = View();
-  EXPECT_TRUE(Main().started);
+  EXPECT_TRUE(MainState().started);
   EXPECT_EQ(view.Parent(), &Main());
   EXPECT_EQ(view.Title(), "Take Readings");
   EXPECT_TRUE(view.IsVisible());
@@ -32,8 +32,8 @@ TEST_F(ViewTest, StyleLosesTheSystemMenuBit) {
   StartProgram();
   MainWindowLink link;
   link.window = &Main();
-  link.options = &Main().options;
-  link.uses256Colors = &Main().uses256Colors;
+  link.options = &MainState().options;
+  link.uses256Colors = &MainState().uses256Colors;
   ObservationWindow view(link, "Take Readings",
                          platform::kWsChild | platform::kWsVisible | platform::kWsSysMenu,
                          Instant(1993, 1, 5));
@@ -45,18 +45,18 @@ TEST_F(ViewTest, DestroyingTheViewClearsTheMainWindowsLink) {
   bool forgotten = false;
   MainWindowLink link;
   link.window = &Main();
-  link.options = &Main().options;
-  link.uses256Colors = &Main().uses256Colors;
+  link.options = &MainState().options;
+  link.uses256Colors = &MainState().uses256Colors;
   link.forgetView = [&forgotten] { forgotten = true; };
   delete new ObservationWindow(link, "Take Readings", platform::kWsChild, Instant(1993, 1, 5));
   EXPECT_TRUE(forgotten);
 
   // Through the program: the view destroyed on the screen is forgotten too.
   ConfirmStart(Instant(1993, 1, 5));
-  ASSERT_NE(Main().observationWindow, nullptr);
+  ASSERT_NE(MainState().observationWindow, nullptr);
   View().Destroy();
   platform::test::ProcessEvents();
-  EXPECT_EQ(Main().observationWindow, nullptr);
+  EXPECT_EQ(MainState().observationWindow, nullptr);
 }
 
 // The five buttons: id, text, place, size, default.
@@ -95,8 +95,8 @@ TEST_F(ViewTest, FiveButtonsAtTheirPlacesWithNextAsDefault) {
 
 TEST_F(ViewTest, FirstPictureIs100XAndNeverCloudedWhateverTheCloudOptions) {
   StartProgram();
-  Main().options.IncludeClouds = 1;
-  Main().options.PercentCloudy = 100;
+  MainState().options.IncludeClouds = 1;
+  MainState().options.PercentCloudy = 100;
   ConfirmStart(Instant(1992, 12, 16));
   EXPECT_EQ(View().CurrentViewState(), ViewState::View100X);
   EXPECT_EQ(View().CurrentFieldView().scale, 10);
@@ -247,7 +247,7 @@ constexpr StepCase kSteps[] = {
 
 TEST_F(ViewTest, NextStepsTheInstantByTheInterval) {
   StartProgram();
-  Main().options.IncludeClouds = 0;
+  MainState().options.IncludeClouds = 0;
   for (const StepCase& c : kSteps) {
     SCOPED_TRACE(c.name);
     ConfirmStart(Instant(1993, 1, 5, 0, 0, 0.0f, c.intervalHours));
@@ -264,7 +264,7 @@ TEST_F(ViewTest, NextStepsTheInstantByTheInterval) {
 
 TEST_F(ViewTest, ZeroIntervalKeepsTheInstantOverManyNexts) {
   StartProgram();
-  Main().options.IncludeClouds = 0;
+  MainState().options.IncludeClouds = 0;
   ConfirmStart(Instant(1993, 1, 5, 13, 45, 30.0f, 0.0f));
   const std::string ut = View().Shown().utLine;
   EXPECT_EQ(ut, " UT: 13 Hrs, 45 Min, 30 Sec ");
@@ -275,7 +275,7 @@ TEST_F(ViewTest, ZeroIntervalKeepsTheInstantOverManyNexts) {
 
 TEST_F(ViewTest, MoonsFollowTheInstantAfterNext) {
   StartProgram();
-  Main().options.IncludeClouds = 0;
+  MainState().options.IncludeClouds = 0;
   // From 1992 December 15 a day on reaches the published instant.
   ConfirmStart(Instant(1992, 12, 15));
   Next();
@@ -285,20 +285,20 @@ TEST_F(ViewTest, MoonsFollowTheInstantAfterNext) {
 
 TEST_F(ViewTest, LaterStartMovesTheSameViewAndKeepsTheMagnification) {
   StartProgram();
-  Main().options.IncludeClouds = 0;
-  Main().options.AllowRestart = 1;
+  MainState().options.IncludeClouds = 0;
+  MainState().options.AllowRestart = 1;
   Main().EnableMenuItem(kCmStart, true);  // as the login leaves it
   ConfirmStart(Instant(1993, 1, 5));
-  ObservationWindow* first = Main().observationWindow;
+  ObservationWindow* first = MainState().observationWindow;
   Click(ObservationWindow::kId400X);
   Next();
   Next();
   // The main window keeps the confirmed start values, not the instant reached.
-  EXPECT_EQ(Main().obsDateTime.day, 5);
+  EXPECT_EQ(MainState().obsDateTime.day, 5);
   EXPECT_EQ(View().CurrentInstant().day, 7);
 
   ConfirmStart(Instant(1992, 12, 16, 0, 0, 0.0f, 12.0f));
-  EXPECT_EQ(Main().observationWindow, first);
+  EXPECT_EQ(MainState().observationWindow, first);
   EXPECT_EQ(View().CurrentViewState(), ViewState::View400X);
   EXPECT_EQ(View().Shown().dateLine, " December 16, 1992 ");
   EXPECT_EQ(View().CurrentInstant().interval, 12.0f);
@@ -309,10 +309,10 @@ TEST_F(ViewTest, LaterStartMovesTheSameViewAndKeepsTheMagnification) {
 
 TEST_F(ViewTest, AllowRestartOffGraysStartAfterTheFirstStart) {
   StartProgram();
-  Main().options.AllowRestart = 0;
+  MainState().options.AllowRestart = 0;
   Main().EnableMenuItem(kCmStart, true);
   ConfirmStart(Instant(1993, 1, 5));
-  EXPECT_NE(Main().observationWindow, nullptr);
+  EXPECT_NE(MainState().observationWindow, nullptr);
   EXPECT_FALSE(Main().IsMenuItemEnabled(kCmStart));
 }
 

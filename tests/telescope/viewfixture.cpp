@@ -23,15 +23,15 @@ void ViewTest::TearDown() {
 }
 
 void ViewTest::ConfirmStart(const ephemeris::ObsDateTime& start) {
-  Main().obsDateTime = start;
-  Main().StartConfirmed();
+  MainState().obsDateTime = start;
+  MainState().StartConfirmed();
   platform::test::ProcessEvents();
 }
 
 void ViewTest::OpenView(const ephemeris::ObsDateTime& start) {
   StartProgram();
   ConfirmStart(start);
-  ASSERT_NE(Main().observationWindow, nullptr);
+  ASSERT_NE(MainState().observationWindow, nullptr);
 }
 
 void ViewTest::Click(int id) {

@@ -45,7 +45,7 @@ class ViewTest : public testsupport::ProgramTest {
   // Starts the program and opens the view at `start`.
   void OpenView(const ephemeris::ObsDateTime& start);
 
-  ObservationWindow& View() const { return *Main().observationWindow; }
+  ObservationWindow& View() const { return *MainState().observationWindow; }
 
   // Clicks a button of the view and lets the window system catch up.
   void Click(int id);

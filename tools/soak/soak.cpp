@@ -40,6 +40,7 @@
 #include "resources/programresources.h"
 #include "shell/mainwindow.h"
 #include "telescope/observationwindow.h"
+#include "tests/support/mainwindowaccess.h"
 
 // AddressSanitizer keeps freed blocks in a quarantine of its own, so the
 // resident memory of a sanitized build grows whatever the program does; its
@@ -188,6 +189,9 @@ class Soak {
  public:
   Soak(const Settings& settings) : settings_(settings), random_(settings.seed) {}
 
+  // The main window's state, through the tests' accessor.
+  MainWindowTestAccess State() const { return MainWindowTestAccess(*main_); }
+
   int Run() {
     ExerciseApplication app("Menu");
     app.Start();
@@ -195,7 +199,7 @@ class Soak {
     main_ = static_cast<MainWindow*>(app.MainWindow());
     if (!main_) return Fail("the main window was not made");
     StartAtRandomInstant();
-    if (!main_->observationWindow) return Fail("the first start opened no view");
+    if (!State().observationWindow) return Fail("the first start opened no view");
 
     Memory baseline{};
     for (long step = 1; step <= settings_.steps; ++step) {
@@ -264,22 +268,22 @@ class Soak {
 
   // A confirmed start, as the start dialog's OK gives it.
   void StartAtRandomInstant() {
-    main_->obsDateTime = RandomInstant();
-    main_->StartConfirmed();
+    State().obsDateTime = RandomInstant();
+    State().StartConfirmed();
     seam::ProcessEvents();
     ++restarts_;
   }
 
   void PressMagnification() {
     const int id = std::uniform_int_distribution<int>(ObservationWindow::kId100X, ObservationWindow::kId400X)(random_);
-    seam::ClickChild(*main_->observationWindow, id);
+    seam::ClickChild(*State().observationWindow, id);
     seam::ProcessEvents();
     ++presses_;
   }
 
   // A press in the field, a few moves (some leaving the window), a release.
   void Drag() {
-    ObservationWindow& view = *main_->observationWindow;
+    ObservationWindow& view = *State().observationWindow;
     std::uniform_int_distribution<int> x(0, ObservationWindow::kWidth - 1), y(0, 329), off(-50, 700);
     seam::MouseDown(view, x(random_), y(random_));
     const int moves = std::uniform_int_distribution<int>(1, 5)(random_);
@@ -290,7 +294,7 @@ class Soak {
   }
 
   bool NextAndCheck(long step) {
-    ObservationWindow* view = main_->observationWindow;
+    ObservationWindow* view = State().observationWindow;
     if (!view) return Fail("the view is gone at step " + std::to_string(step)) == 0;
     const ephemeris::ObsDateTime before = view->CurrentInstant();
     const long double expected = ephemeris::JulianDay(before) + static_cast<long double>(before.interval) / 24.0L;
