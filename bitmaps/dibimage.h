@@ -22,7 +22,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/displaycontext.h"
+#include "platform/dibbits.h"
+#include "platform/palette.h"
 #include "platform/types.h"
 
 namespace bitmaps {
@@ -93,10 +94,7 @@ int DibPixelIndex(const DibImage& image, int x, int y);
 // The colour of pixel (x, y), y counted from the top row.
 platform::Rgb DibPixel(const DibImage& image, int x, int y);
 
-// The bytes per pixel row of an image of `width` pixels at `bitCount` bits
-// per pixel, padded to a multiple of 4 bytes.
-constexpr std::uint64_t DibRowBytes(std::uint64_t width, unsigned bitCount) {
-  return (bitCount * width + 31) / 32 * 4;
-}
+// The bytes per pixel row of an image (platform/dibbits.h).
+using platform::DibRowBytes;
 
 }  // namespace bitmaps

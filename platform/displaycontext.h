@@ -11,37 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dibbits.h"
+#include "platform/palette.h"
 #include "platform/types.h"
 
 namespace platform {
 
 class Window;
-
-// A logical palette: the colours an image wants the display to provide.
-class Palette {
- public:
-  explicit Palette(std::vector<Rgb> entries) : entries_(std::move(entries)) {}
-  const std::vector<Rgb>& Entries() const { return entries_; }
-  int EntryCount() const { return static_cast<int>(entries_.size()); }
-  // How often the palette has been realized into a display context.
-  int RealizeCount() const { return realizeCount_; }
-
- private:
-  friend class DisplayContext;
-  std::vector<Rgb> entries_;
-  int realizeCount_ = 0;
-};
-
-// The pixel rows of a device-independent bitmap, ready to draw: uncompressed,
-// bottom row first, each row padded to a multiple of 4 bytes.
-struct DibBits {
-  int width = 0;     // pixels per row, at least 1
-  int height = 0;    // rows, at least 1
-  int bitCount = 0;  // 1, 4 or 8 bits per pixel, indexes into `colors`
-  std::span<const Rgb> colors;         // the colour table
-  std::span<const std::uint8_t> rows;  // height rows of RowBytes() each
-  int RowBytes() const { return (bitCount * width + 31) / 32 * 4; }
-};
 
 class DisplayContext {
  public:

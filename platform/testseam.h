@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/constants.h"
 #include "platform/types.h"
 
 namespace platform {
@@ -29,8 +30,8 @@ struct MessageBoxCall {
   std::string text;
   std::string caption;
   std::uint32_t style = 0;  // buttons | icon
-  std::uint32_t Buttons() const { return style & 0x0F; }
-  std::uint32_t Icon() const { return style & 0xF0; }
+  std::uint32_t Buttons() const { return style & kMbButtonMask; }
+  std::uint32_t Icon() const { return style & kMbIconMask; }
 };
 
 // Keys a person presses in a dialog or window.
