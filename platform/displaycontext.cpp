@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/systemfont.h"
+#include "platform/testhooks.h"
 #include "platform/window.h"
 #include "platform/windowimpl.h"
 
@@ -92,7 +93,7 @@ Size DisplayContext::TextExtent(std::string_view text) const {
 }
 
 int DisplayContext::SystemPaletteEntries(int start, int count) const {
-  const int reported = detail::ReportedSystemPaletteEntries();
+  const int reported = detail::SystemPaletteEntriesHook();
   if (start < 0 || count <= 0 || start >= reported) return 0;
   return std::min(count, reported - start);
 }

@@ -12,19 +12,13 @@
 
 #include "platform/constants.h"
 #include "platform/systemfont.h"
-#include "platform/testseam.h"
+#include "platform/modaldriver.h"
+#include "platform/testhooks.h"
 #include "platform/window.h"
 #include "platform/windowimpl.h"
 
 namespace platform {
 namespace {
-
-int gBeeps = 0;
-
-std::function<void(int)>& ExitHook() {
-  static std::function<void(int)> hook;
-  return hook;
-}
 
 // Message texts break lines with "\r\n" or "\n\r"; either pair is one break.
 QString BoxText(std::string_view text) {
@@ -58,12 +52,8 @@ QMessageBox::StandardButton StandardButtonFor(int id) {
 
 }  // namespace
 
-namespace detail {
-void CountBeep() { ++gBeeps; }
-}  // namespace detail
-
 int MessageBox(Window* owner, std::string_view text, std::string_view caption, std::uint32_t style) {
-  if (test::ModalDriver* driver = test::InstalledModalDriver()) {
+  if (test::ModalDriver* driver = detail::ModalDriverHook()) {
     test::MessageBoxCall call{owner, std::string(text), std::string(caption), style};
     return driver->OnMessageBox(call);
   }
@@ -124,21 +114,13 @@ MessageBoxButtons ButtonsForStyle(std::uint32_t style) {
 }
 
 void MessageBeep(int) {
-  detail::CountBeep();
-  if (QApplication::instance() && !test::InstalledModalDriver()) QApplication::beep();
+  ++detail::BeepCounter();
+  if (QApplication::instance() && !detail::ModalDriverHook()) QApplication::beep();
 }
 
 void ExitProgram(int code) {
-  if (ExitHook()) ExitHook()(code);
+  if (detail::ExitHook()) detail::ExitHook()(code);
   std::fflush(nullptr);
   std::_Exit(code);
 }
-
-namespace test {
-
-void SetExitHook(std::function<void(int code)> hook) { ExitHook() = std::move(hook); }
-
-int BeepCount() { return gBeeps; }
-
-}  // namespace test
 }  // namespace platform

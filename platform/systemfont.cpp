@@ -2,20 +2,10 @@
 
 #include <QFontMetrics>
 #include <array>
-#include <functional>
 
-#include "platform/testseam.h"
+#include "platform/testhooks.h"
 
 namespace platform::detail {
-namespace {
-
-std::function<Size(std::string_view)>& ExtentOverride() {
-  static std::function<Size(std::string_view)> extent;
-  return extent;
-}
-
-}  // namespace
-
 const QFont& SystemFont() {
   // A plain bold sans-serif at a fixed pixel size, so that layouts in pixels
   // and dialog units come out the same on every machine that has the font.
@@ -33,7 +23,7 @@ const QFont& SystemFont() {
 }
 
 Size SystemTextExtent(std::string_view text) {
-  if (ExtentOverride()) return ExtentOverride()(text);
+  if (TextExtentHook()) return TextExtentHook()(text);
   // Program text is single-byte, so a text's width is the sum of its
   // characters' advances: a table lookup per character instead of a text
   // layout per call, which matters for help files of millions of lines.
@@ -59,11 +49,3 @@ std::string FromQt(const QString& text) {
 }
 
 }  // namespace platform::detail
-
-namespace platform::test {
-
-void SetTextExtentOverride(std::function<Size(std::string_view)> extent) {
-  detail::ExtentOverride() = std::move(extent);
-}
-
-}  // namespace platform::test

@@ -9,32 +9,33 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <cmath>
+#include <functional>
+#include <utility>
 
+#include "platform/cursor.h"
 #include "platform/resourcetypes.h"
 #include "platform/systemfont.h"
+#include "platform/testhooks.h"
+#include "platform/testseamkeys.h"
 #include "platform/window.h"
-#include "platform/cursor.h"
 #include "platform/windowimpl.h"
 
 namespace platform {
-namespace {
-
-test::ModalDriver* gDriver = nullptr;
-int gSystemPaletteEntries = 20;
-
-}  // namespace
-
-namespace detail {
-int ReportedSystemPaletteEntries() { return gSystemPaletteEntries; }
-}  // namespace detail
-
 namespace test {
 
 using detail::ClientWidget;
 using detail::WindowImpl;
 
-void InstallModalDriver(ModalDriver* driver) { gDriver = driver; }
-ModalDriver* InstalledModalDriver() { return gDriver; }
+void InstallModalDriver(ModalDriver* driver) { detail::ModalDriverHook() = driver; }
+ModalDriver* InstalledModalDriver() { return detail::ModalDriverHook(); }
+
+void SetExitHook(std::function<void(int code)> hook) { detail::ExitHook() = std::move(hook); }
+
+int BeepCount() { return detail::BeepCounter(); }
+
+void SetTextExtentOverride(std::function<Size(std::string_view)> extent) {
+  detail::TextExtentHook() = std::move(extent);
+}
 
 bool ChooseMenu(Window& window, int commandId) {
   WindowImpl* impl = WindowImpl::Of(window);
@@ -217,7 +218,7 @@ std::vector<std::string> MenuBarTexts(const Window& window) {
 
 std::vector<Window*> TopLevelWindows() { return detail::TopLevelWindowList(); }
 
-void SetSystemPaletteEntries(int count) { gSystemPaletteEntries = count; }
+void SetSystemPaletteEntries(int count) { detail::SystemPaletteEntriesHook() = count; }
 
 std::vector<std::string> CursorPixels(int id) {
   std::vector<std::string> rows;
@@ -288,7 +289,7 @@ Image BackingImage(const Window& window) {
   return out;
 }
 
-void ForceDeviceScale(int scale) { detail::ForceScale(scale); }
+void ForceDeviceScale(int scale) { detail::ForcedScaleHook() = scale; }
 
 std::vector<Rect> MenuBarItemRects(const Window& window) {
   std::vector<Rect> rects;

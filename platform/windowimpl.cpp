@@ -6,19 +6,11 @@
 #include <cmath>
 
 #include "platform/pushbutton.h"
+#include "platform/testhooks.h"
 
 namespace platform::detail {
-namespace {
-
-// An integer device scale that replaces the screen's, for tests (0: none).
-int gForcedScale = 0;
-
-}  // namespace
-
-void ForceScale(int scale) { gForcedScale = scale; }
-
 int ScaleOf(const QWidget* widget) {
-  if (gForcedScale > 0) return gForcedScale;
+  if (ForcedScaleHook() > 0) return ForcedScaleHook();
   const double ratio = widget ? widget->devicePixelRatioF() : 1.0;
   return std::max(1, static_cast<int>(std::lround(ratio)));
 }

@@ -66,8 +66,6 @@ struct WindowImpl {
   static WindowImpl* Of(const Window& w) { return w.impl_.get(); }
 };
 
-// Replaces the screen's device scale (0: the screen's own again).
-void ForceScale(int scale);
 // The device pixels per logical pixel of a widget (or the forced scale).
 int ScaleOf(const QWidget* widget);
 // Whether the window system can grab the mouse for a widget; the offscreen
@@ -75,15 +73,5 @@ int ScaleOf(const QWidget* widget);
 // mouse itself.
 bool CanGrabMouse();
 
-// The number of system palette entries the display reports.
-int ReportedSystemPaletteEntries();
-// Counts a warning beep.
-void CountBeep();
-
 }  // namespace platform::detail
 
-namespace platform::test {
-enum class Key;
-// Sends a key press and release to a widget, as the keyboard would.
-void SendKeyTo(QWidget* target, Key key);
-}  // namespace platform::test

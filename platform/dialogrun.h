@@ -1,0 +1,98 @@
+// The inside of a running dialog, shared by the dialog and the test seam's
+// view of it: the dialog's widget, its controls by id and their typing rules.
+#pragma once
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStyle>
+#include <QValidator>
+#include <map>
+#include <vector>
+
+#include "platform/dialog.h"
+#include "platform/windowimpl.h"
+
+namespace platform::detail {
+
+// Dialog units in pixels: a horizontal unit is a quarter of the dialog
+// font's average character width, a vertical unit an eighth of its height.
+struct BaseUnits {
+  int x;
+  int y;
+};
+
+BaseUnits DialogBaseUnits();
+
+// Lets typing add characters only within the edit control's limit and, for
+// a control that does not scroll, only while the text fits its width. Text
+// set by the program is not checked, and removing characters is always allowed.
+class TypingRule : public QValidator {
+ public:
+  TypingRule(QLineEdit* edit, bool scrolls) : QValidator(edit), edit_(edit), scrolls_(scrolls) {
+    // The edit's own text has already changed when a change is checked, so
+    // the length before the change is kept here.
+    QObject::connect(edit, &QLineEdit::textChanged, this,
+                     [this](const QString& text) { acceptedSize_ = text.size(); });
+  }
+  int limit = 0;  // 0: no limit of its own
+
+  State validate(QString& input, int&) const override {
+    if (input.size() <= acceptedSize_) return Acceptable;
+    if (QString::fromLatin1(input.toLatin1()) != input) return Invalid;
+    if (limit > 0 && input.size() > limit) return Invalid;
+    if (!scrolls_) {
+      const int frame = edit_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+      const QMargins margins = edit_->textMargins();
+      const int room = edit_->width() - 2 * frame - margins.left() - margins.right() - 4;
+      const QString shown = edit_->echoMode() == QLineEdit::Password
+                                ? QString(input.size(), QChar(0x2022))
+                                : input;
+      if (edit_->fontMetrics().horizontalAdvance(shown) > room) return Invalid;
+    }
+    return Acceptable;
+  }
+
+ private:
+  QLineEdit* edit_;
+  bool scrolls_;
+  qsizetype acceptedSize_ = 0;
+};
+
+class DialogWidget : public QDialog {
+ public:
+  DialogWidget(Dialog& owner, QWidget* parent) : QDialog(parent), owner_(owner) {}
+  void reject() override { SendCommand(kIdCancel); }
+  void accept() override { SendCommand(kIdOk); }
+  void SendCommand(int id) {
+    Message m{kWmCommand, static_cast<std::uint32_t>(id), kFromControl};
+    owner_.Dispatch(m);
+  }
+
+ private:
+  Dialog& owner_;
+};
+
+// One run of a dialog: its widget and controls.
+struct DialogRun {
+  QPointer<DialogWidget> widget;
+  std::map<int, QPointer<QWidget>> controls;
+  std::map<int, QPointer<TypingRule>> rules;
+  std::vector<int> tabOrder;
+  bool running = false;
+  bool ended = false;
+  int result = 0;
+
+  static DialogRun* Of(const Dialog& d) { return d.run_.get(); }
+  static QWidget* Control(const Dialog& d, int id) {
+    DialogRun* run = Of(d);
+    if (!run) return nullptr;
+    auto it = run->controls.find(id);
+    return it == run->controls.end() ? nullptr : it->second.data();
+  }
+
+  // Makes the widget and the controls of the dialog's template.
+  void Build(Dialog& dialog, QWidget* parentWidget);
+};
+
+}  // namespace platform::detail
