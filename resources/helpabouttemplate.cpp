@@ -10,8 +10,6 @@ platform::DialogTemplate HelpAboutTemplate() {
   using platform::kCsGroup;
   using platform::kCsTabStop;
   using Control = platform::DialogControlTemplate;
-  // A pop-up with caption and modal frame, without system menu.
-  constexpr std::uint32_t kStyle = platform::kWsPopup | platform::kWsCaption | platform::kDsModalFrame;
   return {
       "HELP_ABOUT",
       "About This Exercise",
@@ -19,7 +17,7 @@ platform::DialogTemplate HelpAboutTemplate() {
       54,
       186,
       92,
-      kStyle,
+      kDialogStyle,
       {
           Control{ControlKind::Static, -1, "RUXA", 4, 7, 178, 11, kCsAlignCenter},
           Control{ControlKind::Static, -1, "Taldris Exercise ", 42, 35, 100, 8, kCsAlignCenter},

@@ -16,11 +16,6 @@ using platform::kCsPassword;
 using platform::kCsTabStop;
 using Control = platform::DialogControlTemplate;
 
-// A pop-up with caption and modal frame, without system menu (0x80C00080).
-constexpr std::uint32_t kDialogStyle =
-    platform::kWsPopup | platform::kWsCaption | platform::kDsModalFrame;
-static_assert(kDialogStyle == 0x80C00080u);
-
 // Edit fields have a border and scroll their text; Tab reaches them.
 constexpr std::uint32_t kEditStyle = kCsBorder | kCsAutoHScroll | kCsTabStop;
 

@@ -1,7 +1,15 @@
 // The program's resources: its menu, dialog templates, icon and cursor.
 #pragma once
 
+#include <cstdint>
+
+#include "platform/constants.h"
 #include "platform/resourcetypes.h"
+
+// The style of every dialog of the program: a pop-up with caption and modal
+// frame, without system menu.
+inline constexpr std::uint32_t kDialogStyle =
+    platform::kWsPopup | platform::kWsCaption | platform::kDsModalFrame;
 
 // Every resource of the program, for platform::UseResources.
 const platform::ResourceSet& ProgramResources();

@@ -13,8 +13,6 @@ platform::DialogTemplate StartObsTemplate() {
   using platform::kCsGroup;
   using platform::kCsTabStop;
   using Control = platform::DialogControlTemplate;
-  // A pop-up with caption and modal frame, without system menu.
-  constexpr std::uint32_t kStyle = platform::kWsPopup | platform::kWsCaption | platform::kDsModalFrame;
   constexpr std::uint32_t kNumber = kCsAlignRight | kCsBorder | kCsTabStop;
   return {
       "STARTOBS",
@@ -23,7 +21,7 @@ platform::DialogTemplate StartObsTemplate() {
       21,
       197,
       114,
-      kStyle,
+      kDialogStyle,
       {
           Control{ControlKind::Edit, kIdStartYear, "", 73, 14, 20, 12, kNumber},
           Control{ControlKind::Edit, kIdStartMonth, "", 73, 30, 14, 12, kNumber},

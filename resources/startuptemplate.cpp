@@ -13,8 +13,6 @@ platform::DialogTemplate StartupTemplate() {
   using platform::kCsPassword;
   using platform::kCsTabStop;
   using Control = platform::DialogControlTemplate;
-  // A pop-up with caption and modal frame, without system menu.
-  constexpr std::uint32_t kStyle = platform::kWsPopup | platform::kWsCaption | platform::kDsModalFrame;
   constexpr std::uint32_t kScrolling = kCsBorder | kCsTabStop | kCsAutoHScroll;
   constexpr std::uint32_t kFixed = kCsBorder | kCsTabStop;
   constexpr std::uint32_t kLabel = kCsAlignLeft | kCsGroup;
@@ -28,7 +26,7 @@ platform::DialogTemplate StartupTemplate() {
       19,
       278,
       193,
-      kStyle,
+      kDialogStyle,
       {
           Control{kEdit, kIdDirectoryPath, "", 64, 8, 123, 12, kScrolling},
           Control{kEdit, kIdLogoBitmap256, "", 59, 41, 52, 12, kScrolling},

@@ -8,7 +8,7 @@
 
 class AboutDialog : public platform::Dialog {
  public:
-  // `version` is the bare version text, "0.75" for this program.
+  // `version` is the bare version text, the project's version.
   AboutDialog(platform::Window* owner, std::string_view version);
 
   // "Version " followed by the version text, cut to 20 characters in all;
