@@ -15,9 +15,12 @@ namespace {
 // The options file and its backup, by bare name: in the current directory.
 constexpr char kOptionsFile[] = "jupopts.ini";
 constexpr char kBackupFile[] = "jupopts.bak";
-// A save writes the new record here first, beside the options file, so that
-// it can take the options file's place in one step once it is complete.
-constexpr char kNewFile[] = "jupopts.tmp";
+// A save writes the new record first into a new file of its own beside the
+// options file, so that it can take the options file's place in one step
+// once it is complete. The file gets a name nothing has yet (the X's become
+// random characters) and is made exclusively: whatever someone else put
+// under any name here is never opened or written through.
+constexpr char kNewFilePattern[] = "jupopts-XXXXXX.tmp";
 
 constexpr char kVersionErrorCaption[] = "Version Error";
 constexpr char kVersionErrorText[] =
@@ -50,12 +53,23 @@ void ClearBehindTerminator(char* field, std::size_t size) {
   std::memset(field + length, 0, size - length);
 }
 
-// Writes the record to the new file and makes sure it is on the disk. Any
-// failure removes the new file and is fatal; the options file is untouched.
-void WriteNewFile(const OptionsRecord& image) {
+// Sets the code bytes behind the password's characters to zero: readers
+// take only PasswordLength of them, and what a former, longer password left
+// there must not stay in the file. A length the code cannot hold reads as
+// no password, so then no byte is kept.
+void ClearBehindPassword(OptionsRecord& record) {
+  const std::size_t kept = record.PasswordLength <= kMaxPasswordLength ? record.PasswordLength : 0;
+  std::memset(record.PasswordCode + kept, 0, kPasswordCodeSize - kept);
+}
+
+// Writes the record to a new file and makes sure it is on the disk; gives
+// the new file's name. Any failure removes the new file and is fatal; the
+// options file is untouched.
+std::string WriteNewFile(const OptionsRecord& image) {
   platform::File file;
+  std::string name;
   std::string step = "creating";
-  int ioResult = file.Create(kNewFile);
+  int ioResult = file.CreateUnique(kNewFilePattern, name);
   if (ioResult == 0) {
     step = "writing";
     ioResult = file.Write(&image, sizeof image);
@@ -70,26 +84,25 @@ void WriteNewFile(const OptionsRecord& image) {
   }
   if (ioResult != 0) {
     if (file.IsOpen()) file.Close();
-    platform::File::Delete(kNewFile);
+    // Only a file this save made is removed.
+    if (!name.empty()) platform::File::Delete(name);
     FatalFileError(std::string("The options could not be saved in ") + kOptionsFile + ": " + step +
-                       " " + kNewFile + " failed.",
+                       " the new file " + (name.empty() ? std::string("beside it") : name) + " failed.",
                    ioResult);
   }
+  return name;
 }
 
 // Copies the options file's bytes into a new backup file, for file systems
-// that cannot give a file a second name. A backup that could not be made
-// whole is removed again; failures are otherwise ignored.
+// that cannot give a file a second name. The backup is made exclusively:
+// anything already under its name (a backup that could not be deleted, a
+// link, a pipe) stays as it is and no backup is made. A backup that could
+// not be made whole is removed again; failures are otherwise ignored.
 void CopyToBackup() {
   platform::File from;
   if (from.OpenRead(kOptionsFile) != 0) return;
-  {
-    // A backup that is still there (one that could not be deleted) stays.
-    platform::File existing;
-    if (existing.OpenRead(kBackupFile) == 0) return;
-  }
   platform::File to;
-  if (to.Create(kBackupFile) != 0) return;
+  if (to.CreateNew(kBackupFile) != 0) return;
   bool ok = true;
   char buffer[4096];
   while (ok) {
@@ -173,16 +186,17 @@ void SaveOptions(const OptionsRecord& record) {
   for (const OptionsTextField& field : kOptionsTextFields) {
     ClearBehindTerminator(field.In(image), field.size);
   }
+  ClearBehindPassword(image);
 
   // The new record is complete on the disk before anything else changes.
-  WriteNewFile(image);
+  const std::string newFile = WriteNewFile(image);
   KeepBackup();
   // The new file takes the options file's place in one step: jupopts.ini is
   // never missing or partly written, whatever happens during a save.
-  if (const int ioResult = platform::File::Replace(kNewFile, kOptionsFile)) {
-    platform::File::Delete(kNewFile);
+  if (const int ioResult = platform::File::Replace(newFile, kOptionsFile)) {
+    platform::File::Delete(newFile);
     FatalFileError(std::string("The options could not be saved in ") + kOptionsFile +
-                       ": replacing it by " + kNewFile + " failed.",
+                       ": replacing it by the new file " + newFile + " failed.",
                    ioResult);
   }
 }

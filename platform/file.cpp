@@ -3,7 +3,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -52,6 +54,35 @@ std::string CaseInsensitiveMatch(const std::string& directory, const std::string
 }
 
 constexpr std::size_t kReadAhead = 16384;
+
+static_assert(File::kErrNotAFile == ENXIO);
+
+// The permissions asked for a new file; the system takes the user's umask
+// off them, so a new file gets what any new file of the user gets.
+constexpr mode_t kNewFileMode = 0666;
+
+// The characters a unique name is made of, and how many names are tried
+// before CreateUnique gives up.
+constexpr char kUniqueChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int kUniqueAttempts = 100;
+
+// 0 for a regular file; otherwise the error number under which it is
+// refused as a file that cannot be read.
+int RefusalOf(const struct stat& info) {
+  if (S_ISREG(info.st_mode)) return 0;
+  return S_ISDIR(info.st_mode) ? EISDIR : File::kErrNotAFile;
+}
+
+// Random bits for a unique name: from the system, or, should it have none to
+// give, from the clock and the process id.
+std::uint64_t RandomBits() {
+  std::uint64_t bits = 0;
+  if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof bits)) return bits;
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return (static_cast<std::uint64_t>(now.tv_nsec) << 20) ^ static_cast<std::uint64_t>(now.tv_sec) ^
+         (static_cast<std::uint64_t>(::getpid()) << 40);
+}
 
 }  // namespace
 
@@ -111,12 +142,23 @@ int File::OpenRead(std::string_view name) {
   const std::string path = Resolve(name);
   if (int fault = InjectedFault(FileOp::OpenRead, path)) return fault;
   if (path.empty()) return ENOENT;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
+  // A name that is no regular file is refused before it is opened: opening
+  // a device can act on it, and opening a named pipe waits for a writer.
   struct stat info{};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (::stat(path.c_str(), &info) == 0) {
+    if (const int refused = RefusalOf(info)) return refused;
+  }
+  // Should the name have become something else since, the open still does
+  // not wait, and what was opened is checked, not the name.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int refused = ::fstat(fd, &info) == 0 ? RefusalOf(info) : errno;
+  // Reads of the regular file wait for the disk as reads always do.
+  const int flags = refused == 0 ? ::fcntl(fd, F_GETFL) : -1;
+  if (refused == 0 && (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)) refused = errno;
+  if (refused != 0) {
     ::close(fd);
-    return EISDIR;
+    return refused;
   }
   fd_ = fd;
   buffer_.clear();
@@ -129,7 +171,54 @@ int File::Create(std::string_view name) {
   const std::string path = Resolve(name);
   if (int fault = InjectedFault(FileOp::Create, path)) return fault;
   if (path.empty()) return ENOENT;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
+  if (fd < 0) return errno;
+  fd_ = fd;
+  buffer_.clear();
+  bufferPos_ = 0;
+  return 0;
+}
+
+int File::CreateUnique(std::string_view pattern, std::string& name) {
+  name.clear();
+  if (fd_ >= 0) Close();
+  std::string path = WithSlashes(pattern);
+  // The folder is found as every name's folder is; the new name is made as
+  // it stands.
+  const std::size_t slash = path.rfind('/');
+  if (slash != std::string::npos) path = Resolve(path.substr(0, slash)) + path.substr(slash);
+  const std::size_t marks = path.rfind("XXXXXX");
+  const std::size_t leaf = path.rfind('/');
+  if (marks == std::string::npos || (leaf != std::string::npos && marks < leaf)) return EINVAL;
+  for (int attempt = 0; attempt < kUniqueAttempts; ++attempt) {
+    std::uint64_t bits = RandomBits();
+    for (std::size_t k = 0; k < 6; ++k) {
+      path[marks + k] = kUniqueChars[bits % (sizeof kUniqueChars - 1)];
+      bits /= sizeof kUniqueChars - 1;
+    }
+    if (attempt == 0) {
+      if (int fault = InjectedFault(FileOp::Create, path)) return fault;
+    }
+    // O_EXCL: the name must be new; a link under it is not followed.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
+    if (fd >= 0) {
+      fd_ = fd;
+      buffer_.clear();
+      bufferPos_ = 0;
+      name = path;
+      return 0;
+    }
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+int File::CreateNew(std::string_view name) {
+  if (fd_ >= 0) Close();
+  const std::string path = Resolve(name);
+  if (int fault = InjectedFault(FileOp::Create, path)) return fault;
+  if (path.empty()) return ENOENT;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
   if (fd < 0) return errno;
   fd_ = fd;
   buffer_.clear();

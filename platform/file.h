@@ -1,7 +1,8 @@
 // Files by name, with an I/O result for every operation.
 //
 // Every operation returns the operating system's error number (0 for
-// success, 2 for a missing file, 13 for access denied, 28 for a full disk),
+// success, 2 for a missing file, 13 for access denied, 21 for a directory
+// opened as a file, 28 for a full disk),
 // the value the callers show as "IOResult". Names may be written DOS-style:
 // a backslash separates directories like a slash, and when a name does not
 // exist exactly, a case-insensitive match in the same directory is used.
@@ -24,10 +25,22 @@ class File {
   File(File&& other) noexcept;
   File& operator=(File&& other) noexcept;
 
-  // Opens an existing file for reading.
+  // Opens an existing file for reading. Only a regular file (or a link to
+  // one) is read: the open never waits, and a directory gives 21 (EISDIR),
+  // a device, a named pipe or a socket kErrNotAFile, as a file that cannot
+  // be read.
   int OpenRead(std::string_view name);
   // Creates a file anew for writing (an existing one is truncated).
   int Create(std::string_view name);
+  // Creates a file for writing that did not exist before, as mkstemp does:
+  // `pattern` with its last "XXXXXX" replaced by random letters and digits,
+  // made exclusively, so that nothing already under a name (a file, a link,
+  // a directory, a pipe) is ever opened. `name` gets the name made.
+  int CreateUnique(std::string_view pattern, std::string& name);
+  // Creates the file `name` exclusively: whatever lies under that name
+  // already, a link included (even one that leads nowhere), is left as it
+  // is and the result is 17 (EEXIST).
+  int CreateNew(std::string_view name);
   bool IsOpen() const { return fd_ >= 0; }
 
   // Reads exactly `count` bytes; a file that ends first gives kErrShortRead
@@ -58,6 +71,10 @@ class File {
 
   // Returned by Read when the file ends before the requested count.
   static constexpr int kErrShortRead = 100;
+  // Returned by OpenRead for a device, a named pipe or a socket: ENXIO, "no
+  // such device or address", the number the system's open itself gives for
+  // special files that cannot be opened as files.
+  static constexpr int kErrNotAFile = 6;
 
  private:
   int fd_ = -1;

@@ -10,7 +10,8 @@
 //   - a loaded record never makes a text run past its field, and saving it
 //     writes a file that loads back to the same meaning;
 //   - nothing outside the record is written (guard bytes around it) and no
-//     file but jupopts.ini, jupopts.bak and jupopts.tmp is touched.
+//     file but jupopts.ini, jupopts.bak and the save's own new files
+//     (jupopts-XXXXXX.tmp) is touched, and none of those new files is left.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -133,6 +134,19 @@ bool IsCurrent(const std::uint8_t* data, std::size_t size) {
   return size >= kOptionsRecordSize && std::memcmp(data, OptionsVersion, sizeof OptionsVersion) == 0;
 }
 
+// A name of the save's new files: jupopts-XXXXXX.tmp with random characters.
+bool IsNewFileName(const std::string& name) {
+  return name.size() == 18 && name.starts_with("jupopts-") && name.ends_with(".tmp");
+}
+
+// The save's new files in the working folder.
+std::vector<std::string> NewFilesLeft() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator("."))
+    if (IsNewFileName(entry.path().filename().string())) names.push_back(entry.path().filename().string());
+  return names;
+}
+
 // One private working folder for the whole fuzzing process.
 void EnterWorkFolder() {
   static bool entered = false;
@@ -146,14 +160,15 @@ void EnterWorkFolder() {
   platform::SetFileFaultHook([](platform::FileOp, const std::string& name) {
     if (name.empty()) return 0;
     const std::string base = fs::path(name).filename().string();
-    if (base != "jupopts.ini" && base != "jupopts.bak" && base != "jupopts.tmp") Fail("a foreign file was used");
+    if (base != "jupopts.ini" && base != "jupopts.bak" && !IsNewFileName(base)) Fail("a foreign file was used");
     return 0;
   });
   entered = true;
 }
 
 void ClearFolder() {
-  for (const char* name : {"jupopts.ini", "jupopts.bak", "jupopts.tmp"}) std::remove(name);
+  for (const char* name : {"jupopts.ini", "jupopts.bak"}) std::remove(name);
+  for (const std::string& name : NewFilesLeft()) std::remove(name.c_str());
 }
 
 // Runs the start-up sequence; gives the exit code when it ended the program.
@@ -193,7 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CHECK(GuardsIntact(g));
     CHECK(driver.otherBoxes == 0);
-    CHECK(ReadBytes("jupopts.tmp") == std::nullopt);
+    CHECK(NewFilesLeft().empty());
     if (current) {
       CHECK(loaded && !exitCode && driver.versionQuestions == 0);
       CHECK(ReadBytes("jupopts.ini") == input);

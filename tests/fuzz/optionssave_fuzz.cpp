@@ -11,7 +11,9 @@
 //   - a save that fails shows the one error box and ends the program;
 //     jupopts.ini keeps its former bytes (or stays missing), and jupopts.bak
 //     is the old backup, none, or the former jupopts.ini;
-//   - no jupopts.tmp is left behind unless deleting it was what failed.
+//   - the save's own new file is not left behind unless deleting it was
+//     what failed, and a jupopts.tmp that lay there (the name a save once
+//     used) is never touched.
 #include <unistd.h>
 
 #include <cerrno>
@@ -64,8 +66,19 @@ void WriteBytes(const char* name, const Bytes& bytes) {
   std::fclose(f);
 }
 
-// What a load gives for a record: each text cut at its field and its
-// terminator, the bytes behind it zero; other bytes as they are.
+// The save's new files: jupopts-XXXXXX.tmp with random characters.
+std::vector<std::string> NewFilesLeft() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() == 18 && name.starts_with("jupopts-") && name.ends_with(".tmp")) names.push_back(name);
+  }
+  return names;
+}
+
+// What a save writes for a record: each text cut at its field and its
+// terminator, the bytes behind it zero, the password's code zero behind its
+// characters; other bytes as they are.
 Bytes Expected(const OptionsRecord& record) {
   OptionsRecord r = record;
   auto cut = [](char* field, std::size_t size) {
@@ -76,6 +89,8 @@ Bytes Expected(const OptionsRecord& record) {
   cut(r.DirectoryPath, kDirectoryPathSize);
   for (char* f = r.LogoBitmap256; f <= r.ReminderFile; f += kFileNameSize) cut(f, kFileNameSize);
   cut(r.TableNumber, kTableNumberSize);
+  const std::size_t kept = r.PasswordLength <= kMaxPasswordLength ? r.PasswordLength : 0;
+  std::memset(r.PasswordCode + kept, 0, kPasswordCodeSize - kept);
   const auto* p = reinterpret_cast<const std::uint8_t*>(&r);
   return Bytes(p, p + sizeof r);
 }
@@ -122,6 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Guarded original = g;
 
   for (const char* name : {"jupopts.ini", "jupopts.bak", "jupopts.tmp"}) std::remove(name);
+  for (const std::string& name : NewFilesLeft()) std::remove(name.c_str());
   const Bytes formerIni(kOptionsRecordSize, 0x31), formerBak(kOptionsRecordSize, 0x42), staleTmp(100, 0x77);
   if (iniBefore) WriteBytes("jupopts.ini", formerIni);
   if (bakBefore) WriteBytes("jupopts.bak", formerBak);
@@ -161,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CHECK(boxes.captions.size() == 1 && boxes.captions[0] == "Options File Error");
     CHECK(ini == former);
     CHECK(bak == oldBak || bak == std::nullopt || (former && bak == former));
-    if (!deleteFailed) CHECK(!std::filesystem::exists("jupopts.tmp"));
+    if (!deleteFailed) CHECK(NewFilesLeft().empty());
   } else {
     CHECK(boxes.captions.empty());
     CHECK(ini == Expected(g.record));
@@ -171,8 +187,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
       CHECK(bak == std::nullopt || (deleteFailed && bak == oldBak));
     }
-    CHECK(!std::filesystem::exists("jupopts.tmp"));
+    CHECK(NewFilesLeft().empty());
   }
+  CHECK(ReadBytes("jupopts.tmp") == (tmpBefore ? std::optional<Bytes>(staleTmp) : std::nullopt));
   for (const char* name : {"jupopts.ini", "jupopts.bak", "jupopts.tmp"}) std::remove(name);
+  for (const std::string& name : NewFilesLeft()) std::remove(name.c_str());
   return 0;
 }

@@ -24,6 +24,7 @@
 #include "platform/constants.h"
 #include "platform/file.h"
 #include "platform/testseam.h"
+#include "tests/support/childprocess.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/scripteddriver.h"
 #include "tests/support/workingfolder.h"
@@ -42,7 +43,8 @@ constexpr char kVersionErrorText[] =
     "Current File jupopts.ini is Obsolete.  \n\rDelete File and Continue?";
 
 // A current record that differs from the defaults, with zeros behind every
-// text, as a file written by an earlier save would hold it.
+// text and behind the password's characters, as a file written by an
+// earlier save would hold it.
 OptionsRecord CurrentRecord(const char* tableNumber = "12", std::int8_t percentCloudy = 35) {
   OptionsRecord record{};
   SetDefaultOptions(record);
@@ -51,6 +53,8 @@ OptionsRecord CurrentRecord(const char* tableNumber = "12", std::int8_t percentC
   record.PercentCloudy = percentCloudy;
   record.ShowDistance = 0;
   StorePassword("Sirius", record.PasswordCode, record.PasswordLength);
+  std::memset(record.PasswordCode + record.PasswordLength, 0,
+              kPasswordCodeSize - record.PasswordLength);
   return record;
 }
 
@@ -92,6 +96,18 @@ std::optional<int> ExitCodeOf(const std::function<void()>& body) {
     return exit.code;
   }
   return std::nullopt;
+}
+
+// The names in the working folder besides jupopts.ini and jupopts.bak: what
+// a save left behind (its new file, say) or what lay there before.
+std::vector<std::string> StrayFiles() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(fs::current_path())) {
+    const std::string name = entry.path().filename().string();
+    if (name != "jupopts.ini" && name != "jupopts.bak") names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 // Each case works in a directory of its own, made empty for it and removed
@@ -145,7 +161,7 @@ TEST_F(OptionsFileTest, FreshStartWritesTheDefaultsSilently) {
   for (std::size_t flag = 364; flag < 368; ++flag) EXPECT_EQ((*ini)[flag], 1) << flag;
   EXPECT_EQ(*ini, DefaultImage());
   EXPECT_FALSE(fs::exists("jupopts.bak"));
-  EXPECT_FALSE(fs::exists("jupopts.tmp"));
+  EXPECT_EQ(StrayFiles(), std::vector<std::string>{});
   EXPECT_TRUE(driver.boxes.empty());
 
   // The next start reads the same record back.
@@ -285,7 +301,7 @@ TEST_F(OptionsFileTest, ObsoleteFileAnsweredYesIsReplacedByDefaultsWithoutBackup
     EXPECT_EQ(fs::file_size("jupopts.ini"), 368u);
     EXPECT_EQ(Meaning(reread), Meaning(DefaultRecord()));
     EXPECT_FALSE(fs::exists("jupopts.bak"));
-    EXPECT_FALSE(fs::exists("jupopts.tmp"));
+    EXPECT_EQ(StrayFiles(), std::vector<std::string>{});
   }
 }
 
@@ -299,7 +315,7 @@ TEST_F(OptionsFileTest, ObsoleteFileAnsweredNoEndsWithExitCode0AndChangesNothing
     EXPECT_EQ(ExitCodeOf([] { StartUp(); }), 0);
     EXPECT_EQ(ReadBytes("jupopts.ini"), c.file);
     EXPECT_EQ(ReadBytes("jupopts.bak"), kFormerBackup);
-    EXPECT_FALSE(fs::exists("jupopts.tmp"));
+    EXPECT_EQ(StrayFiles(), std::vector<std::string>{});
     EXPECT_TRUE(platform::test::TopLevelWindows().empty());
   }
 }
@@ -335,7 +351,7 @@ TEST_F(OptionsFileTest, SaveAfterCurrentFileKeepsTheFormerBytesAsBackup) {
   EXPECT_EQ(BytesOf(record), BytesOf(before));  // the caller's record is not touched
   EXPECT_EQ(ReadBytes("jupopts.bak"), BytesOf(former));
   EXPECT_EQ(ReadBytes("jupopts.ini"), BytesOf(record));
-  EXPECT_FALSE(fs::exists("jupopts.tmp"));
+  EXPECT_EQ(StrayFiles(), std::vector<std::string>{});
 
   // A second save moves the first save's file to the backup.
   const Bytes firstSave = BytesOf(record);
@@ -382,7 +398,7 @@ TEST_F(OptionsFileTest, SaveIntoUnwritableDirectoryIsFatalAndKeepsTheFormerFiles
   ExpectFatalSave(driver, CurrentRecord("3", 80), EACCES);
   EXPECT_EQ(ReadBytes("jupopts.ini"), former);
   EXPECT_EQ(ReadBytes("jupopts.bak"), kFormerBackup);
-  EXPECT_FALSE(fs::exists("jupopts.tmp"));
+  EXPECT_EQ(StrayFiles(), std::vector<std::string>{});
 }
 
 TEST_F(OptionsFileTest, FreshStartWhereNoFileCanBeCreatedIsFatal) {
@@ -422,7 +438,7 @@ TEST_F(OptionsFileTest, SaveFailingPartWayKeepsTheFormerFile) {
     platform::SetFileFaultHook({});
     EXPECT_EQ(ReadBytes("jupopts.ini"), former);
     EXPECT_EQ(ReadBytes("jupopts.bak"), c.formerIsBackup ? former : kFormerBackup);
-    EXPECT_FALSE(fs::exists("jupopts.tmp"));
+    EXPECT_EQ(StrayFiles(), std::vector<std::string>{});
   }
 }
 
@@ -452,14 +468,20 @@ TEST_F(OptionsFileTest, SaveKilledPartWayKeepsTheFormerFileAndTheNextSaveSucceed
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), kKilled);
     EXPECT_EQ(ReadBytes("jupopts.ini"), former);
+    // What the cut-short save may leave: its own new file, no more.
+    const std::vector<std::string> left = StrayFiles();
+    EXPECT_LE(left.size(), 1u);
+    for (const std::string& name : left) EXPECT_LE(fs::file_size(name), 368u) << name;
 
-    // A later save goes through, whatever the cut-short one left behind.
+    // A later save goes through, whatever the cut-short one left behind, and
+    // leaves nothing of its own.
     ScriptedDriver driver;
     const OptionsRecord next = CurrentRecord("8", 20);
     SaveOptions(next);
     EXPECT_EQ(ReadBytes("jupopts.ini"), BytesOf(next));
     EXPECT_EQ(ReadBytes("jupopts.bak"), former);
-    EXPECT_FALSE(fs::exists("jupopts.tmp"));
+    EXPECT_EQ(StrayFiles(), left);
+    for (const std::string& name : left) fs::remove(name);
   }
 }
 
@@ -524,7 +546,7 @@ TEST_F(OptionsFileTest, BackupThatCannotBeMadeIsSkipped) {
     } else {
       EXPECT_FALSE(fs::exists("jupopts.bak"));
     }
-    EXPECT_FALSE(fs::exists("jupopts.tmp"));
+    EXPECT_EQ(StrayFiles(), std::vector<std::string>{});
   }
 }
 
@@ -534,6 +556,196 @@ TEST_F(OptionsFileTest, SaveWithoutFormerFileDeletesTheOldBackupAndMakesNone) {
   const OptionsRecord record = StartUp();
   EXPECT_EQ(ReadBytes("jupopts.ini"), BytesOf(record));
   EXPECT_FALSE(fs::exists("jupopts.bak"));
+}
+
+// What someone else may have put under a name the save uses.
+enum class Planted { LinkToOutsideFile, DanglingLink, Directory, ReadOnlyFile, NamedPipe };
+
+struct PlantedCase {
+  const char* name;
+  Planted kind;
+};
+constexpr PlantedCase kPlantedCases[] = {
+    {"a link to an outside file", Planted::LinkToOutsideFile},
+    {"a dangling link", Planted::DanglingLink},
+    {"a directory", Planted::Directory},
+    {"a read-only file", Planted::ReadOnlyFile},
+    {"a named pipe", Planted::NamedPipe},
+};
+
+const std::string kOutsideBytes = "an outside file that no save may change\n";
+const std::string kReadOnlyBytes = "a read-only file\n";
+
+void Plant(const std::string& name, Planted kind, const testsupport::TempFolder& outside) {
+  switch (kind) {
+    case Planted::LinkToOutsideFile:
+      ASSERT_EQ(::symlink(outside.PathOf("outside.txt").c_str(), name.c_str()), 0);
+      break;
+    case Planted::DanglingLink:
+      ASSERT_EQ(::symlink(outside.PathOf("missing.txt").c_str(), name.c_str()), 0);
+      break;
+    case Planted::Directory:
+      ASSERT_TRUE(fs::create_directory(name));
+      break;
+    case Planted::ReadOnlyFile:
+      WriteBytes(name, kReadOnlyBytes);
+      ASSERT_EQ(::chmod(name.c_str(), 0444), 0);
+      break;
+    case Planted::NamedPipe:
+      ASSERT_EQ(::mkfifo(name.c_str(), 0666), 0);
+      break;
+  }
+}
+
+// The planted entry is still there, as it was put there.
+void ExpectStillPlanted(const std::string& name, Planted kind, const testsupport::TempFolder& outside) {
+  struct stat info {};
+  ASSERT_EQ(::lstat(name.c_str(), &info), 0) << name << " is gone";
+  switch (kind) {
+    case Planted::LinkToOutsideFile:
+    case Planted::DanglingLink:
+      ASSERT_TRUE(S_ISLNK(info.st_mode));
+      EXPECT_EQ(fs::read_symlink(name),
+                outside.PathOf(kind == Planted::DanglingLink ? "missing.txt" : "outside.txt"));
+      break;
+    case Planted::Directory:
+      EXPECT_TRUE(S_ISDIR(info.st_mode));
+      EXPECT_TRUE(fs::is_empty(name));
+      break;
+    case Planted::ReadOnlyFile:
+      EXPECT_TRUE(S_ISREG(info.st_mode));
+      EXPECT_EQ(info.st_mode & 07777, 0444u);
+      EXPECT_EQ(testsupport::ReadText(name), kReadOnlyBytes);
+      break;
+    case Planted::NamedPipe:
+      EXPECT_TRUE(S_ISFIFO(info.st_mode));
+      break;
+  }
+}
+
+// Reports each message box the child is shown and answers it with OK.
+class ReportingDriver : public platform::test::ModalDriver {
+ public:
+  explicit ReportingDriver(int fd) : fd_(fd) {}
+  int OnMessageBox(const platform::test::MessageBoxCall& call) override {
+    testsupport::ReportLine(fd_, call.caption + "|" + call.text);
+    return platform::kIdOk;
+  }
+  void OnDialog(platform::test::DialogSession&) override { testsupport::ReportLine(fd_, "dialog"); }
+
+ private:
+  int fd_;
+};
+
+// Runs a save in a child under a time limit (a save that opens a named pipe
+// would wait for ever); exit code 0 when it went through, the fatal box's
+// code when it ended the program.
+testsupport::ChildOutcome SaveInChild(const std::function<void()>& save) {
+  return testsupport::RunInChild(
+      [&save](int fd) {
+        ReportingDriver driver(fd);
+        platform::test::InstallModalDriver(&driver);
+        if (const std::optional<int> code = ExitCodeOf(save)) std::_Exit(*code == 0 ? 99 : *code);
+      },
+      std::chrono::seconds(20));
+}
+
+TEST_F(OptionsFileTest, SaveNeverWritesThroughWhatLiesUnderTheTemporaryOrTheBackupName) {
+  for (const bool backupName : {false, true}) {
+    for (const PlantedCase& c : kPlantedCases) {
+      SCOPED_TRACE(std::string(backupName ? "jupopts.bak" : "jupopts.tmp") + " is " + c.name);
+      for (const auto& entry : fs::directory_iterator(fs::current_path())) fs::remove_all(entry.path());
+      testsupport::TempFolder outside;
+      WriteBytes(outside.PathOf("outside.txt"), kOutsideBytes);
+      const std::string planted = backupName ? "jupopts.bak" : "jupopts.tmp";
+
+      testsupport::ChildOutcome outcome;
+      Bytes expected;
+      if (!backupName) {
+        // A fresh start: no options file, and the save's former new-file
+        // name already taken.
+        Plant(planted, c.kind, outside);
+        expected = DefaultImage();
+        outcome = SaveInChild([] { StartUp(); });
+      } else {
+        // A save over a current file where no second name can be given, so
+        // the backup is copied; the name is taken just after the old backup
+        // was deleted.
+        WriteBytes("jupopts.ini", BytesOf(CurrentRecord()));
+        const OptionsRecord next = CurrentRecord("3", 25);
+        expected = BytesOf(next);
+        outcome = SaveInChild([&] {
+          platform::SetFileFaultHook([&](FileOp op, const std::string&) {
+            if (op != FileOp::Link) return 0;
+            Plant(planted, c.kind, outside);
+            return EPERM;
+          });
+          SaveOptions(next);
+        });
+      }
+
+      EXPECT_TRUE(outcome.finished) << "the save did not end within its time";
+      EXPECT_EQ(outcome.exitCode, 0);
+      EXPECT_EQ(outcome.lines, std::vector<std::string>{});
+      EXPECT_EQ(testsupport::ReadText(outside.PathOf("outside.txt")), kOutsideBytes);
+      EXPECT_FALSE(fs::exists(outside.PathOf("missing.txt")));
+      struct stat ini {};
+      EXPECT_TRUE(::lstat("jupopts.ini", &ini) == 0 && S_ISREG(ini.st_mode))
+          << "jupopts.ini is not a regular file";
+      EXPECT_EQ(ReadBytes("jupopts.ini"), expected);
+      ExpectStillPlanted(planted, c.kind, outside);
+      std::vector<std::string> strays = StrayFiles();
+      std::erase(strays, planted);
+      EXPECT_EQ(strays, std::vector<std::string>{});
+    }
+  }
+}
+
+TEST_F(OptionsFileTest, SavedFilesGetTheModeOfANewFileOfTheUser) {
+  for (const mode_t mask : {022, 002, 077}) {
+    SCOPED_TRACE(mask);
+    for (const auto& entry : fs::directory_iterator(fs::current_path())) fs::remove_all(entry.path());
+    WriteBytes("jupopts.ini", BytesOf(CurrentRecord()));
+    FailOn(FileOp::Link, EPERM);  // the backup is copied into a file of its own
+    ScriptedDriver driver;
+    const mode_t previous = ::umask(mask);
+    SaveOptions(CurrentRecord("9", 5));
+    ::umask(previous);
+    for (const char* name : {"jupopts.ini", "jupopts.bak"}) {
+      struct stat info {};
+      ASSERT_EQ(::stat(name, &info), 0) << name;
+      EXPECT_EQ(info.st_mode & 07777, 0666u & ~mask) << name;
+    }
+  }
+}
+
+TEST_F(OptionsFileTest, FormerPasswordDoesNotStayInTheOptionsFile) {
+  ScriptedDriver driver;
+  OptionsRecord record = DefaultRecord();
+  StorePassword("Orion&Sirius2024", record.PasswordCode, record.PasswordLength);
+  StorePassword("MIRK", record.PasswordCode, record.PasswordLength);
+  const OptionsRecord before = record;
+  // The second save keeps the first one's file as the backup.
+  SaveOptions(record);
+  SaveOptions(record);
+  // The record itself keeps what StorePassword left in it.
+  EXPECT_EQ(BytesOf(record), BytesOf(before));
+  EXPECT_EQ(record.PasswordCode[4], 255 - 'n');
+
+  const std::uint8_t complementedMirk[] = {0xB2, 0xB6, 0xAD, 0xB4};
+  for (const char* name : {"jupopts.ini", "jupopts.bak"}) {
+    SCOPED_TRACE(name);
+    const std::optional<Bytes> file = ReadBytes(name);
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->size(), 368u);
+    EXPECT_EQ(Bytes(file->begin() + 346, file->begin() + 350),
+              Bytes(std::begin(complementedMirk), std::end(complementedMirk)));
+    EXPECT_EQ(Bytes(file->begin() + 350, file->begin() + 362), Bytes(12, 0));
+    EXPECT_EQ((*file)[362], 4);
+  }
+  OptionsRecord loaded{};
+  ASSERT_TRUE(LoadOptions(loaded));
+  EXPECT_EQ(RetrievePassword(loaded.PasswordCode, loaded.PasswordLength), "MIRK");
 }
 
 }  // namespace

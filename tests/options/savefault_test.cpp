@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -173,7 +174,14 @@ TEST_F(SaveFaultTest, InstructorSaveOnAFullDiskOrAFolderTurnedReadOnlyIsFatalAnd
     EXPECT_EQ(fatal.substr(fatal.rfind('|') + 1), std::to_string(platform::kMbOk | platform::kMbIconStop));
     EXPECT_EQ(ReadBytes("jupopts.ini"), ini);
     EXPECT_EQ(ReadBytes("jupopts.bak"), bak);
-    EXPECT_FALSE(fs::exists("jupopts.tmp"));
+    // Nothing of the failed save is left beside them.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fs::current_path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("jupopts")) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"jupopts.bak", "jupopts.ini"}));
 
     // The next start reads the former options without a question.
     OptionsRecord record{};

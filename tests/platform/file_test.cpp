@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -257,6 +258,85 @@ TEST_F(FileTest, MovedFileKeepsItsOpenState) {
   bool end = false;
   EXPECT_EQ(b.ReadLine(line, 255, &end), 0);
   EXPECT_EQ(line, "line");
+}
+
+TEST_F(FileTest, OnlyRegularFilesAndLinksToThemAreOpenedForReading) {
+  Write("plain.txt", "text\n");
+  ASSERT_EQ(::symlink(Path("plain.txt").c_str(), Path("link.txt").c_str()), 0);
+  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0666), 0);
+  ASSERT_TRUE(fs::create_directory(Path("folder")));
+  ASSERT_EQ(::symlink(Path("fifo").c_str(), Path("link-to-fifo").c_str()), 0);
+  struct Case {
+    std::string name;
+    int result;
+  };
+  const Case cases[] = {
+      {Path("plain.txt"), 0},
+      {Path("link.txt"), 0},
+      {Path("folder"), EISDIR},
+      {Path("fifo"), File::kErrNotAFile},  // nobody writes it: a blocking open would wait
+      {Path("link-to-fifo"), File::kErrNotAFile},
+      {"/dev/zero", File::kErrNotAFile},
+      {"/dev/null", File::kErrNotAFile},
+  };
+  for (const Case& c : cases) {
+    File f;
+    EXPECT_EQ(f.OpenRead(c.name), c.result) << c.name;
+    EXPECT_EQ(f.IsOpen(), c.result == 0) << c.name;
+  }
+  // An opened file reads as before, waiting for its data as usual.
+  File f;
+  ASSERT_EQ(f.OpenRead(Path("link.txt")), 0);
+  std::string line;
+  bool end = false;
+  EXPECT_EQ(f.ReadLine(line, 255, &end), 0);
+  EXPECT_EQ(line, "text");
+}
+
+TEST_F(FileTest, NewFilesAreMadeExclusivelyAndNeverThroughWhatLiesThere) {
+  Write("taken", "keep");
+  ASSERT_EQ(::symlink(Path("elsewhere.txt").c_str(), Path("dangling").c_str()), 0);
+  File f;
+  // CreateNew: anything under the name stays as it is.
+  EXPECT_EQ(f.CreateNew(Path("taken")), EEXIST);
+  EXPECT_EQ(f.CreateNew(Path("dangling")), EEXIST);
+  EXPECT_FALSE(fs::exists(Path("elsewhere.txt")));
+  EXPECT_EQ(Contents("taken"), "keep");
+  ASSERT_EQ(f.CreateNew(Path("fresh")), 0);
+  EXPECT_EQ(f.Write("new", 3), 0);
+  EXPECT_EQ(f.Close(), 0);
+  EXPECT_EQ(Contents("fresh"), "new");
+
+  // CreateUnique: a new name each time, in the pattern's folder.
+  std::vector<std::string> names;
+  for (int k = 0; k < 20; ++k) {
+    std::string name;
+    ASSERT_EQ(f.CreateUnique(Path("save-XXXXXX.tmp"), name), 0);
+    EXPECT_EQ(f.Close(), 0);
+    EXPECT_EQ(fs::path(name).parent_path(), folder_.Path());
+    const std::string leaf = fs::path(name).filename().string();
+    EXPECT_EQ(leaf.size(), std::string("save-XXXXXX.tmp").size());
+    EXPECT_TRUE(leaf.starts_with("save-") && leaf.ends_with(".tmp")) << leaf;
+    EXPECT_EQ(leaf.find("XXXXXX"), std::string::npos) << leaf;
+    EXPECT_EQ(std::count(names.begin(), names.end(), name), 0) << name;
+    names.push_back(name);
+  }
+  std::string name = "old";
+  EXPECT_EQ(f.CreateUnique(Path("no-marks.tmp"), name), EINVAL);
+  EXPECT_EQ(name, "");
+
+  // The fault hook is asked before either is made, with the name.
+  std::vector<std::string> asked;
+  platform::SetFileFaultHook([&asked](FileOp op, const std::string& n) {
+    if (op == FileOp::Create) asked.push_back(n);
+    return op == FileOp::Create ? ENOSPC : 0;
+  });
+  EXPECT_EQ(f.CreateNew(Path("other")), ENOSPC);
+  EXPECT_EQ(f.CreateUnique(Path("save-XXXXXX.tmp"), name), ENOSPC);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0], Path("other"));
+  EXPECT_TRUE(fs::path(asked[1]).filename().string().starts_with("save-"));
+  EXPECT_FALSE(fs::exists(Path("other")));
 }
 
 }  // namespace

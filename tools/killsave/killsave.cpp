@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
   std::uniform_int_distribution<long> delay(0, kDelaySpanSaves * saveUs);
 
   long failures = 0;
-  long killedWithNewFileLeft = 0;  // the kill came while jupopts.tmp existed
+  long killedWithNewFileLeft = 0;  // the kill came while the save's new file existed
   long iniHeld[2] = {0, 0};
   for (long round = 1; round <= rounds; ++round) {
     int ready[2];
@@ -188,7 +188,18 @@ int main(int argc, char** argv) {
       continue;
     }
 
-    killedWithNewFileLeft += fs::exists("jupopts.tmp");
+    // A save killed between making its new file and putting it in place
+    // leaves that file (jupopts-XXXXXX.tmp); it is counted and cleared, so
+    // that each round starts with only the options file and its backup.
+    bool newFileLeft = false;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("jupopts-") && name.ends_with(".tmp")) {
+        newFileLeft = true;
+        fs::remove(entry.path());
+      }
+    }
+    killedWithNewFileLeft += newFileLeft;
     const std::optional<Bytes> ini = ReadBytes("jupopts.ini");
     const std::optional<Bytes> bak = ReadBytes("jupopts.bak");
     int held = -1;
