@@ -99,7 +99,7 @@ bool IsLeapYear(const CalendarDateTime& date) {
 }
 
 bool IsValidDate(const CalendarDateTime& date) {
-  if (date.year < -4000 || date.year > 8000) return false;
+  if (date.year < kFirstYear || date.year > kLastYear) return false;
   if (date.month < 1 || date.month > 12) return false;
   if (date.day < 1 || date.day > 31) return false;
   switch (date.month) {
@@ -107,6 +107,18 @@ bool IsValidDate(const CalendarDateTime& date) {
     case 2: return date.day <= (IsLeapYear(date) ? 29 : 28);
     default: return true;
   }
+}
+
+std::int8_t DaysInMonth(const CalendarDateTime& date) {
+  switch (date.month) {
+    case 4: case 6: case 9: case 11: return 30;
+    case 2: return IsLeapYear(date) ? 29 : 28;
+    default: return 31;
+  }
+}
+
+bool IsReformGapDay(const CalendarDateTime& date) {
+  return date.year == 1582 && date.month == 10 && date.day >= 5 && date.day <= 14;
 }
 
 std::int16_t DayOfYear(const CalendarDateTime& date) {

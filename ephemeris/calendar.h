@@ -59,6 +59,18 @@ void SplitDayValue(long double dayValue, std::int32_t& wholeDay, TimeOfDay& time
 bool IsLeapYear(const CalendarDateTime& date);
 // Year -4000 to 8000, month 1 to 12, a day the month has; time not checked.
 bool IsValidDate(const CalendarDateTime& date);
+
+// The years an instant may have: the range of IsValidDate.
+inline constexpr std::int16_t kFirstYear = -4000;
+inline constexpr std::int16_t kLastYear = 8000;
+// The number of days of the date's month (month 1 to 12) in its year, 28 to
+// 31; only the year and month are read.
+std::int8_t DaysInMonth(const CalendarDateTime& date);
+// True for 1582 October 5 to 14, the ten days the Gregorian reform left out:
+// October 4 (Julian) was followed by October 15 (Gregorian). IsValidDate lets
+// them through (JulianDay reads them as Julian-calendar dates); no instant
+// that Next reaches lies on them.
+bool IsReformGapDay(const CalendarDateTime& date);
 // 1 to 366, or 0 for an invalid date.
 std::int16_t DayOfYear(const CalendarDateTime& date);
 

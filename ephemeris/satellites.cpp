@@ -14,6 +14,15 @@ namespace {
 long double SinDeg(long double degrees) { return std::sin(DegToRad(degrees)); }
 long double CosDeg(long double degrees) { return std::cos(DegToRad(degrees)); }
 
+// The constants of this file are those of the low-accuracy method for the
+// Galilean satellites in J. Meeus, Astronomical Algorithms, as this program
+// has always used them. Other editions and printings of the method give some
+// of them differently (Io's angle at the epoch as 163.8069 for 163.8067,
+// Callisto's mean radius as 26.3627 for 26.3699); the program keeps the
+// values below as they are, so that its answers stay those of its answer key.
+// The reference table in tests/ephemeris (tools/satref) fails on a change of
+// any of them in its last digit.
+//
 // The moons' angles at the epoch (degrees) and their daily motions (degrees
 // per day), entry moon number - 1.
 constexpr std::array<long double, 4> kAngleAtEpochDeg = {163.8067L, 358.4108L, 5.7129L, 224.8151L};

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "numtext/numtext.h"
+#include "platform/constants.h"
 #include "platform/itemtext.h"
+#include "platform/messagebox.h"
 #include "resources/controlids.h"
 
 namespace {
@@ -19,6 +21,13 @@ constexpr std::int16_t kRealLimit = 5;
 constexpr std::uint8_t kRealDecimals = 2;
 // Buffer size for reading a field back (up to 79 characters).
 constexpr std::uint16_t kReadSize = 80;
+// The month of the Gregorian reform, whose days 5 to 14 do not exist.
+constexpr std::int16_t kReformYear = 1582;
+constexpr std::int8_t kReformMonth = 10;
+// Caption of the box that refuses a value, as for the other dialogs' checks.
+constexpr const char* kRefusalCaption = "Invalid Input";
+
+bool FitsAFloat(long double value) { return std::fabs(value) <= std::numeric_limits<float>::max(); }
 
 std::string ControlText(const platform::Dialog& dialog, int id) {
   char buffer[kReadSize];
@@ -32,12 +41,50 @@ std::int8_t ByteValue(const platform::Dialog& dialog, int id) {
       static_cast<std::uint8_t>(numtext::IntegerValue(ControlText(dialog, id))));
 }
 
-// The field's real value as a 32-bit float. A value beyond the float range
+// A text's real value as a 32-bit float. A value beyond the float range
 // reads as 0, as an overflowing text does.
-float FloatValue(const platform::Dialog& dialog, int id) {
-  const long double value = numtext::RealValue(ControlText(dialog, id));
-  if (std::fabs(value) > std::numeric_limits<float>::max()) return 0.0f;
+float FloatValue(const std::string& text) {
+  const long double value = numtext::RealValue(text);
+  if (!FitsAFloat(value)) return 0.0f;
   return static_cast<float>(value);
+}
+
+float FloatValue(const platform::Dialog& dialog, int id) { return FloatValue(ControlText(dialog, id)); }
+
+// Whether the text has the form of a real number. RealValue reads 0 for a
+// malformed text and for a true zero alike; with each zero digit read as a
+// one, a well-formed text has a value other than 0 and a malformed one still
+// reads as 0.
+bool ReadsAsANumber(std::string text) {
+  if (numtext::RealValue(text) != 0.0L) return true;
+  for (char& c : text) {
+    if (c == '0') c = '1';
+  }
+  return numtext::RealValue(text) != 0.0L;
+}
+
+// The message that refuses the converted instant, checked field by field in
+// the order 301 to 307, or empty when the calendar has the instant.
+std::string Refusal(const ephemeris::ObsDateTime& t, const std::string& intervalText) {
+  if (t.year < ephemeris::kFirstYear || t.year > ephemeris::kLastYear) {
+    return "Year Must be in Range -4000..8000";
+  }
+  if (t.month < 1 || t.month > 12) return "Month Must be in Range 1..12";
+  if (t.year == kReformYear && t.month == kReformMonth) {
+    if (t.day < 1 || t.day > 31 || ephemeris::IsReformGapDay(t)) return "Day Must be 1..4 or 15..31";
+  } else {
+    const int days = ephemeris::DaysInMonth(t);
+    if (t.day < 1 || t.day > days) return "Day Must be in Range 1.." + std::to_string(days);
+  }
+  if (t.time.hour < 0 || t.time.hour > 23) return "Hour Must be in Range 0..23";
+  if (t.time.minute < 0 || t.time.minute > 59) return "Minute Must be in Range 0..59";
+  // Below 60 as the answer key has it: with five characters nothing between
+  // 59.99 and 60 can be typed.
+  if (t.time.second < 0.0f || t.time.second >= 60.0f) return "Second Must be in Range 0..59.99";
+  if (!ReadsAsANumber(intervalText) || !FitsAFloat(numtext::RealValue(intervalText))) {
+    return "Interval Must be a Number of Hours";
+  }
+  return {};
 }
 
 }  // namespace
@@ -62,9 +109,9 @@ void StartObsDialog::SetupWindow() {
 }
 
 void StartObsDialog::Ok() {
-  // Each value goes into the record as soon as it is converted; no value is
-  // checked against the ranges on the labels.
-  ephemeris::ObsDateTime& t = *dateTime;
+  // Convert every field leniently into a copy first: the caller's record
+  // changes only when the whole instant is one the calendar has.
+  ephemeris::ObsDateTime t = *dateTime;
   t.year = static_cast<std::int16_t>(
       static_cast<std::uint16_t>(numtext::IntegerValue(ControlText(*this, kIdStartYear))));
   t.month = ByteValue(*this, kIdStartMonth);
@@ -72,7 +119,16 @@ void StartObsDialog::Ok() {
   t.time.hour = ByteValue(*this, kIdStartHour);
   t.time.minute = ByteValue(*this, kIdStartMinute);
   t.time.second = FloatValue(*this, kIdStartSecond);
-  t.interval = FloatValue(*this, kIdStartInterval);
+  const std::string intervalText = ControlText(*this, kIdStartInterval);
+  t.interval = FloatValue(intervalText);
+
+  const std::string refusal = Refusal(t, intervalText);
+  if (!refusal.empty()) {
+    // The dialog stays open with what was typed, so it can be mended.
+    platform::MessageBox(this, refusal, kRefusalCaption, platform::kMbOk | platform::kMbIconStop);
+    return;
+  }
+  *dateTime = t;
   accepted = true;
   platform::Dialog::Ok();
 }

@@ -10,9 +10,14 @@ class StartObsDialog : public platform::Dialog {
   // Shows and edits `dateTime`, which belongs to the caller.
   StartObsDialog(platform::Window* parent, ephemeris::ObsDateTime& dateTime);
 
-  // The record shown and edited; OK writes the typed values straight into it.
+  // The record shown and edited. OK writes the typed values into it when they
+  // name an instant the calendar has (year -4000 to 8000, a day the month
+  // has, a time of day below 24 h) and the interval reads as a number of
+  // hours; otherwise a stop box names the first wrong field, the dialog stays
+  // open with what was typed and the record keeps its values.
   ephemeris::ObsDateTime* dateTime;
-  // OK was pressed (false at construction; Cancel leaves it as it was).
+  // OK was pressed and its values taken (false at construction; Cancel and a
+  // refused OK leave it as it was).
   bool accepted = false;
 
   void Ok() override;

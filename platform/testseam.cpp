@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QImage>
 #include <QMenuBar>
 #include <QLayout>
 #include <QMouseEvent>
@@ -192,6 +193,25 @@ bool SaveScreenshot(const Window& window, const std::string& pngPath) {
   WindowImpl* impl = WindowImpl::Of(window);
   if (!impl || !impl->frame) return false;
   return impl->frame->grab().save(QString::fromStdString(pngPath), "PNG");
+}
+
+Image ReadPng(const std::string& pngPath) {
+  Image out;
+  QImage png;
+  if (!png.load(QString::fromStdString(pngPath), "PNG")) return out;
+  png = png.convertToFormat(QImage::Format_RGB32);
+  out.width = png.width();
+  out.height = png.height();
+  out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
+  for (int y = 0; y < out.height; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(png.constScanLine(y));
+    for (int x = 0; x < out.width; ++x) {
+      out.pixels[static_cast<std::size_t>(y) * out.width + x] =
+          Rgb{static_cast<std::uint8_t>(qRed(line[x])), static_cast<std::uint8_t>(qGreen(line[x])),
+              static_cast<std::uint8_t>(qBlue(line[x]))};
+    }
+  }
+  return out;
 }
 
 bool MenuItemExists(const Window& window, int commandId) {

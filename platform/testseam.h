@@ -65,6 +65,9 @@ void ProcessEvents();
 Image ClientImage(const Window& window);
 // Writes the window as shown (frame contents, menu bar and children) as PNG.
 bool SaveScreenshot(const Window& window, const std::string& pngPath);
+// The pixels of a PNG file in device pixels; an empty image when the file
+// cannot be read as one.
+Image ReadPng(const std::string& pngPath);
 
 // Menu state as the bar shows it.
 bool MenuItemExists(const Window& window, int commandId);

@@ -19,6 +19,13 @@ constexpr platform::Point kJdLineOrigin{10, 400};
 constexpr platform::Rect kReadoutBoxRect{440, 375, kViewWidth, kViewHeight};
 constexpr platform::Point kXyLineOrigin{440, 375};
 constexpr platform::Point kDistanceLineOrigin{440, 400};
+// Each readout line's band: from its origin to the next line (or the box's
+// bottom), across to the box's right edge. A line is drawn on a blanked band
+// so that a narrower line leaves nothing of the one before.
+constexpr platform::Rect kXyLineBand{kXyLineOrigin.x, kXyLineOrigin.y, kReadoutBoxRect.right,
+                                     kDistanceLineOrigin.y};
+constexpr platform::Rect kDistanceLineBand{kDistanceLineOrigin.x, kDistanceLineOrigin.y,
+                                           kReadoutBoxRect.right, kReadoutBoxRect.bottom};
 // Positions with x and y up to these are measured (with the mouse captured,
 // positions left of or above the window come negative and are measured too).
 constexpr int kMeasuredRight = kFieldWidth;
@@ -75,12 +82,14 @@ void ObservationWindow::Measure(platform::DisplayContext& dc, std::int16_t x, st
   if (options.ShowDistance) {
     // Distance from Jupiter's centre in Jupiter diameters, shared with the answer-key tool.
     const ephemeris::DistanceReadout readout = ephemeris::MeasureDistance(fieldView, x, y);
+    dc.FillRect(kDistanceLineBand, platform::StockBrush::White);
     ShowText(dc, kDistanceLineOrigin.x, kDistanceLineOrigin.y, ephemeris::DistanceLineText(readout),
              shown.distanceLine);
   }
 }
 
 void ObservationWindow::ShowPointerXY(platform::DisplayContext& dc, std::int16_t x, std::int16_t y) {
+  dc.FillRect(kXyLineBand, platform::StockBrush::White);
   ShowText(dc, kXyLineOrigin.x, kXyLineOrigin.y, PointerXYText(x, y), shown.xyLine);
 }
 

@@ -27,6 +27,25 @@ constexpr ButtonLayout kButtons[] = {
 // Hours per day, for the time step.
 constexpr long double kHoursPerDay = 24.0L;
 
+// Writes the calendar instant of the Julian Day `jd` into `dateTime` when it
+// lies within the years the program knows (-4000 to 8000); otherwise leaves
+// `dateTime` alone and returns false.
+bool CalendarWithinTheYears(long double jd, ephemeris::CalendarDateTime& dateTime) {
+  using ephemeris::CalendarDateTime;
+  static const long double first =
+      ephemeris::JulianDay(CalendarDateTime{ephemeris::kFirstYear, 1, 1, {0, 0, 0.0f}});
+  static const long double end =
+      ephemeris::JulianDay(CalendarDateTime{ephemeris::kLastYear, 12, 31, {0, 0, 0.0f}}) + 1.0L;
+  // Written so that a NaN fails too.
+  if (!(jd >= first && jd < end)) return false;
+  CalendarDateTime reached = dateTime;
+  ephemeris::CalendarFromJulianDay(jd, reached);
+  // A hair below the end comes out as the first midnight after it.
+  if (reached.year > ephemeris::kLastYear) return false;
+  dateTime = reached;
+  return true;
+}
+
 }  // namespace
 
 ObservationWindow::ObservationWindow(MainWindowLink link, std::string_view title,
@@ -105,10 +124,14 @@ void ObservationWindow::Select300X(platform::Message&) { SelectMagnification(Vie
 void ObservationWindow::Select400X(platform::Message&) { SelectMagnification(ViewState::View400X, 3); }
 
 void ObservationWindow::NextStep(platform::Message&) {
-  // Step the instant by the interval; the interval itself stays.
+  // Step the instant by the interval; the interval itself stays. A step that
+  // would leave the years -4000 to 8000 only beeps: the view stays as it is.
   const long double jd =
       ephemeris::JulianDay(obsDateTime) + static_cast<long double>(obsDateTime.interval) / kHoursPerDay;
-  ephemeris::CalendarFromJulianDay(jd, obsDateTime);
+  if (!CalendarWithinTheYears(jd, obsDateTime)) {
+    platform::MessageBeep(0);
+    return;
+  }
 
   // Each step clouds independently, with a chance of (PercentCloudy + 1) in 100.
   const OptionsRecord& options = *mainWindow.options;

@@ -109,7 +109,8 @@ class ObservationWindow : public platform::Window {
   void Select200X(platform::Message& message);
   void Select300X(platform::Message& message);
   void Select400X(platform::Message& message);
-  // Next button 105: the time step and the cloud draw.
+  // Next button 105: the time step and the cloud draw; a step out of the years
+  // -4000 to 8000 only beeps.
   void NextStep(platform::Message& message);
 
   // Measuring with the left mouse button.

@@ -455,6 +455,33 @@ def start_at(session, fields):
     session.wait_gone(dialog)
 
 
+def start_dialog_refuses_an_impossible_date(session):
+    """Start with 1993-02-30: OK brings the "Invalid Input" box, and after it
+    the same dialog is there with what was typed (a second OK is refused
+    again); Escape then leaves without a start."""
+    session.focus(session.main_window)
+    session.keys("alt+s")
+    dialog = session.wait_window(r"^Start Date & Time, Observation Interval$")
+    session.focus(dialog)
+    for i, value in enumerate(["1993", "2", "30", "0", "0", "0", "24"]):
+        if i:
+            session.keys("Tab")
+        session.keys("ctrl+a")
+        session.type(value)
+    for attempt in ("first", "second"):
+        session.keys("Return")
+        box = session.wait_window(r"^Invalid Input$")
+        session.focus(box)
+        session.keys("Return")
+        session.wait_gone(box)
+        if dialog not in session.visible_windows(r"^Start Date & Time, Observation Interval$"):
+            raise Failure(f"the start dialog is gone after the {attempt} refusal of 1993-02-30")
+        session.focus(dialog)
+    session.keys("Escape")
+    session.wait_gone(dialog)
+    print("start dialog: 1993-02-30 refused twice, the dialog kept it")
+
+
 def quit_through_reminder(session):
     session.focus(session.main_window)
     session.keys("alt+q")
@@ -499,6 +526,7 @@ def clouded(view):
 
 def student_road(session, args):
     log_in(session, ["Ada Lovelace", "Carl Gauss"], "7")
+    start_dialog_refuses_an_impossible_date(session)
     start_at(session, ["1992", "12", "16", "0", "0", "0", "24"])
 
     # The client area is 635 x 436 logical pixels at every scale.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "platform/clock.h"
 #include "tests/support/instants.h"
@@ -71,6 +72,31 @@ TEST(IsLeapYear, JulianThenGregorianRule) {
                         {1700, false}, {1500, true},  {1582, false}, {1584, true}, {1580, true},
                         {0, true},     {-4, true},    {-1, false},  {-100, true}, {-4000, true}};
   for (const Case& c : cases) EXPECT_EQ(ephemeris::IsLeapYear(Date(c.year, 1, 1)), c.leap) << c.year;
+}
+
+// The days of each month agree with IsValidDate: the last day is valid and
+// the one after it is not, in common, leap, Julian and Gregorian years.
+TEST(DaysInMonth, AgreesWithIsValidDate) {
+  for (int year : {-4000, -1, 0, 1500, 1582, 1600, 1700, 1900, 1992, 1993, 2000, 8000}) {
+    for (int month = 1; month <= 12; ++month) {
+      const int days = ephemeris::DaysInMonth(Date(year, month, 1));
+      SCOPED_TRACE(std::to_string(year) + "-" + std::to_string(month));
+      EXPECT_GE(days, 28);
+      EXPECT_TRUE(ephemeris::IsValidDate(Date(year, month, days)));
+      EXPECT_FALSE(ephemeris::IsValidDate(Date(year, month, days + 1)));
+    }
+  }
+  EXPECT_EQ(ephemeris::DaysInMonth(Date(1900, 2, 1)), 28);
+  EXPECT_EQ(ephemeris::DaysInMonth(Date(1500, 2, 1)), 29);
+}
+
+// Only 1582 October 5 to 14 lie in the reform's gap.
+TEST(IsReformGapDay, TheTenDaysLeftOut) {
+  EXPECT_FALSE(ephemeris::IsReformGapDay(Date(1582, 10, 4)));
+  for (int day = 5; day <= 14; ++day) EXPECT_TRUE(ephemeris::IsReformGapDay(Date(1582, 10, day))) << day;
+  EXPECT_FALSE(ephemeris::IsReformGapDay(Date(1582, 10, 15)));
+  EXPECT_FALSE(ephemeris::IsReformGapDay(Date(1583, 10, 10)));
+  EXPECT_FALSE(ephemeris::IsReformGapDay(Date(1582, 9, 10)));
 }
 
 TEST(DayOfYear, Examples) {

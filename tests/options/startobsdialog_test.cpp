@@ -1,10 +1,11 @@
 // The start date and time dialog, driven through its real controls: what it
-// shows, how it reads typed text back (leniently, without range checks), and
-// its layout.
+// shows, how it reads typed text back (leniently), the instants it refuses at
+// OK, and its layout.
 #include "options/startobsdialog.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "tests/support/instants.h"
 #include "tests/support/scripteddriver.h"
 #include "tests/support/shotpath.h"
+#include "tools/moons/moonsargs.h"
 
 namespace {
 
@@ -114,8 +116,8 @@ TEST(StartObsDialog, EscapeActsAsCancel) {
   EXPECT_TRUE(SameInstant(t, before));
 }
 
-// One field typed over, and what OK stores. Every other field keeps the
-// value it showed.
+// One field typed over with a value the checks let through, and what OK
+// stores. Every other field keeps the value it showed.
 struct TypedCase {
   const char* what;
   int id;
@@ -123,19 +125,18 @@ struct TypedCase {
   std::function<void(const ephemeris::ObsDateTime&)> check;
 };
 
-TEST(StartObsDialog, OkStoresWhatWasTypedWithoutRangeChecks) {
+TEST(StartObsDialog, OkStoresWhatTheLenientConversionsRead) {
   const std::vector<TypedCase> cases = {
       {"emptied year", kYear, "", [](auto& t) { EXPECT_EQ(t.year, 0); }},
-      {"month 13", kMonth, "13", [](auto& t) { EXPECT_EQ(t.month, 13); }},
-      {"month 99", kMonth, "99", [](auto& t) { EXPECT_EQ(t.month, 99); }},
-      {"month -1", kMonth, "-1", [](auto& t) { EXPECT_EQ(t.month, -1); }},
-      {"day 0", kDay, "0", [](auto& t) { EXPECT_EQ(t.day, 0); }},
-      {"hour 77", kHour, "77", [](auto& t) { EXPECT_EQ(t.time.hour, 77); }},
+      {"year 1800", kYear, "1800", [](auto& t) { EXPECT_EQ(t.year, 1800); }},
+      {"year -50", kYear, "-50", [](auto& t) { EXPECT_EQ(t.year, -50); }},
       {"minute x", kMinute, "x", [](auto& t) { EXPECT_EQ(t.time.minute, 0); }},
       {"second .5", kSecond, ".5", [](auto& t) { EXPECT_EQ(t.time.second, 0.5f); }},
       {"second 7.", kSecond, "7.", [](auto& t) { EXPECT_EQ(t.time.second, 7.0f); }},
-      {"interval abc", kInterval, "abc", [](auto& t) { EXPECT_EQ(t.interval, 0.0f); }},
+      {"second 59.99", kSecond, "59.99", [](auto& t) { EXPECT_EQ(t.time.second, 59.99f); }},
       {"interval 0.1", kInterval, "0.1", [](auto& t) { EXPECT_EQ(t.interval, 0.1f); }},
+      {"interval 0", kInterval, "0", [](auto& t) { EXPECT_EQ(t.interval, 0.0f); }},
+      {"negative interval", kInterval, "-6", [](auto& t) { EXPECT_EQ(t.interval, -6.0f); }},
       {"year with a leading blank", kYear, " 999", [](auto& t) { EXPECT_EQ(t.year, 999); }},
       {"year with a trailing blank", kYear, "999 ", [](auto& t) { EXPECT_EQ(t.year, 0); }},
       {"year $7D0 in hexadecimal", kYear, "$7D0", [](auto& t) { EXPECT_EQ(t.year, 2000); }},
@@ -178,19 +179,6 @@ TEST(StartObsDialog, OkStoresWhatWasTypedWithoutRangeChecks) {
   }
 }
 
-TEST(StartObsDialog, StoredDateIsLaterInvalid) {
-  ephemeris::ObsDateTime t = Instant(2010, 6, 15, 0, 0, 0.0f, 24.0f);
-  ScriptedDriver driver;
-  driver.Dialog("STARTOBS", [](DialogSession& s) {
-    s.Type(kMonth, "13");
-    s.Click(platform::kIdOk);
-  });
-  StartObsDialog dialog(nullptr, t);
-  dialog.Execute();
-  EXPECT_FALSE(ephemeris::IsValidDate(t));
-  EXPECT_EQ(ephemeris::JulianDay(t), -1.0L);
-}
-
 TEST(StartObsDialog, SecondTypedAsHalfIsShownWithTwoDecimalsAtTheNextOpening) {
   ephemeris::ObsDateTime t = Instant(2010, 6, 15, 0, 0, 0.0f, 24.0f);
   ScriptedDriver driver;
@@ -211,19 +199,162 @@ TEST(StartObsDialog, SecondTypedAsHalfIsShownWithTwoDecimalsAtTheNextOpening) {
 }
 
 // Regression: a typed value beyond the range of a 32-bit float used to be
-// stored as an infinite interval; it reads as 0 like any overflowing text.
-TEST(StartObsDialog, IntervalBeyondTheFloatRangeReadsAsZero) {
-  ephemeris::ObsDateTime t = Instant(2010, 6, 15, 0, 0, 0.0f, 24.0f);
+// stored as infinite; a second beyond it reads as 0 like any overflowing text
+// (an interval beyond it is refused, below).
+TEST(StartObsDialog, SecondBeyondTheFloatRangeReadsAsZero) {
+  ephemeris::ObsDateTime t = Instant(2010, 6, 15, 0, 0, 30.0f, 24.0f);
   ScriptedDriver driver;
   driver.Dialog("STARTOBS", [](DialogSession& s) {
-    s.Type(kInterval, "1e39");
     s.Type(kSecond, "-1e39");
     s.Click(platform::kIdOk);
   });
   StartObsDialog dialog(nullptr, t);
   dialog.Execute();
-  EXPECT_EQ(t.interval, 0.0f);
+  EXPECT_TRUE(dialog.accepted);
   EXPECT_EQ(t.time.second, 0.0f);
+  EXPECT_EQ(t.interval, 24.0f);
+}
+
+// Fields typed over at OK, and the refusal that names the first wrong value
+// in the order 301 to 307.
+struct RefusedCase {
+  const char* what;
+  ephemeris::ObsDateTime shown;  // what the dialog opens with
+  std::vector<std::pair<int, const char*>> typed;
+  const char* message;
+};
+
+const std::vector<RefusedCase>& RefusedCases() {
+  static const std::vector<RefusedCase> cases = {
+      {"February 30, 1993", Instant(1993, 2, 1), {{kDay, "30"}}, "Day Must be in Range 1..28"},
+      {"year 9000", Instant(2010, 6, 15), {{kYear, "9000"}}, "Year Must be in Range -4000..8000"},
+      {"year -4001 shown whole", Instant(-4001, 6, 15), {}, "Year Must be in Range -4000..8000"},
+      {"year 8001 shown whole", Instant(8001, 1, 1), {}, "Year Must be in Range -4000..8000"},
+      {"month 13", Instant(2010, 6, 15), {{kMonth, "13"}}, "Month Must be in Range 1..12"},
+      {"month 99", Instant(2010, 6, 15), {{kMonth, "99"}}, "Month Must be in Range 1..12"},
+      {"month -1", Instant(2010, 6, 15), {{kMonth, "-1"}}, "Month Must be in Range 1..12"},
+      {"month emptied", Instant(2010, 6, 15), {{kMonth, ""}}, "Month Must be in Range 1..12"},
+      {"month 13 with hour 25", Instant(1992, 1, 16),
+       {{kMonth, "13"}, {kHour, "25"}}, "Month Must be in Range 1..12"},
+      {"year 9000 with day 40", Instant(2010, 6, 15),
+       {{kYear, "9000"}, {kDay, "40"}}, "Year Must be in Range -4000..8000"},
+      {"day 0", Instant(2010, 6, 15), {{kDay, "0"}}, "Day Must be in Range 1..30"},
+      {"day 31 of April", Instant(2010, 4, 1), {{kDay, "31"}}, "Day Must be in Range 1..30"},
+      {"day 32 of January", Instant(2010, 1, 1), {{kDay, "32"}}, "Day Must be in Range 1..31"},
+      {"February 29 of 1900", Instant(1900, 2, 1), {{kDay, "29"}}, "Day Must be in Range 1..28"},
+      {"February 30 of 2000", Instant(2000, 2, 1), {{kDay, "30"}}, "Day Must be in Range 1..29"},
+      {"February 30 of 1500", Instant(1500, 2, 1), {{kDay, "30"}}, "Day Must be in Range 1..29"},
+      {"October 10, 1582", Instant(1582, 10, 1), {{kDay, "10"}}, "Day Must be 1..4 or 15..31"},
+      {"October 5, 1582", Instant(1582, 10, 1), {{kDay, "5"}}, "Day Must be 1..4 or 15..31"},
+      {"October 14, 1582", Instant(1582, 10, 1), {{kDay, "14"}}, "Day Must be 1..4 or 15..31"},
+      {"October 32, 1582", Instant(1582, 10, 1), {{kDay, "32"}}, "Day Must be 1..4 or 15..31"},
+      {"hour 24", Instant(2010, 6, 15), {{kHour, "24"}}, "Hour Must be in Range 0..23"},
+      {"hour 77", Instant(2010, 6, 15), {{kHour, "77"}}, "Hour Must be in Range 0..23"},
+      {"hour -1", Instant(2010, 6, 15), {{kHour, "-1"}}, "Hour Must be in Range 0..23"},
+      {"minute 60", Instant(2010, 6, 15), {{kMinute, "60"}}, "Minute Must be in Range 0..59"},
+      {"minute -1", Instant(2010, 6, 15), {{kMinute, "-1"}}, "Minute Must be in Range 0..59"},
+      {"second 60", Instant(2010, 6, 15), {{kSecond, "60"}}, "Second Must be in Range 0..59.99"},
+      {"second -0.5", Instant(2010, 6, 15), {{kSecond, "-0.5"}}, "Second Must be in Range 0..59.99"},
+      {"second 1e2", Instant(2010, 6, 15), {{kSecond, "1e2"}}, "Second Must be in Range 0..59.99"},
+      {"interval emptied", Instant(2010, 6, 15), {{kInterval, ""}}, "Interval Must be a Number of Hours"},
+      {"interval abc", Instant(2010, 6, 15), {{kInterval, "abc"}}, "Interval Must be a Number of Hours"},
+      {"interval 1..2", Instant(2010, 6, 15), {{kInterval, "1..2"}}, "Interval Must be a Number of Hours"},
+      {"interval 1e39", Instant(2010, 6, 15), {{kInterval, "1e39"}}, "Interval Must be a Number of Hours"},
+  };
+  return cases;
+}
+
+// Regression: an impossible start instant (February 30, month 13, hour 25,
+// an interval of letters) used to be stored and left the view at Julian Day
+// -1 with a Next that never moved. OK refuses it with a stop box; the same
+// dialog stays with what was typed, and the record is unchanged.
+TEST(StartObsDialog, ImpossibleStartInstantIsRefused) {
+  for (const RefusedCase& c : RefusedCases()) {
+    SCOPED_TRACE(c.what);
+    ephemeris::ObsDateTime t = c.shown;
+    t.interval = 24.0f;
+    const ephemeris::ObsDateTime before = t;
+    std::vector<std::pair<int, std::string>> shownAfterBox;
+    ScriptedDriver driver;
+    driver.Dialog("STARTOBS", [&](DialogSession& s) {
+      for (const auto& [id, text] : c.typed) s.Type(id, text);
+      s.Click(platform::kIdOk);
+      // The box has been answered; the dialog is still there with the texts.
+      for (const auto& [id, text] : c.typed) shownAfterBox.emplace_back(id, s.Text(id));
+      s.Click(platform::kIdCancel);
+    });
+    driver.Box(platform::kIdOk, [&](const testsupport::MessageBoxCall& call) {
+      EXPECT_EQ(call.text, c.message);
+      EXPECT_EQ(call.caption, "Invalid Input");
+      EXPECT_EQ(call.Buttons(), platform::kMbOk);
+      EXPECT_EQ(call.Icon(), platform::kMbIconStop);
+    });
+    StartObsDialog dialog(nullptr, t);
+    EXPECT_EQ(dialog.Execute(), platform::kIdCancel);
+    EXPECT_FALSE(dialog.accepted);
+    EXPECT_TRUE(SameInstant(t, before));
+    ASSERT_EQ(shownAfterBox.size(), c.typed.size());
+    for (std::size_t i = 0; i < c.typed.size(); ++i) {
+      EXPECT_EQ(shownAfterBox[i].second, c.typed[i].second) << "field " << c.typed[i].first;
+    }
+  }
+}
+
+// After a refusal the corrected value is taken at the next OK.
+TEST(StartObsDialog, CorrectedValueIsTakenAfterARefusal) {
+  ephemeris::ObsDateTime t = Instant(1993, 2, 1, 0, 0, 0.0f, 24.0f);
+  ScriptedDriver driver;
+  driver.Dialog("STARTOBS", [](DialogSession& s) {
+    s.Type(kDay, "30");
+    s.Type(kInterval, "abc");
+    s.Click(platform::kIdOk);  // the day is refused first
+    s.Type(kDay, "28");
+    s.Click(platform::kIdOk);  // then the interval
+    s.Type(kInterval, "12");
+    s.Click(platform::kIdOk);
+  });
+  driver.Box("Day Must be in Range 1..28", "Invalid Input", platform::kIdOk);
+  driver.Box("Interval Must be a Number of Hours", "Invalid Input", platform::kIdOk);
+  StartObsDialog dialog(nullptr, t);
+  EXPECT_EQ(dialog.Execute(), platform::kIdOk);
+  EXPECT_TRUE(dialog.accepted);
+  EXPECT_TRUE(SameInstant(t, Instant(1993, 2, 28, 0, 0, 0.0f, 12.0f)));
+}
+
+// The start dialog and the answer key accept the same instants: each case is
+// shown in the dialog and confirmed as it stands, and written for
+// taldris-moons --start.
+TEST(StartObsDialog, AcceptsTheInstantsTheAnswerKeyAccepts) {
+  const ephemeris::ObsDateTime cases[] = {
+      Instant(1993, 2, 30),  Instant(1993, 2, 28),          Instant(1992, 2, 29),
+      Instant(1900, 2, 29),  Instant(2000, 2, 29),          Instant(1500, 2, 29),
+      Instant(1582, 10, 4),  Instant(1582, 10, 5),          Instant(1582, 10, 14),
+      Instant(1582, 10, 15), Instant(-4000, 1, 1),          Instant(-4001, 12, 31),
+      Instant(8000, 12, 31, 23, 59, 59.99f), Instant(8001, 1, 1), Instant(1993, 13, 1),
+      Instant(1993, 1, 0),   Instant(1993, 1, 1, 24, 0),    Instant(1993, 1, 1, 23, 60),
+      Instant(1993, 1, 1, 0, 0, 60.0f), Instant(-44, 3, 15, 12, 30, 15.5f),
+  };
+  for (const ephemeris::ObsDateTime& c : cases) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%d-%02d-%02dT%02d:%02d:%05.2f", c.year, c.month, c.day,
+                  c.time.hour, c.time.minute, static_cast<double>(c.time.second));
+    SCOPED_TRACE(text);
+    ephemeris::CalendarDateTime parsed{};
+    std::string why;
+    const bool keyAccepts = moons::ParseInstant(text, parsed, why);
+
+    ephemeris::ObsDateTime t = c;
+    ScriptedDriver driver;
+    driver.Dialog("STARTOBS", [&](DialogSession& s) {
+      s.Click(platform::kIdOk);
+      if (!driver.boxes.empty()) s.Click(platform::kIdCancel);
+    });
+    driver.Box(platform::kIdOk);
+    driver.AllowUnusedSteps();
+    StartObsDialog dialog(nullptr, t);
+    dialog.Execute();
+    EXPECT_EQ(dialog.accepted, keyAccepts) << why;
+  }
 }
 
 TEST(StartObsDialog, TabOrderFollowsTheTemplate) {

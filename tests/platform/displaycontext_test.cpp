@@ -69,9 +69,15 @@ TEST_F(DrawTest, StockBrushesFillWithRightAndBottomExclusive) {
     const test::Image image = Image();
     EXPECT_EQ(Count(image, c.rect, c.color), c.rect.Width() * c.rect.Height());
     // Just outside: right column and bottom row untouched.
-    if (c.rect.right < 64) EXPECT_EQ(image.At(c.rect.right, c.rect.top), background);
-    if (c.rect.bottom < 48) EXPECT_EQ(image.At(c.rect.left, c.rect.bottom), background);
-    if (c.rect.left > 0) EXPECT_EQ(image.At(c.rect.left - 1, c.rect.top), background);
+    if (c.rect.right < 64) {
+      EXPECT_EQ(image.At(c.rect.right, c.rect.top), background);
+    }
+    if (c.rect.bottom < 48) {
+      EXPECT_EQ(image.At(c.rect.left, c.rect.bottom), background);
+    }
+    if (c.rect.left > 0) {
+      EXPECT_EQ(image.At(c.rect.left - 1, c.rect.top), background);
+    }
   }
 }
 

@@ -162,7 +162,9 @@ TEST_F(HiDpi, TextIsDrawnWithinItsLogicalCell) {
   for (int y = 0; y < 40; ++y) {
     for (int x = 0; x < 60; ++x) {
       const bool inCell = x >= 2 && x < 2 + extent.width && y >= 2 && y < 2 + extent.height;
-      if (!inCell) ASSERT_EQ(logical.At(x, y), (Rgb{192, 192, 192})) << x << "," << y;
+      if (!inCell) {
+        ASSERT_EQ(logical.At(x, y), (Rgb{192, 192, 192})) << x << "," << y;
+      }
       if (inCell && logical.At(x, y) == Rgb{0, 0, 0}) ++black;
     }
   }

@@ -2,6 +2,7 @@
 // ground after it, read from their files on every paint.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -127,6 +128,39 @@ TEST_F(MainWindowPaint, DirectoryPathJoinsTheFileName) {
     ProcessEvents();
   }
   EXPECT_TRUE(driver.AllStepsUsed());
+}
+
+// The bitmap path is built in at most 92 characters: a folder of 78, 79 or
+// 80 characters, the separator and a 12-character name make 91, 92 and 93;
+// the first two are used whole, the third loses its last character.
+TEST_F(MainWindowPaint, BitmapPathIsCutAt92Characters) {
+  struct Case {
+    std::size_t folderLength;
+    std::string shownPath;
+  };
+  const std::string name = "nosuch12.bmp";
+  const Case cases[] = {
+      {78, std::string(78, 'd') + "\\" + name},
+      {79, std::string(79, 'd') + "\\" + name},
+      {80, std::string(80, 'd') + "\\" + name.substr(0, 11)},
+  };
+  testsupport::ScriptedDriver driver;
+  driver.AllowUnusedSteps();
+  App().Start();
+  ProcessEvents();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folderLength + 13);
+    ASSERT_LT(c.folderLength, sizeof MainState().options.DirectoryPath);
+    std::memset(MainState().options.DirectoryPath, 0, sizeof MainState().options.DirectoryPath);
+    std::memset(MainState().options.DirectoryPath, 'd', c.folderLength);
+    std::strcpy(MainState().options.LogoBitmap256, name.c_str());
+    EXPECT_EQ(c.shownPath.size(), std::min<std::size_t>(c.folderLength + 13, 92));
+    driver.Box("Cannot Locate File \r\n" + c.shownPath + "\r\nIOResult = 2", "BMP File Error",
+               platform::kIdOk);
+    Main().Invalidate();
+    ProcessEvents();
+    EXPECT_TRUE(driver.AllStepsUsed());
+  }
 }
 
 TEST_F(MainWindowPaint, PicturesInTheDirectoryPathAreFound) {

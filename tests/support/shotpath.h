@@ -1,22 +1,27 @@
 // Where tests save pictures of windows: the folder named by
-// TALDRIS_SCREENSHOT_DIR, else a folder in the system's temporary folder, so
-// that a test run never leaves pictures among the sources or the build.
+// TALDRIS_SCREENSHOT_DIR when a person asks for them, else the test
+// program's own scratch folder, removed when the program ends, so that a test
+// run never writes among the sources, the build or a folder that parallel
+// runs share.
 #pragma once
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "tests/support/workingfolder.h"
+
 namespace testsupport {
 
 // The path for the picture `name`; makes the folder when it is missing.
 inline std::string ShotPath(const std::string& name) {
   const char* shots = std::getenv("TALDRIS_SCREENSHOT_DIR");
-  const std::filesystem::path folder =
-      shots && *shots ? std::filesystem::path(shots)
-                       : std::filesystem::temp_directory_path() / "taldris-shots";
-  std::filesystem::create_directories(folder);
-  return (folder / name).string();
+  if (shots && *shots) {
+    std::filesystem::create_directories(shots);
+    return (std::filesystem::path(shots) / name).string();
+  }
+  static const TempFolder scratch;
+  return scratch.PathOf(name);
 }
 
 }  // namespace testsupport

@@ -158,5 +158,25 @@ TEST_F(CloudsTest, LaterStartWhileCloudedKeepsCloudsAndMagnification) {
   EXPECT_EQ(View().Shown().dateLine, " January 6, 1993 ");
 }
 
+// A later Start makes no cloud draw: on a clear view with every draw sure to
+// cloud (clouds on at 100 percent), Start after Start leaves it clear at its
+// magnification, its caption drawn for each new instant.
+TEST_F(CloudsTest, LaterStartsOnAClearViewMakeNoCloudDraw) {
+  OpenWithClouds(1, 100);
+  MainState().options.AllowRestart = 1;
+  Click(ObservationWindow::kId300X);
+  ASSERT_EQ(View().CurrentViewState(), ViewState::View300X);
+  const char* dateLines[] = {" January 5, 1993 ", " January 2, 1993 ", " December 16, 1992 ",
+                             " March 1, 2024 "};
+  const ephemeris::ObsDateTime starts[] = {Instant(1993, 1, 5), Instant(1993, 1, 2),
+                                           Instant(1992, 12, 16), Instant(2024, 3, 1)};
+  for (std::size_t i = 0; i < std::size(starts); ++i) {
+    ConfirmStart(starts[i]);
+    EXPECT_EQ(View().CurrentViewState(), ViewState::View300X) << dateLines[i];
+    EXPECT_EQ(View().Shown().dateLine, dateLines[i]);
+    EXPECT_EQ(View().Shown().caption, " 300X ") << dateLines[i];
+  }
+}
+
 }  // namespace
 }  // namespace telescopetest

@@ -121,6 +121,34 @@ TEST_F(MeasureTest, WideReadoutsTakeMoreColumnsAndTheReleaseLeavesNoTailOfThem) 
   EXPECT_TRUE(ReadoutShows(" X:  300, Y:  200 ", "X= 0.55E,   R= 1.88 "));
 }
 
+// Regression: each readout line used to be drawn over a white cell only as
+// wide as its own text, so a narrower line left the right end of the one
+// before on the screen while dragging. Each pair of moves goes from wider
+// lines to narrower ones; the box then shows the new lines alone.
+TEST_F(MeasureTest, ReadoutsLeaveNoRemnantsWhileDragging) {
+  struct Drag {
+    int fromX, fromY, toX, toY;
+    const char* xyLine;
+    const char* distanceLine;
+  };
+  const Drag drags[] = {
+      {-20000, 164, 300, 200, " X:  300, Y:  200 ", "X= 0.55E,   R= 1.88 "},
+      {311, 164, 311, 99, " X:  311, Y:   99 ", "X= 0.00W,   R= 3.25 "},
+      {0, 0, 400, 150, " X:  400, Y:  150 ", "X= 4.45W,   R= 4.50 "},
+  };
+  for (const Drag& d : drags) {
+    SCOPED_TRACE(d.xyLine);
+    Press(d.fromX, d.fromY);
+    Move(d.fromX, d.fromY);
+    Move(d.toX, d.toY);
+    EXPECT_EQ(View().Shown().xyLine, d.xyLine);
+    EXPECT_EQ(View().Shown().distanceLine, d.distanceLine);
+    EXPECT_TRUE(ReadoutShows(d.xyLine, d.distanceLine));
+    Release(d.toX, d.toY);
+    EXPECT_TRUE(ReadoutShows(d.xyLine, d.distanceLine));
+  }
+}
+
 TEST_F(MeasureTest, DragBelowOrRightOfTheFieldBlanksTheReadoutsAndKeepsTheLabel) {
   // Io's dot at 100X.
   Press(277, 166);

@@ -262,6 +262,62 @@ TEST_F(ViewTest, NextStepsTheInstantByTheInterval) {
   }
 }
 
+// A start near an end of the years -4000 to 8000, a Next that stays within
+// them, and the Next that would leave them.
+struct EdgeCase {
+  const char* name;
+  ephemeris::ObsDateTime start;
+  const char* dateLineAtTheEdge;
+};
+const EdgeCase kEdges[] = {
+    {"forward into 8001", Instant(8000, 12, 30, 12, 0, 0.0f, 24.0f), " December 31, 8000 "},
+    {"backward into -4001", Instant(-4000, 1, 2, 12, 0, 0.0f, -24.0f), " January 1, -4000 "},
+    {"an hour short of midnight", Instant(8000, 12, 31, 22, 0, 0.0f, 1.0f), " December 31, 8000 "},
+};
+
+// Regression: Next used to carry the instant past the years -4000 to 8000,
+// into dates the program calls invalid (Julian Day -1), after which Next
+// never moved again. At the edge Next beeps and the view stays as it is: no
+// step, no cloud draw, no redraw.
+TEST_F(ViewTest, NextNeverCarriesTheInstantOutsideTheYearRange) {
+  StartProgram();
+  for (const EdgeCase& c : kEdges) {
+    SCOPED_TRACE(c.name);
+    MainState().options.IncludeClouds = 0;
+    ConfirmStart(c.start);
+    Next();
+    ASSERT_EQ(View().Shown().dateLine, c.dateLineAtTheEdge);
+    const ephemeris::ObsDateTime atTheEdge = View().CurrentInstant();
+    const ShownTexts shown = View().Shown();
+    const Image picture = Picture();
+    // Every further Next would cloud the view if it got as far as the draw.
+    MainState().options.IncludeClouds = 1;
+    MainState().options.PercentCloudy = 100;
+    for (int i = 0; i < 3; ++i) {
+      const int beeps = platform::test::BeepCount();
+      Next();
+      EXPECT_EQ(platform::test::BeepCount(), beeps + 1);
+    }
+    EXPECT_TRUE(testsupport::SameInstant(View().CurrentInstant(), atTheEdge));
+    EXPECT_NE(View().CurrentViewState(), ViewState::Clouded);
+    EXPECT_EQ(View().Shown().dateLine, shown.dateLine);
+    EXPECT_EQ(View().Shown().utLine, shown.utLine);
+    EXPECT_EQ(View().Shown().jdLine, shown.jdLine);
+    EXPECT_TRUE(Picture().pixels == picture.pixels);
+  }
+}
+
+// An interval far beyond the years' span is refused the same way.
+TEST_F(ViewTest, NextWithAHugeIntervalBeepsAndStays) {
+  StartProgram();
+  MainState().options.IncludeClouds = 0;
+  ConfirmStart(Instant(1993, 1, 5, 0, 0, 0.0f, 1e30f));
+  const int beeps = platform::test::BeepCount();
+  Next();
+  EXPECT_EQ(platform::test::BeepCount(), beeps + 1);
+  EXPECT_EQ(View().Shown().dateLine, " January 5, 1993 ");
+}
+
 TEST_F(ViewTest, ZeroIntervalKeepsTheInstantOverManyNexts) {
   StartProgram();
   MainState().options.IncludeClouds = 0;

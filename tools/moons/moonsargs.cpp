@@ -89,7 +89,7 @@ bool ParseInstant(const std::string& text, ephemeris::CalendarDateTime& instant,
       return false;
     }
   }
-  if (year < -4000 || year > 8000) {
+  if (year < ephemeris::kFirstYear || year > ephemeris::kLastYear) {
     why = "the year must lie within -4000 and 8000";
     return false;
   }
@@ -97,7 +97,7 @@ bool ParseInstant(const std::string& text, ephemeris::CalendarDateTime& instant,
                                         static_cast<std::int8_t>(day),
                                         {static_cast<std::int8_t>(hour), static_cast<std::int8_t>(minute),
                                          static_cast<float>(second)}};
-  if (month < 1 || month > 12 || !ephemeris::IsValidDate(instant)) {
+  if (month < 1 || month > 12 || !ephemeris::IsValidDate(instant) || ephemeris::IsReformGapDay(instant)) {
     why = "no such date in the calendar";
     return false;
   }

@@ -39,7 +39,8 @@ struct ParseResult {
 ParseResult ParseMoonsArgs(const std::vector<std::string>& args);
 
 // Reads a UT instant written YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS[.fff]]
-// (astronomical year numbering, -4000 to 8000). On failure returns false and
+// (astronomical year numbering, -4000 to 8000; 1582 October 5 to 14, which
+// the Gregorian reform left out, are no dates). On failure returns false and
 // says why in `why`.
 bool ParseInstant(const std::string& text, ephemeris::CalendarDateTime& instant, std::string& why);
 
