@@ -3,6 +3,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QBitmap>
 #include <QMenuBar>
 #include <QLayout>
 #include <QMouseEvent>
@@ -232,6 +236,31 @@ Point CursorHotSpot(int id) {
 }
 
 int CurrentCursorId() { return CurrentCursor()->Id(); }
+
+std::vector<std::string> ShownCursorPixels() {
+  std::vector<std::string> rows;
+  const QCursor* shown = QGuiApplication::overrideCursor();
+  if (!shown || shown->shape() != Qt::BitmapCursor) return rows;
+  // Read by colour, not by bit index: in a bitmap, black (color1) is a set bit.
+  const QImage bits = shown->bitmap().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage mask = shown->mask().toImage().convertToFormat(QImage::Format_RGB32);
+  for (int y = 0; y < bits.height(); ++y) {
+    std::string row;
+    for (int x = 0; x < bits.width(); ++x) {
+      const bool b = qGray(bits.pixel(x, y)) < 128;
+      const bool m = x < mask.width() && y < mask.height() && qGray(mask.pixel(x, y)) < 128;
+      row += m ? (b ? 'o' : '#') : (b ? '?' : '.');
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+Point ShownCursorHotSpot() {
+  const QCursor* shown = QGuiApplication::overrideCursor();
+  if (!shown) return {};
+  return Point{shown->hotSpot().x(), shown->hotSpot().y()};
+}
 
 bool HasMouseCapture(const Window& window) { return detail::CaptureWindow() == &window; }
 

@@ -165,6 +165,12 @@ std::vector<std::string> CursorPixels(int id);
 Point CursorHotSpot(int id);
 // The cursor id now shown (0: the arrow).
 int CurrentCursorId();
+// The cursor Qt shows now as it was built, read back from its bitmap and
+// mask: '.' transparent, '#' white, 'o' black, '?' the undefined bitmap 1
+// with mask 0; empty while the arrow is shown. Its hot spot and the device
+// pixels per cell of its picture.
+std::vector<std::string> ShownCursorPixels();
+Point ShownCursorHotSpot();
 // Whether the window holds the mouse capture the program asked for (the
 // platform keeps track of it even where the display cannot grab the mouse).
 bool HasMouseCapture(const Window& window);

@@ -36,6 +36,29 @@ TEST(Cursor, MeasuringCrosshairHasItsShapeAndHotSpot) {
   EXPECT_TRUE(test::CursorPixels(201).empty());
 }
 
+// The cursor reached Qt as an opaque black square with the crosshair's
+// strokes transparent: its bitmap and mask were read with inverted bits.
+// What Qt shows must be the template, white where it draws, clear elsewhere.
+TEST(Cursor, MeasuringCursorNotInverted) {
+  Cursor* saved = SetCursor(Cursor::Load(200));
+  const std::vector<std::string> shown = test::ShownCursorPixels();
+  const Point hot = test::ShownCursorHotSpot();
+  SetCursor(saved);
+  const std::vector<std::string> rows = test::CursorPixels(200);
+  ASSERT_EQ(shown.size(), rows.size());
+  int white = 0;
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    ASSERT_EQ(shown[y].size(), rows[y].size());
+    for (std::size_t x = 0; x < rows[y].size(); ++x) {
+      EXPECT_EQ(shown[y][x], rows[y][x]) << "cell " << x << "," << y;
+      white += shown[y][x] == '#';
+    }
+  }
+  EXPECT_EQ(white, 36);
+  EXPECT_EQ(hot, (Point{15, 14}));
+  EXPECT_TRUE(test::ShownCursorPixels().empty());  // the arrow again
+}
+
 TEST(Cursor, SetCursorReturnsThePreviousOne) {
   Cursor* cross = Cursor::Load(200);
   ASSERT_NE(cross, nullptr);
