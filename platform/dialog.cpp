@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <map>
 
+#include "platform/framehints.h"
 #include "platform/resourcesqt.h"
 #include "platform/systemfont.h"
 #include "platform/testseam.h"
@@ -119,7 +120,7 @@ struct DialogRun {
     const DialogTemplate& t = dialog.Template();
     const BaseUnits units = DialogBaseUnits();
     widget = new DialogWidget(dialog, parentWidget);
-    widget->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    widget->setWindowFlags(ModalFrameFlags(t.style & kWsSysMenu));
     widget->setWindowTitle(ToQt(t.caption));
     widget->setFont(SystemFont());
     widget->setModal(true);
@@ -248,7 +249,11 @@ int Dialog::Execute() {
   }
   if (!run.ended) {
     if (test::ModalDriver* driver = test::InstalledModalDriver()) {
+      // Shown and active, as a modal dialog on the screen is: its focused
+      // control has the keyboard focus and shows it.
       run.widget->show();
+      run.widget->activateWindow();
+      QCoreApplication::processEvents();
       test::DialogSession session(*this);
       driver->OnDialog(session);
       if (!run.ended) {
@@ -354,6 +359,22 @@ int QtKey(Key key) {
       return Qt::Key_Backtab;
     case Key::Space:
       return Qt::Key_Space;
+    case Key::Up:
+      return Qt::Key_Up;
+    case Key::Down:
+      return Qt::Key_Down;
+    case Key::Left:
+      return Qt::Key_Left;
+    case Key::Right:
+      return Qt::Key_Right;
+    case Key::PageUp:
+      return Qt::Key_PageUp;
+    case Key::PageDown:
+      return Qt::Key_PageDown;
+    case Key::Home:
+      return Qt::Key_Home;
+    case Key::End:
+      return Qt::Key_End;
   }
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "platform/messagebox.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/constants.h"
+#include "platform/framehints.h"
 #include "platform/systemfont.h"
 #include "platform/testseam.h"
 #include "platform/window.h"
@@ -42,6 +44,32 @@ QString BoxText(std::string_view text) {
   }
   return out;
 }
+
+// A message box that shows its text exactly as given, is wide enough for
+// its caption, and when its frame is closed answers as its style says.
+class PlainMessageBox : public QMessageBox {
+ public:
+  PlainMessageBox(Icon icon, const QString& caption, const QString& text, QWidget* parent)
+      : QMessageBox(icon, caption, text, QMessageBox::NoButton, parent) {
+    setTextFormat(Qt::PlainText);
+    // A message box has a system menu, so its frame offers the close button.
+    setWindowFlags(detail::ModalFrameFlags(true));
+  }
+  bool closedByFrame = false;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);  // sizes the box to its text and buttons
+    const int room = detail::CaptionRoom(windowTitle());
+    if (width() < room) setFixedSize(room, height());
+  }
+  void closeEvent(QCloseEvent* event) override {
+    // Qt would refuse the close of a box without an escape button.
+    closedByFrame = true;
+    event->accept();
+    done(0);
+  }
+};
 
 QMessageBox::StandardButton StandardButtonFor(int id) {
   switch (id) {
@@ -90,7 +118,7 @@ int MessageBox(Window* owner, std::string_view text, std::string_view caption, s
     default:
       break;
   }
-  QMessageBox box(icon, detail::ToQt(caption), BoxText(text), QMessageBox::NoButton, parent);
+  PlainMessageBox box(icon, detail::ToQt(caption), BoxText(text), parent);
   box.setFont(detail::SystemFont());
   const MessageBoxButtons layout = ButtonsForStyle(style);
   std::vector<std::pair<QPushButton*, int>> buttons;
@@ -101,6 +129,7 @@ int MessageBox(Window* owner, std::string_view text, std::string_view caption, s
     if (id == layout.escapeId) box.setEscapeButton(button);
   }
   box.exec();
+  if (box.closedByFrame) return layout.closeAnswer;
   QAbstractButton* clicked = box.clickedButton();
   for (const auto& [button, id] : buttons) {
     if (clicked && clicked == button) return id;

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <cmath>
@@ -135,6 +136,16 @@ void MouseMove(Window& window, int x, int y) { SendMouse(window, QEvent::MouseMo
 void MouseUp(Window& window, int x, int y) { SendMouse(window, QEvent::MouseButtonRelease, QPointF(x, y)); }
 void MouseDownBetweenPixels(Window& window, double x, double y) {
   SendMouse(window, QEvent::MouseButtonPress, QPointF(x, y));
+}
+
+void Wheel(Window& window, int notches, bool horizontal) {
+  WindowImpl* impl = WindowImpl::Of(window);
+  if (!impl || !impl->client) return;
+  const QPointF at(impl->client->width() / 2.0, impl->client->height() / 2.0);
+  const QPoint angle = horizontal ? QPoint(120 * notches, 0) : QPoint(0, 120 * notches);
+  QWheelEvent event(at, impl->client->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(impl->client, &event);
 }
 
 void RequestClose(Window& window) {

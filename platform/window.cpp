@@ -23,6 +23,7 @@
 #include "platform/displaycontext.h"
 #include "platform/resourcesqt.h"
 #include "platform/resourcetypes.h"
+#include "platform/scrollinput.h"
 #include "platform/systemfont.h"
 #include "platform/windowimpl.h"
 
@@ -489,6 +490,7 @@ bool Window::Create() {
                             impl_->vBar ? impl_->vBar->value() : scroller_->YPos());
       });
     }
+    detail::ScrollByWheelAndKeys(frame, client, impl.hBar, impl.vBar);
     frame->layout()->activate();
   }
   impl.ResizeBacking(impl.client->width(), impl.client->height());

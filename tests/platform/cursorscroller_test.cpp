@@ -200,4 +200,47 @@ TEST(Scroller, WindowWithoutScrollBarsHasNone) {
   test::ProcessEvents();
 }
 
+// Help windows scrolled only by their scroll bar. The wheel, the page and
+// arrow keys, Home and End move the view within the scroller's range, in its
+// units: a page is the client height in units, an arrow one unit.
+TEST_F(ScrollerTest, ScrollsByWheelAndKeysNotOnlyByScrollBar) {
+  Scroller& s = *w->GetScroller();
+  const long page = w->ClientSize().height / s.YUnit();
+  ASSERT_GT(page, 1);
+  struct Step {
+    test::Key key;
+    long y;
+  };
+  const Step steps[] = {{test::Key::PageDown, page},       {test::Key::Down, page + 1},
+                        {test::Key::Up, page},             {test::Key::End, 200},
+                        {test::Key::PageDown, 200},        {test::Key::PageUp, 200 - page},
+                        {test::Key::Home, 0},              {test::Key::Up, 0}};
+  for (const Step& step : steps) {
+    test::PressKey(*w, step.key);
+    test::ProcessEvents();
+    EXPECT_EQ(s.YPos(), step.y) << static_cast<int>(step.key);
+    EXPECT_EQ(test::ScrollBar(*w, true).value, step.y);
+  }
+  test::PressKey(*w, test::Key::Right);
+  EXPECT_EQ(s.XPos(), 1);
+  test::PressKey(*w, test::Key::Left);
+  test::PressKey(*w, test::Key::Left);
+  EXPECT_EQ(s.XPos(), 0);
+  // The wheel: towards the user scrolls down, by whole units, and back.
+  test::Wheel(*w, -1);
+  test::ProcessEvents();
+  const long notch = s.YPos();
+  EXPECT_GT(notch, 0);
+  test::Wheel(*w, -2);
+  EXPECT_EQ(s.YPos(), 3 * notch);
+  test::Wheel(*w, 3);
+  EXPECT_EQ(s.YPos(), 0);
+  test::Wheel(*w, -1, true);
+  EXPECT_GT(s.XPos(), 0);
+  // The view was painted at the scrolled origin.
+  test::Wheel(*w, -1);
+  test::ProcessEvents();
+  EXPECT_EQ(w->origins.back().y, static_cast<int>(-s.YPos() * s.YUnit()));
+}
+
 }  // namespace

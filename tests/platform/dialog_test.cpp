@@ -364,4 +364,60 @@ TEST_F(DialogTest, DialogObjectMayOutliveItsParentWindow) {
   form.reset();
 }
 
+// Dialog frames: a dialog is a fixed-size window without minimize and
+// maximize buttons, without a close button when it has no system menu, and
+// closing it through its frame acts as the cancel key.
+TEST_F(DialogTest, FrameFixedAndCloseActsAsCancel) {
+  test::ShownModal shown;
+  test::WatchNextShownModal(shown, test::ShownModalEnd::FrameClose);
+  const int result = dialog.Execute();
+  ASSERT_TRUE(shown.found);
+  EXPECT_FALSE(shown.isMessageBox);
+  EXPECT_EQ(shown.caption, "Test Form");
+  EXPECT_FALSE(shown.closeRefused);
+  EXPECT_EQ(result, kIdCancel);
+  EXPECT_EQ(dialog.log, (std::vector<std::string>{"cancel"}));
+  EXPECT_TRUE(shown.fixedSize);
+  EXPECT_FALSE(shown.minimizeButton);
+  EXPECT_FALSE(shown.maximizeButton);
+  EXPECT_FALSE(shown.closeButton);
+}
+
+// Keyboard focus was hard to see: a faint border only. The focused button
+// and check box show a dotted rectangle in the text colour around the label.
+TEST_F(DialogTest, FocusShownClearlyOnButtonsAndCheckBoxes) {
+  // Dark pixels of the focused picture that the unfocused one lacks, and
+  // how many of them alternate with light ones along one row.
+  auto focusInk = [](const test::Image& focused, const test::Image& plain) {
+    int added = 0;
+    for (int y = 0; y < focused.height; ++y) {
+      for (int x = 0; x < focused.width; ++x) {
+        const Rgb f = focused.At(x, y);
+        const Rgb p = plain.At(x, y);
+        const bool darkF = f.red + f.green + f.blue < 3 * 96;
+        const bool darkP = p.red + p.green + p.blue < 3 * 96;
+        added += darkF && !darkP;
+      }
+    }
+    return added;
+  };
+  for (int id : {kIdOk, kApplyButton, kFlagBox}) {
+    test::Image focused, plain;
+    Run([&](DialogSession& s) {
+      // Tab from the control before it, so the focus arrives as a person moves it.
+      while (s.FocusedId() != id) s.Press(Key::Tab);
+      focused = s.ControlImage(id);
+      s.Press(Key::Tab);
+      ASSERT_NE(s.FocusedId(), id);
+      plain = s.ControlImage(id);
+      s.Click(kIdCancel);
+    });
+    ASSERT_GT(focused.width, 0);
+    const Rect r{0, 0, focused.width, focused.height};
+    // A dotted rectangle round a label of a few characters: at least a
+    // quarter of the perimeter of the label's box.
+    EXPECT_GE(focusInk(focused, plain), (r.right + r.bottom) / 4) << "control " << id;
+  }
+}
+
 }  // namespace
