@@ -27,8 +27,11 @@ void Read(QWidget* modal, ShownModal& out) {
   out.size = Size{modal->width(), modal->height()};
   out.fixedSize = modal->minimumSize() == modal->maximumSize();
   const Qt::WindowFlags flags = modal->windowFlags();
-  out.minimizeButton = flags & Qt::WindowMinimizeButtonHint;
-  out.maximizeButton = flags & Qt::WindowMaximizeButtonHint;
+  // Without CustomizeWindowHint the window manager decorates the window as
+  // it likes, minimize and maximize buttons included.
+  const bool named = flags & Qt::CustomizeWindowHint;
+  out.minimizeButton = !named || (flags & Qt::WindowMinimizeButtonHint);
+  out.maximizeButton = !named || (flags & Qt::WindowMaximizeButtonHint);
   out.closeButton = flags & Qt::WindowCloseButtonHint;
   out.captionRoom = detail::CaptionRoom(modal->windowTitle());
   if (auto* box = qobject_cast<QMessageBox*>(modal)) {

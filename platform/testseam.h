@@ -191,6 +191,7 @@ struct ShownModal {
   int shownLines = 0;
   Size size;  // the window's size without its frame
   bool fixedSize = false;
+  // The buttons the window manager may put in the frame.
   bool minimizeButton = false;
   bool maximizeButton = false;
   bool closeButton = false;
