@@ -491,8 +491,11 @@ Size DialogSession::ClientSize() const {
 }
 
 Image DialogSession::ControlImage(int id) const {
+  return WidgetImage(detail::DialogRun::Control(dialog_, id));
+}
+
+Image WidgetImage(QWidget* control) {
   Image out;
-  QWidget* control = detail::DialogRun::Control(dialog_, id);
   if (!control) return out;
   QImage image = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
   // One sample per logical pixel.

@@ -83,6 +83,14 @@ int FocusedChildId(Window& window) {
   return -1;
 }
 
+Image ChildImage(Window& window, int childId) {
+  for (Window* child : window.Children()) {
+    WindowImpl* c = WindowImpl::Of(*child);
+    if (child->attr.id == childId && c->button) return WidgetImage(c->button);
+  }
+  return {};
+}
+
 void PressKey(Window& window, Key key) {
   WindowImpl* impl = WindowImpl::Of(window);
   if (!impl->frame) return;

@@ -116,6 +116,8 @@ bool ClickChild(Window& window, int childId);
 void PressKey(Window& window, Key key);
 // The id of the child that has the keyboard focus (-1: none).
 int FocusedChildId(Window& window);
+// A picture of a push button child as it is shown, in logical pixels.
+Image ChildImage(Window& window, int childId);
 // Mouse events at client coordinates of the window.
 void MouseDown(Window& window, int x, int y);
 void MouseMove(Window& window, int x, int y);

@@ -120,4 +120,7 @@ namespace platform::test {
 enum class Key;
 // Sends a key press and release to a widget, as the keyboard would.
 void SendKeyTo(QWidget* target, Key key);
+struct Image;
+// A picture of a widget as it is shown, in logical pixels.
+Image WidgetImage(QWidget* widget);
 }  // namespace platform::test

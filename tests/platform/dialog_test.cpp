@@ -12,6 +12,7 @@
 #include "platform/testseam.h"
 #include "platform/window.h"
 #include "tests/platform/testresources.h"
+#include "tests/support/focusink.h"
 #include "tests/support/scripteddriver.h"
 
 namespace {
@@ -386,21 +387,6 @@ TEST_F(DialogTest, FrameFixedAndCloseActsAsCancel) {
 // Keyboard focus was hard to see: a faint border only. The focused button
 // and check box show a dotted rectangle in the text colour around the label.
 TEST_F(DialogTest, FocusShownClearlyOnButtonsAndCheckBoxes) {
-  // Dark pixels of the focused picture that the unfocused one lacks, and
-  // how many of them alternate with light ones along one row.
-  auto focusInk = [](const test::Image& focused, const test::Image& plain) {
-    int added = 0;
-    for (int y = 0; y < focused.height; ++y) {
-      for (int x = 0; x < focused.width; ++x) {
-        const Rgb f = focused.At(x, y);
-        const Rgb p = plain.At(x, y);
-        const bool darkF = f.red + f.green + f.blue < 3 * 96;
-        const bool darkP = p.red + p.green + p.blue < 3 * 96;
-        added += darkF && !darkP;
-      }
-    }
-    return added;
-  };
   for (int id : {kIdOk, kApplyButton, kFlagBox}) {
     test::Image focused, plain;
     Run([&](DialogSession& s) {
@@ -413,10 +399,10 @@ TEST_F(DialogTest, FocusShownClearlyOnButtonsAndCheckBoxes) {
       s.Click(kIdCancel);
     });
     ASSERT_GT(focused.width, 0);
-    const Rect r{0, 0, focused.width, focused.height};
-    // A dotted rectangle round a label of a few characters: at least a
-    // quarter of the perimeter of the label's box.
-    EXPECT_GE(focusInk(focused, plain), (r.right + r.bottom) / 4) << "control " << id;
+    // A dotted rectangle round the label: at least a quarter of the
+    // control's half perimeter in dots.
+    EXPECT_GE(testsupport::FocusInk(focused, plain), (focused.width + focused.height) / 4)
+        << "control " << id;
   }
 }
 
