@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
@@ -57,11 +59,20 @@ class PlainMessageBox : public QMessageBox {
   }
   bool closedByFrame = false;
 
+ private:
+  QSpacerItem* captionRow_ = nullptr;  // owned by the layout
+
  protected:
   void showEvent(QShowEvent* event) override {
-    QMessageBox::showEvent(event);  // sizes the box to its text and buttons
-    const int room = detail::CaptionRoom(windowTitle());
-    if (width() < room) setFixedSize(room, height());
+    // The box sizes itself to its layout's least width: a blank row as wide
+    // as the caption needs makes it wide enough for the title bar.
+    if (auto* grid = qobject_cast<QGridLayout*>(layout()); grid && !captionRow_) {
+      const QMargins margins = grid->contentsMargins();
+      const int room = detail::CaptionRoom(windowTitle()) - margins.left() - margins.right();
+      captionRow_ = new QSpacerItem(room, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+      grid->addItem(captionRow_, grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    QMessageBox::showEvent(event);
   }
   void closeEvent(QCloseEvent* event) override {
     // Qt would refuse the close of a box without an escape button.
