@@ -125,7 +125,6 @@ struct DialogRun {
     widget->setFont(SystemFont());
     widget->setModal(true);
     widget->setFixedSize(UnitsToX(t.cx, units), UnitsToY(t.cy, units));
-    if (!(t.style & kWsSysMenu)) AskForFrameWithoutButtons(widget);
     // The template's position is relative to the owner's client area.
     QPoint origin(0, 0);
     if (parentWidget) {

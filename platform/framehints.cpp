@@ -4,14 +4,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QStyle>
-#include <QGuiApplication>
-#include <QWidget>
 #include <algorithm>
-
-#if TALDRIS_HAVE_X11
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#endif
 
 namespace platform::detail {
 
@@ -29,25 +22,6 @@ Qt::WindowFlags ModalFrameFlags(bool systemMenu) {
   Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   return flags;
-}
-
-void AskForFrameWithoutButtons([[maybe_unused]] QWidget* window) {
-#if TALDRIS_HAVE_X11
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11 || !x11->display()) return;
-  // The Motif window manager hints: flags, functions, decorations, input
-  // mode, status. Functions: move only; decorations: border and title.
-  constexpr long kHintFunctions = 1, kHintDecorations = 2;
-  constexpr long kFunctionMove = 4;
-  constexpr long kDecorBorder = 2, kDecorTitle = 8;
-  long hints[5] = {kHintFunctions | kHintDecorations, kFunctionMove, kDecorBorder | kDecorTitle, 0, 0};
-  Display* display = x11->display();
-  const Atom atom = XInternAtom(display, "_MOTIF_WM_HINTS", False);
-  XChangeProperty(display, static_cast<::Window>(window->winId()), atom, atom, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(hints), 5);
-  XFlush(display);
-#endif
 }
 
 int CaptionRoom(const QString& caption) {

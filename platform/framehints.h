@@ -4,20 +4,12 @@
 #include <QString>
 #include <Qt>
 
-class QWidget;
-
 namespace platform::detail {
 
 // The frame of a dialog or message box: a fixed-size dialog window with a
 // caption and no minimize or maximize button; a close button only where
 // the window has a system menu.
 Qt::WindowFlags ModalFrameFlags(bool systemMenu);
-
-// On X11, asks the window manager for a frame with a caption and a border
-// and no buttons at all, for a dialog without a system menu: Qt then names
-// only the functions (move, resize), and some window managers decorate such
-// a window with every button. Elsewhere it does nothing.
-void AskForFrameWithoutButtons(QWidget* window);
 
 // The width a window needs for its whole caption in the title bar: the
 // caption in the title bar's font (the window manager's, guessed as the

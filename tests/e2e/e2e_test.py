@@ -833,25 +833,13 @@ def frame_extents(session, window):
         time.sleep(0.05)
 
 
-# Motif window manager hints: the decorations field's bits for all, the
-# minimize and the maximize button.
-MWM_HINTS_DECORATIONS, MWM_DECOR_ALL, MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 0x2, 0x1, 0x20, 0x40
-
-
 def check_modal_frame(session, window, what):
-    """The frame of a dialog or message box shows no minimize or maximize
-    button (by the decorations it asks for), and the window manager offers
-    no maximize (openbox keeps minimizing in its window menu whatever the
-    window asks)."""
-    hints = window_property(session, window, "_MOTIF_WM_HINTS")
-    fields = [int(v, 16) for v in re.findall(r"0x[0-9a-fA-F]+", hints)]
-    if len(fields) < 3 or not fields[0] & MWM_HINTS_DECORATIONS:
-        raise Failure(f"{what}: the window leaves its decorations to the window manager ({hints.strip()})")
-    if fields[2] & (MWM_DECOR_ALL | MWM_DECOR_MINIMIZE | MWM_DECOR_MAXIMIZE):
-        raise Failure(f"{what}: the frame asks for minimize or maximize buttons ({hints.strip()})")
+    """The window manager offers no maximize for a dialog or message box
+    (openbox draws its theme's buttons on every frame whatever a window
+    asks for, and keeps minimizing in its window menu)."""
     actions = window_property(session, window, "_NET_WM_ALLOWED_ACTIONS")
-    banned = ["_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"]
-    offered = [a for a in banned if a in actions]
+    offered = [a for a in ("_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                           "_NET_WM_ACTION_RESIZE") if a in actions]
     if offered:
         raise Failure(f"{what}: the window manager offers {offered}")
     return actions
