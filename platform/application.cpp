@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "platform/focusstyle.h"
 #include "platform/window.h"
 #include "platform/windowimpl.h"
 
@@ -19,6 +20,8 @@ struct Runtime::Impl {
 Runtime::Runtime(int& argc, char** argv) : impl_(std::make_unique<Impl>()) {
   QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
   impl_->app = std::make_unique<QApplication>(argc, argv);
+  // Buttons and check boxes show the keyboard focus plainly.
+  QApplication::setStyle(detail::NewFocusFrameStyle());
   // The program ends when its main window is destroyed, not when the last
   // window happens to close.
   QApplication::setQuitOnLastWindowClosed(false);

@@ -14,6 +14,7 @@
 #include <map>
 
 #include "platform/dialogrun.h"
+#include "platform/framehints.h"
 #include "platform/modaldriver.h"
 #include "platform/resourcesqt.h"
 #include "platform/systemfont.h"
@@ -47,7 +48,7 @@ void DialogRun::Build(Dialog& dialog, QWidget* parentWidget) {
   const DialogTemplate& t = dialog.Template();
   const BaseUnits units = DialogBaseUnits();
   widget = new DialogWidget(dialog, parentWidget);
-  widget->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  widget->setWindowFlags(ModalFrameFlags(t.style & kWsSysMenu));
   widget->setWindowTitle(ToQt(t.caption));
   widget->setFont(SystemFont());
   widget->setModal(true);
@@ -175,7 +176,11 @@ int Dialog::Execute() {
   }
   if (!run.ended) {
     if (test::ModalDriver* driver = detail::ModalDriverHook()) {
+      // Shown and active, as a modal dialog on the screen is: its focused
+      // control has the keyboard focus and shows it.
       run.widget->show();
+      run.widget->activateWindow();
+      QCoreApplication::processEvents();
       test::DialogSession session(*this);
       driver->OnDialog(session);
       if (!run.ended) {

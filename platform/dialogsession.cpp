@@ -10,7 +10,7 @@
 #include "platform/dialogrun.h"
 #include "platform/systemfont.h"
 #include "platform/testseam.h"
-#include "platform/testseamkeys.h"
+#include "platform/testseamwidgets.h"
 
 namespace platform {
 namespace test {
@@ -36,6 +36,22 @@ int QtKey(Key key) {
       return Qt::Key_Backtab;
     case Key::Space:
       return Qt::Key_Space;
+    case Key::Up:
+      return Qt::Key_Up;
+    case Key::Down:
+      return Qt::Key_Down;
+    case Key::Left:
+      return Qt::Key_Left;
+    case Key::Right:
+      return Qt::Key_Right;
+    case Key::PageUp:
+      return Qt::Key_PageUp;
+    case Key::PageDown:
+      return Qt::Key_PageDown;
+    case Key::Home:
+      return Qt::Key_Home;
+    case Key::End:
+      return Qt::Key_End;
   }
   return 0;
 }
@@ -152,8 +168,11 @@ Size DialogSession::ClientSize() const {
 }
 
 Image DialogSession::ControlImage(int id) const {
+  return WidgetImage(detail::DialogRun::Control(dialog_, id));
+}
+
+Image WidgetImage(QWidget* control) {
   Image out;
-  QWidget* control = detail::DialogRun::Control(dialog_, id);
   if (!control) return out;
   QImage image = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
   // One sample per logical pixel.

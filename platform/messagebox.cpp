@@ -1,6 +1,9 @@
 #include "platform/messagebox.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "platform/constants.h"
+#include "platform/framehints.h"
 #include "platform/systemfont.h"
 #include "platform/modaldriver.h"
 #include "platform/testhooks.h"
@@ -36,6 +40,41 @@ QString BoxText(std::string_view text) {
   }
   return out;
 }
+
+// A message box that shows its text exactly as given, is wide enough for
+// its caption, and when its frame is closed answers as its style says.
+class PlainMessageBox : public QMessageBox {
+ public:
+  PlainMessageBox(Icon icon, const QString& caption, const QString& text, QWidget* parent)
+      : QMessageBox(icon, caption, text, QMessageBox::NoButton, parent) {
+    setTextFormat(Qt::PlainText);
+    // A message box has a system menu, so its frame offers the close button.
+    setWindowFlags(detail::ModalFrameFlags(true));
+  }
+  bool closedByFrame = false;
+
+ private:
+  QSpacerItem* captionRow_ = nullptr;  // owned by the layout
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    // The box sizes itself to its layout's least width: a blank row as wide
+    // as the caption needs makes it wide enough for the title bar.
+    if (auto* grid = qobject_cast<QGridLayout*>(layout()); grid && !captionRow_) {
+      const QMargins margins = grid->contentsMargins();
+      const int room = detail::CaptionRoom(windowTitle()) - margins.left() - margins.right();
+      captionRow_ = new QSpacerItem(room, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+      grid->addItem(captionRow_, grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    QMessageBox::showEvent(event);
+  }
+  void closeEvent(QCloseEvent* event) override {
+    // Qt would refuse the close of a box without an escape button.
+    closedByFrame = true;
+    event->accept();
+    done(0);
+  }
+};
 
 QMessageBox::StandardButton StandardButtonFor(int id) {
   switch (id) {
@@ -80,7 +119,7 @@ int MessageBox(Window* owner, std::string_view text, std::string_view caption, s
     default:
       break;
   }
-  QMessageBox box(icon, detail::ToQt(caption), BoxText(text), QMessageBox::NoButton, parent);
+  PlainMessageBox box(icon, detail::ToQt(caption), BoxText(text), parent);
   box.setFont(detail::SystemFont());
   const MessageBoxButtons layout = ButtonsForStyle(style);
   std::vector<std::pair<QPushButton*, int>> buttons;
@@ -91,6 +130,7 @@ int MessageBox(Window* owner, std::string_view text, std::string_view caption, s
     if (id == layout.escapeId) box.setEscapeButton(button);
   }
   box.exec();
+  if (box.closedByFrame) return layout.closeAnswer;
   QAbstractButton* clicked = box.clickedButton();
   for (const auto& [button, id] : buttons) {
     if (clicked && clicked == button) return id;

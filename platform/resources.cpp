@@ -100,8 +100,14 @@ QIcon IconFor(std::string_view name) {
 QCursor CursorFor(const CursorTemplate& cursor) {
   // A cursor bitmap bit of 1 with its mask bit of 1 is black, 0 with 1 white;
   // a mask bit of 0 is transparent.
+  // Qt reads a bitmap by colour (black is a set bit), so each image carries
+  // its colour table: index 0 white, index 1 black. Without one, Qt would
+  // read every bit inverted.
+  const QList<QRgb> table{qRgb(255, 255, 255), qRgb(0, 0, 0)};
   QImage bits(cursor.width, cursor.height, QImage::Format_MonoLSB);
   QImage mask(cursor.width, cursor.height, QImage::Format_MonoLSB);
+  bits.setColorTable(table);
+  mask.setColorTable(table);
   bits.fill(0);
   mask.fill(0);
   for (int y = 0; y < cursor.height && y < static_cast<int>(cursor.rows.size()); ++y) {

@@ -3,12 +3,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QBitmap>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QImage>
-#include <QMenuBar>
 #include <QLayout>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -17,7 +21,7 @@
 #include "platform/resourcetypes.h"
 #include "platform/systemfont.h"
 #include "platform/testhooks.h"
-#include "platform/testseamkeys.h"
+#include "platform/testseamwidgets.h"
 #include "platform/window.h"
 #include "platform/windowimpl.h"
 
@@ -81,6 +85,14 @@ int FocusedChildId(Window& window) {
   return -1;
 }
 
+Image ChildImage(Window& window, int childId) {
+  for (Window* child : window.Children()) {
+    WindowImpl* c = WindowImpl::Of(*child);
+    if (child->attr.id == childId && c->button) return WidgetImage(c->button);
+  }
+  return {};
+}
+
 void PressKey(Window& window, Key key) {
   WindowImpl* impl = WindowImpl::Of(window);
   if (!impl->frame) return;
@@ -134,6 +146,16 @@ void MouseMove(Window& window, int x, int y) { SendMouse(window, QEvent::MouseMo
 void MouseUp(Window& window, int x, int y) { SendMouse(window, QEvent::MouseButtonRelease, QPointF(x, y)); }
 void MouseDownBetweenPixels(Window& window, double x, double y) {
   SendMouse(window, QEvent::MouseButtonPress, QPointF(x, y));
+}
+
+void Wheel(Window& window, int notches, bool horizontal) {
+  WindowImpl* impl = WindowImpl::Of(window);
+  if (!impl || !impl->client) return;
+  const QPointF at(impl->client->width() / 2.0, impl->client->height() / 2.0);
+  const QPoint angle = horizontal ? QPoint(120 * notches, 0) : QPoint(0, 120 * notches);
+  QWheelEvent event(at, impl->client->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(impl->client, &event);
 }
 
 void RequestClose(Window& window) {
@@ -254,6 +276,31 @@ Point CursorHotSpot(int id) {
 }
 
 int CurrentCursorId() { return CurrentCursor()->Id(); }
+
+std::vector<std::string> ShownCursorPixels() {
+  std::vector<std::string> rows;
+  const QCursor* shown = QGuiApplication::overrideCursor();
+  if (!shown || shown->shape() != Qt::BitmapCursor) return rows;
+  // Read by colour, not by bit index: in a bitmap, black (color1) is a set bit.
+  const QImage bits = shown->bitmap().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage mask = shown->mask().toImage().convertToFormat(QImage::Format_RGB32);
+  for (int y = 0; y < bits.height(); ++y) {
+    std::string row;
+    for (int x = 0; x < bits.width(); ++x) {
+      const bool b = qGray(bits.pixel(x, y)) < 128;
+      const bool m = x < mask.width() && y < mask.height() && qGray(mask.pixel(x, y)) < 128;
+      row += m ? (b ? 'o' : '#') : (b ? '?' : '.');
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+Point ShownCursorHotSpot() {
+  const QCursor* shown = QGuiApplication::overrideCursor();
+  if (!shown) return {};
+  return Point{shown->hotSpot().x(), shown->hotSpot().y()};
+}
 
 bool HasMouseCapture(const Window& window) { return detail::CaptureWindow() == &window; }
 

@@ -45,6 +45,8 @@ bool ClickChild(Window& window, int childId);
 void PressKey(Window& window, Key key);
 // The id of the child that has the keyboard focus (-1: none).
 int FocusedChildId(Window& window);
+// A picture of a push button child as it is shown, in logical pixels.
+Image ChildImage(Window& window, int childId);
 // Mouse events at client coordinates of the window.
 void MouseDown(Window& window, int x, int y);
 void MouseMove(Window& window, int x, int y);
@@ -52,6 +54,9 @@ void MouseUp(Window& window, int x, int y);
 // A press at a position between logical pixels, as a display of device pixel
 // ratio above 1 reports it (x.5 on the second device pixel at ratio 2).
 void MouseDownBetweenPixels(Window& window, double x, double y);
+// Turns the mouse wheel over a window's client area by whole notches
+// (positive: away from the user, up), vertically or horizontally.
+void Wheel(Window& window, int notches, bool horizontal = false);
 // Asks a window to close as its close box would.
 void RequestClose(Window& window);
 // Changes a window's client size as a person dragging its border would.
@@ -97,9 +102,44 @@ std::vector<std::string> CursorPixels(int id);
 Point CursorHotSpot(int id);
 // The cursor id now shown (0: the arrow).
 int CurrentCursorId();
+// The cursor Qt shows now as it was built, read back from its bitmap and
+// mask: '.' transparent, '#' white, 'o' black, '?' the undefined bitmap 1
+// with mask 0; empty while the arrow is shown. Its hot spot and the device
+// pixels per cell of its picture.
+std::vector<std::string> ShownCursorPixels();
+Point ShownCursorHotSpot();
 // Whether the window holds the mouse capture the program asked for (the
 // platform keeps track of it even where the display cannot grab the mouse).
 bool HasMouseCapture(const Window& window);
+
+// A message box or dialog as the screen shows it, read while it is up
+// (without a modal driver installed, so that the real box is built).
+struct ShownModal {
+  bool found = false;
+  bool isMessageBox = false;
+  std::string caption;
+  // A message box's text as its label holds it, and whether the label shows
+  // it as plain text; the lines it takes on the screen.
+  std::string text;
+  bool plainText = false;
+  int shownLines = 0;
+  Size size;  // the window's size without its frame
+  bool fixedSize = false;
+  // The buttons the window manager may put in the frame.
+  bool minimizeButton = false;
+  bool maximizeButton = false;
+  bool closeButton = false;
+  // The width the caption needs in the title bar.
+  int captionRoom = 0;
+  // The window stayed up when its frame was closed (it was then ended).
+  bool closeRefused = false;
+};
+// How the watch ends what it has read: as the window manager's close does,
+// or with the Escape key.
+enum class ShownModalEnd { FrameClose, Escape };
+// Arms a watch for the next modal message box or dialog to be shown: it is
+// read into `out` while it is up and then ended as `end` says.
+void WatchNextShownModal(ShownModal& out, ShownModalEnd end);
 
 // Whether a top-level window's frame offers a close box.
 bool HasCloseBox(const Window& window);

@@ -15,6 +15,7 @@
 #include "platform/resourcesqt.h"
 #include "platform/resourcetypes.h"
 #include "platform/scroller.h"
+#include "platform/scrollinput.h"
 #include "platform/systemfont.h"
 #include "platform/windowimpl.h"
 
@@ -165,6 +166,7 @@ bool Window::CreateFrame() {
                           impl_->vBar ? impl_->vBar->value() : scroller_->YPos());
     });
   }
+  detail::ScrollByWheelAndKeys(frame, client, impl.hBar, impl.vBar);
   frame->layout()->activate();
   return true;
 }

@@ -14,13 +14,23 @@ Roads:
   supervisor  the instructor's road: Supervisor, the password, the cloud
               percentage changed to 100 and saved to jupopts.ini; then Start
               and two Next presses, each clouding the view; Quit.
+  frames      under a window manager (--window-manager, Debian's openbox):
+              three wrong passwords, and the "Options Access Denied!" box
+              framed wide enough for its whole caption, without minimize
+              and maximize; closing it by its frame answers OK.
+
+The student road also reads the cursor during a press from the X server
+(XFixes, through the taldris-xcursor helper given by --xcursor), shows a
+reminder whose first line holds a tag, and scrolls a help window by the
+mouse wheel and by Page Down.
 
 --scale 2 runs the program with QT_SCALE_FACTOR=2: every logical pixel is then
 a 2 x 2 block of device pixels, and the checks read the picture in logical
 pixels (dots must be exact blocks, the pointer is handed over in logical
 pixels).
 
-Standard library only, plus Xvfb, xdotool and ImageMagick's import.
+Standard library only, plus Xvfb, xdotool and ImageMagick's import and
+convert (and openbox for the frames road).
 """
 
 import argparse
@@ -58,6 +68,17 @@ BUTTON_CENTRES = {"400X": (305, 401), "Next": (384, 382)}
 
 # The cloud percentage the instructor's road saves: every Next clouds over.
 PERCENT_CLOUDY = 100
+
+# The measuring cursor: white on row 14 and in column 15 in these runs, the
+# rest transparent; hot spot (15, 14).
+CROSSHAIR_ROW, CROSSHAIR_ROW_RUNS = 14, [(1, 6), (10, 12), (18, 20), (24, 29)]
+CROSSHAIR_COLUMN, CROSSHAIR_COLUMN_RUNS = 15, [(0, 5), (9, 11), (17, 19), (23, 28)]
+CROSSHAIR_SIZE, CROSSHAIR_HOT = 32, (15, 14)
+
+# A reminder whose first line holds tags, and the same lines without them.
+REMINDER_TAGGED = "Hand in <b>your table</b> & <name> sheet\nSecond line <i>x</i>\n"
+REMINDER_PLAIN = "Hand in your table & name sheet\nSecond line x\n"
+QUIT_BOX = r"^\*\* Exercise Finished\? \*\*$"
 
 # The main window's client area, logical pixels.
 CLIENT_WIDTH, CLIENT_HEIGHT = 635, 436
@@ -197,6 +218,7 @@ class Session:
         self.runtime = runtime
         self.scale = scale
         self.xvfb = None
+        self.wm = None
         self.program = None
         self.env = None
         self.main_window = None
@@ -238,11 +260,26 @@ class Session:
             "XDG_RUNTIME_DIR": self.runtime,
         })
         self.add_leak_suppressions(env)
+        if self.args.window_manager:
+            self.start_window_manager(env)
         if self.scale != 1:
             env["QT_SCALE_FACTOR"] = str(self.scale)
         else:
             env.pop("QT_SCALE_FACTOR", None)
         self.env = env
+
+    def start_window_manager(self, env):
+        """The window manager with its packaged configuration; it is up
+        once it names itself on the root window."""
+        wm_env = dict(env, HOME=self.runtime)
+        self.wm = subprocess.Popen([self.args.window_manager], env=wm_env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL, preexec_fn=die_with_parent)
+        deadline = time.monotonic() + WAIT_SECONDS
+        while "window id" not in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
+                                                capture_output=True, text=True).stdout:
+            if time.monotonic() > deadline or self.wm.poll() is not None:
+                raise Failure(f"{self.args.window_manager} did not start")
+            time.sleep(0.05)
 
     def add_leak_suppressions(self, env):
         """Under LeakSanitizer: the preset's suppressions and those of the
@@ -273,7 +310,7 @@ class Session:
         self.main_window = self.wait_window(r"^RUXA Exercise - Taldris$")
 
     def stop(self):
-        for process in (self.program, self.xvfb):
+        for process in (self.program, self.wm, self.xvfb):
             if process and process.poll() is None:
                 process.terminate()
                 try:
@@ -485,7 +522,7 @@ def start_dialog_refuses_an_impossible_date(session):
 def quit_through_reminder(session):
     session.focus(session.main_window)
     session.keys("alt+q")
-    box = session.wait_window(r"^\*\* Exercise Finished\? \*\*$")
+    box = session.wait_window(QUIT_BOX)
     session.focus(box)
     # OK is the box's default button.
     session.keys("Return")
@@ -524,6 +561,129 @@ def clouded(view):
     return sum(1 for c in sample if c == BLACK) < len(sample) // 2
 
 
+def crosshair_white(x, y):
+    def within(v, runs):
+        return any(a <= v <= b for a, b in runs)
+    return ((y == CROSSHAIR_ROW and within(x, CROSSHAIR_ROW_RUNS)) or
+            (x == CROSSHAIR_COLUMN and within(y, CROSSHAIR_COLUMN_RUNS)))
+
+
+def check_cursor(session):
+    """With the button held: the X server's cursor is the white broken
+    crosshair, every other pixel transparent, at its size or scaled by
+    whole pixels, with its hot spot at (15, 14) of the picture."""
+    if not session.args.xcursor:
+        print("cursor not read: no --xcursor helper (it needs libxfixes-dev)")
+        return
+    out = subprocess.run([session.args.xcursor], env=session.env, capture_output=True,
+                         text=True, check=True).stdout.split("\n")
+    width, height, xhot, yhot = map(int, out[0].split())
+    rows = out[1:1 + height]
+    k = width // CROSSHAIR_SIZE
+    if k < 1 or width != k * CROSSHAIR_SIZE or height != width:
+        raise Failure(f"cursor {width} x {height}, not {CROSSHAIR_SIZE} x {CROSSHAIR_SIZE} or a whole multiple")
+    wrong = []
+    counts = {}
+    for y in range(height):
+        for x in range(width):
+            got = rows[y][x]
+            counts[got] = counts.get(got, 0) + 1
+            want = "#" if crosshair_white(x // k, y // k) else "."
+            if got != want:
+                wrong.append((x, y, got))
+    if wrong:
+        raise Failure(f"cursor during the press: {len(wrong)} pixels wrong (first {wrong[:5]}), "
+                      f"pixels by kind {counts}")
+    hot = (xhot // k, yhot // k)
+    if hot != CROSSHAIR_HOT:
+        raise Failure(f"cursor hot spot ({xhot}, {yhot}), not {CROSSHAIR_HOT} in cells of {k}")
+    print(f"cursor during the press: {width} x {height}, {counts.get('#', 0)} white, "
+          f"{counts.get('.', 0)} transparent, hot spot ({xhot}, {yhot})")
+
+
+def reminder_box_height(session, text):
+    """The height of the Quit box showing a reminder with this text; the box
+    is then cancelled and the exercise goes on."""
+    with open(os.path.join(session.workdir, "reminder.jup"), "w") as f:
+        f.write(text)
+    session.focus(session.main_window)
+    session.keys("alt+q")
+    box = session.wait_window(QUIT_BOX)
+    height = session.window_size(box)[1]
+    session.focus(box)
+    session.keys("Escape")
+    session.wait_gone(box)
+    return height
+
+
+def check_reminder_lines(session):
+    """A tag in the reminder's first line keeps every line: the box is as
+    high as for the same lines without the tag."""
+    tagged = reminder_box_height(session, REMINDER_TAGGED)
+    plain = reminder_box_height(session, REMINDER_PLAIN)
+    if tagged != plain:
+        raise Failure(f"the reminder box with tags is {tagged} device pixels high, "
+                      f"{plain} without them: lines were lost")
+    print(f"reminder with tags: box {tagged} device pixels high, as without them")
+
+
+def vertical_shift(before, after, margin):
+    """How many rows the picture moved up from before to after, leaving
+    out a margin at the right and the bottom (the scroll bars); None when no
+    shift matches."""
+    width = before.width - margin
+    height = before.height - margin
+    row = lambda p, y: p.pixels[3 * y * p.width:3 * (y * p.width + width)]
+    for dy in range(1, height - 8):
+        if all(row(after, y) == row(before, y + dy) for y in range(0, height - dy, 3)):
+            return dy
+    return None
+
+
+def check_help_scrolling(session):
+    """A help window scrolls by the wheel and by Page Down: its text moves
+    up by whole rows."""
+    session.focus(session.main_window)
+    session.keys("alt+h", "s")
+    window = session.wait_window(r"^Help - Getting Started$")
+    session.focus(window)
+    margin = 30 * session.scale
+    width, height = session.window_size(window)
+
+    def changed(before, how, *action):
+        session.xdo(*action)
+        deadline = time.monotonic() + WAIT_SECONDS
+        while session.screenshot(window).pixels == before.pixels:
+            if time.monotonic() > deadline:
+                raise Failure(f"the help window did not scroll by the {how}")
+            time.sleep(0.05)
+        time.sleep(0.2)
+        return session.screenshot(window)
+
+    session.xdo("mousemove", "--window", window, width // 3, height // 3)
+    top = session.screenshot(window)
+    notch_down = changed(top, "wheel", "click", "5")
+    notch = vertical_shift(top, notch_down, margin)
+    if not notch:
+        session.save_failure(notch_down, "help-wheel")
+        raise Failure("the help window changed after a wheel notch but its text did not move up")
+    # A page moves about the whole client height, so little or nothing of
+    # the former picture stays; a wheel notch back up then shows the text
+    # moving down by a notch, and the page moved further than a notch.
+    paged = changed(notch_down, "Page Down", "key", "Next")
+    back = changed(paged, "wheel back", "click", "4")
+    if vertical_shift(back, paged, margin) != notch:
+        session.save_failure(paged, "help-PageDown")
+        raise Failure("after Page Down a wheel notch up did not move the text down by a notch")
+    page = vertical_shift(notch_down, paged, margin)
+    if page is not None and page <= notch:
+        raise Failure(f"Page Down moved the text {page} rows, no more than a wheel notch ({notch})")
+    print(f"help window scrolled: a wheel notch {notch} device rows, Page Down "
+          f"{'beyond the picture' if page is None else f'{page} rows'}")
+    session.xdo("windowclose", window)
+    session.wait_gone(window)
+
+
 def student_road(session, args):
     log_in(session, ["Ada Lovelace", "Carl Gauss"], "7")
     start_dialog_refuses_an_impossible_date(session)
@@ -554,6 +714,7 @@ def student_road(session, args):
     session.pointer_to(top, 100, 100)
     session.xdo("mousedown", "1")
     view = session.wait_view(lambda v: v.ink_columns(READOUT_BOX), "the readout for (100, 100)")
+    check_cursor(session)
     session.xdo("mouseup", "1")
     if view.ink_columns(LABEL_BOX):
         raise Failure("the label box shows text with the pointer on the empty sky")
@@ -592,6 +753,8 @@ def student_road(session, args):
         print("Next: the view clouded over (the default options cloud about one Next in nine)")
     else:
         check_dots(view, answer_key_points(args, "1992-12-17", 400), "400X after Next, as the answer key has them")
+    check_help_scrolling(session)
+    check_reminder_lines(session)
     quit_through_reminder(session)
 
 
@@ -680,6 +843,147 @@ def supervisor_road(session, args):
     quit_through_reminder(session)
 
 
+def window_property(session, window, name):
+    return subprocess.run(["xprop", "-id", str(window), name], env=session.env,
+                          capture_output=True, text=True).stdout
+
+
+def frame_extents(session, window):
+    """Left, right, top and bottom of the frame the window manager put
+    around the window, in device pixels."""
+    deadline = time.monotonic() + WAIT_SECONDS
+    while True:
+        found = re.findall(r"\d+", window_property(session, window, "_NET_FRAME_EXTENTS").split("=")[-1])
+        if len(found) == 4:
+            return tuple(map(int, found))
+        if time.monotonic() > deadline:
+            raise Failure(f"window {window} has no frame extents")
+        time.sleep(0.05)
+
+
+def check_modal_frame(session, window, what):
+    """The window manager offers no maximize for a dialog or message box
+    (openbox draws its theme's buttons on every frame whatever a window
+    asks for, and keeps minimizing in its window menu)."""
+    actions = window_property(session, window, "_NET_WM_ALLOWED_ACTIONS")
+    offered = [a for a in ("_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                           "_NET_WM_ACTION_RESIZE") if a in actions]
+    if offered:
+        raise Failure(f"{what}: the window manager offers {offered}")
+    return actions
+
+
+def client_origin(session, window):
+    """The window's top-left corner on the screen (xwininfo's; xdotool
+    counts the frame twice under a reparenting window manager)."""
+    out = subprocess.run(["xwininfo", "-id", str(window)], env=session.env,
+                         capture_output=True, text=True).stdout
+    x = re.search(r"Absolute upper-left X:\s+(-?\d+)", out)
+    y = re.search(r"Absolute upper-left Y:\s+(-?\d+)", out)
+    if not (x and y):
+        raise Failure(f"no position for window {window}")
+    return int(x.group(1)), int(y.group(1))
+
+
+def title_rows(session, picture, window):
+    """The title bar of a framed window in a screenshot of the screen: its
+    rows from the frame's left edge, and the frame's width."""
+    left, right, top, _ = frame_extents(session, window)
+    x, y = client_origin(session, window)
+    width = session.window_size(window)[0] + left + right
+    x0 = x - left
+    rows = [picture.pixels[3 * (yy * picture.width + x0):3 * (yy * picture.width + x0 + width)]
+            for yy in range(y - top, y)]
+    return rows, width
+
+
+def caption_ink(rows, width):
+    """The caption as the title bar shows it in a window much wider than
+    its caption: the columns between the first and last that differ from
+    the bar's plain ground, taken in the middle of the bar, away from the
+    icon and the buttons."""
+    ground = [row[3 * (width // 6):3 * (width // 6) + 3] for row in rows]
+    ink = [x for x in range(width // 6, 5 * width // 6)
+           if any(row[3 * x:3 * x + 3] != g for row, g in zip(rows, ground))]
+    if not ink:
+        raise Failure("no caption seen in the reference title bar")
+    return [row[3 * ink[0]:3 * (ink[-1] + 1)] for row in rows]
+
+
+def shows_whole(rows, width, caption):
+    """Whether the whole caption picture appears in the title bar rows."""
+    span = len(caption[0]) // 3
+    for x in range(0, width - span + 1):
+        if all(row[3 * x:3 * (x + span)] == piece for row, piece in zip(rows, caption)):
+            return True
+    return False
+
+
+def frames_road(session, args):
+    """Under the window manager: dialogs without minimize and maximize, the
+    "Options Access Denied!" box wide enough for its caption (its text, the
+    window icon and the close button side by side in the title bar), and
+    closing it by its frame answers OK."""
+    session.focus(session.main_window)
+    session.keys("alt+l")
+    login = session.wait_window(r"^Student Accounting$")
+    check_modal_frame(session, login, "Student Accounting")
+    session.focus(login)
+    session.type("Supervisor")
+    session.keys("Return")
+    question = session.wait_window(r"^Login Complete$")
+    check_modal_frame(session, question, "Login Complete")
+    session.focus(question)
+    session.keys("alt+y")
+    session.wait_gone(question)
+    for attempt in range(3):
+        prompt = session.wait_window(r"^Password Required!$")
+        if attempt == 0:
+            check_modal_frame(session, prompt, "Password Required!")
+        session.focus(prompt)
+        session.type("WRONG")
+        session.keys("Return")
+        if attempt < 2:
+            session.wait_gone(prompt)
+    caption = "Options Access Denied!"
+    box = session.wait_window("^" + caption + "$")
+    actions = check_modal_frame(session, box, caption)
+    if "_NET_WM_ACTION_CLOSE" not in actions:
+        raise Failure(f"{caption}: the frame offers no close")
+    time.sleep(0.3)
+    shown, width = title_rows(session, session.screenshot("root"), box)
+    box_picture = session.screenshot("root")
+    # Closing by the frame (the window manager's Alt+F4): the box answers
+    # OK, its only button, and the program goes on.
+    session.focus(box)
+    session.keys("alt+F4")
+    session.wait_gone(box)
+    if session.program.poll() is not None:
+        raise Failure("the program ended when the box was closed by its frame")
+    print(f"{caption}: closed by its frame, the program goes on")
+    # The same caption in the frame of a window far wider than it, active
+    # like the box was: its picture must appear whole in the box's title bar.
+    reference = subprocess.Popen(["xlogo", "-title", caption, "-geometry", "700x80+100+500"],
+                                 env=session.env, preexec_fn=die_with_parent)
+    try:
+        wide = session.wait_window("^" + caption + "$")
+        session.focus(wide)
+        time.sleep(0.3)
+        wide_picture = session.screenshot("root")
+        rows, wide_width = title_rows(session, wide_picture, wide)
+        whole = caption_ink(rows, wide_width)
+    finally:
+        reference.terminate()
+        reference.wait()
+    if not shows_whole(shown, width, whole):
+        session.save_failure(box_picture, "caption")
+        raise Failure(f"{caption}: the box's title bar ({width} device pixels wide) does not show "
+                      f"the whole caption ({len(whole[0]) // 3} pixels of text)")
+    print(f"{caption}: frame {width} device pixels wide shows the whole caption "
+          f"({len(whole[0]) // 3} pixels of text)")
+    quit_through_reminder(session)
+
+
 def compare_layout(session, reference_path):
     """Every window of this run is scale times the size it had in a run at
     scale 1 (written there with --layout-out), to within a device pixel or
@@ -706,7 +1010,9 @@ def main():
     parser.add_argument("--taldris", required=True, help="the program")
     parser.add_argument("--moons", required=True, help="the answer-key tool taldris-moons")
     parser.add_argument("--data", required=True, help="folder of the pictures and texts")
-    parser.add_argument("--road", choices=("student", "supervisor"), required=True)
+    parser.add_argument("--road", choices=("student", "supervisor", "frames"), required=True)
+    parser.add_argument("--xcursor", help="the helper that prints the X server's cursor image")
+    parser.add_argument("--window-manager", help="run under this window manager (openbox)")
     parser.add_argument("--scale", type=int, default=1, help="QT_SCALE_FACTOR of the run")
     parser.add_argument("--artifacts", default=os.getcwd(), help="where failure screenshots go")
     parser.add_argument("--screenshots", help="also save the views here")
@@ -715,10 +1021,15 @@ def main():
     args = parser.parse_args()
     args.taldris = os.path.abspath(args.taldris)
     args.moons = os.path.abspath(args.moons)
+    if args.xcursor:
+        args.xcursor = os.path.abspath(args.xcursor)
     if args.screenshots:
         os.makedirs(args.screenshots, exist_ok=True)
 
-    missing = [tool for tool in ("Xvfb", "xdotool", "import", "convert") if not shutil.which(tool)]
+    tools = ["Xvfb", "xdotool", "import", "convert", "xprop"]
+    if args.window_manager:
+        tools.append(args.window_manager)
+    missing = [tool for tool in tools if not shutil.which(tool)]
     if missing:
         print(f"skipped: {', '.join(missing)} not installed (tools/install-deps --tests installs them)")
         return SKIPPED
@@ -744,6 +1055,8 @@ def main():
         session.start_program()
         if args.road == "student":
             student_road(session, args)
+        elif args.road == "frames":
+            frames_road(session, args)
         else:
             supervisor_road(session, args)
         if args.layout_out:

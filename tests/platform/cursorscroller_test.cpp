@@ -38,6 +38,29 @@ TEST(Cursor, MeasuringCrosshairHasItsShapeAndHotSpot) {
   EXPECT_TRUE(test::CursorPixels(201).empty());
 }
 
+// The cursor reached Qt as an opaque black square with the crosshair's
+// strokes transparent: its bitmap and mask were read with inverted bits.
+// What Qt shows must be the template, white where it draws, clear elsewhere.
+TEST(Cursor, MeasuringCursorNotInverted) {
+  Cursor* saved = SetCursor(Cursor::Load(200));
+  const std::vector<std::string> shown = test::ShownCursorPixels();
+  const Point hot = test::ShownCursorHotSpot();
+  SetCursor(saved);
+  const std::vector<std::string> rows = test::CursorPixels(200);
+  ASSERT_EQ(shown.size(), rows.size());
+  int white = 0;
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    ASSERT_EQ(shown[y].size(), rows[y].size());
+    for (std::size_t x = 0; x < rows[y].size(); ++x) {
+      EXPECT_EQ(shown[y][x], rows[y][x]) << "cell " << x << "," << y;
+      white += shown[y][x] == '#';
+    }
+  }
+  EXPECT_EQ(white, 36);
+  EXPECT_EQ(hot, (Point{15, 14}));
+  EXPECT_TRUE(test::ShownCursorPixels().empty());  // the arrow again
+}
+
 TEST(Cursor, SetCursorReturnsThePreviousOne) {
   Cursor* cross = Cursor::Load(200);
   ASSERT_NE(cross, nullptr);
@@ -177,6 +200,49 @@ TEST(Scroller, WindowWithoutScrollBarsHasNone) {
   EXPECT_EQ(w->GetScroller(), nullptr);
   w->Destroy();
   test::ProcessEvents();
+}
+
+// Help windows scrolled only by their scroll bar. The wheel, the page and
+// arrow keys, Home and End move the view within the scroller's range, in its
+// units: a page is the client height in units, an arrow one unit.
+TEST_F(ScrollerTest, ScrollsByWheelAndKeysNotOnlyByScrollBar) {
+  Scroller& s = *w->GetScroller();
+  const long page = w->ClientSize().height / s.YUnit();
+  ASSERT_GT(page, 1);
+  struct Step {
+    test::Key key;
+    long y;
+  };
+  const Step steps[] = {{test::Key::PageDown, page},       {test::Key::Down, page + 1},
+                        {test::Key::Up, page},             {test::Key::End, 200},
+                        {test::Key::PageDown, 200},        {test::Key::PageUp, 200 - page},
+                        {test::Key::Home, 0},              {test::Key::Up, 0}};
+  for (const Step& step : steps) {
+    test::PressKey(*w, step.key);
+    test::ProcessEvents();
+    EXPECT_EQ(s.YPos(), step.y) << static_cast<int>(step.key);
+    EXPECT_EQ(test::ScrollBar(*w, true).value, step.y);
+  }
+  test::PressKey(*w, test::Key::Right);
+  EXPECT_EQ(s.XPos(), 1);
+  test::PressKey(*w, test::Key::Left);
+  test::PressKey(*w, test::Key::Left);
+  EXPECT_EQ(s.XPos(), 0);
+  // The wheel: towards the user scrolls down, by whole units, and back.
+  test::Wheel(*w, -1);
+  test::ProcessEvents();
+  const long notch = s.YPos();
+  EXPECT_GT(notch, 0);
+  test::Wheel(*w, -2);
+  EXPECT_EQ(s.YPos(), 3 * notch);
+  test::Wheel(*w, 3);
+  EXPECT_EQ(s.YPos(), 0);
+  test::Wheel(*w, -1, true);
+  EXPECT_GT(s.XPos(), 0);
+  // The view was painted at the scrolled origin.
+  test::Wheel(*w, -1);
+  test::ProcessEvents();
+  EXPECT_EQ(w->origins.back().y, static_cast<int>(-s.YPos() * s.YUnit()));
 }
 
 }  // namespace

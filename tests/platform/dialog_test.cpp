@@ -12,6 +12,7 @@
 #include "platform/testseam.h"
 #include "platform/window.h"
 #include "tests/platform/testresources.h"
+#include "tests/support/focusink.h"
 #include "tests/support/scripteddriver.h"
 
 namespace {
@@ -362,6 +363,47 @@ TEST_F(DialogTest, DialogObjectMayOutliveItsParentWindow) {
   owner->Destroy();
   test::ProcessEvents();
   form.reset();
+}
+
+// Dialog frames: a dialog is a fixed-size window without minimize and
+// maximize buttons, without a close button when it has no system menu, and
+// closing it through its frame acts as the cancel key.
+TEST_F(DialogTest, FrameFixedAndCloseActsAsCancel) {
+  test::ShownModal shown;
+  test::WatchNextShownModal(shown, test::ShownModalEnd::FrameClose);
+  const int result = dialog.Execute();
+  ASSERT_TRUE(shown.found);
+  EXPECT_FALSE(shown.isMessageBox);
+  EXPECT_EQ(shown.caption, "Test Form");
+  EXPECT_FALSE(shown.closeRefused);
+  EXPECT_EQ(result, kIdCancel);
+  EXPECT_EQ(dialog.log, (std::vector<std::string>{"cancel"}));
+  EXPECT_TRUE(shown.fixedSize);
+  EXPECT_FALSE(shown.minimizeButton);
+  EXPECT_FALSE(shown.maximizeButton);
+  EXPECT_FALSE(shown.closeButton);
+}
+
+// Keyboard focus was hard to see: a faint border only. The focused button
+// and check box show a dotted rectangle in the text colour around the label.
+TEST_F(DialogTest, FocusShownClearlyOnButtonsAndCheckBoxes) {
+  for (int id : {kIdOk, kApplyButton, kFlagBox}) {
+    test::Image focused, plain;
+    Run([&](DialogSession& s) {
+      // Tab from the control before it, so the focus arrives as a person moves it.
+      while (s.FocusedId() != id) s.Press(Key::Tab);
+      focused = s.ControlImage(id);
+      s.Press(Key::Tab);
+      ASSERT_NE(s.FocusedId(), id);
+      plain = s.ControlImage(id);
+      s.Click(kIdCancel);
+    });
+    ASSERT_GT(focused.width, 0);
+    // A dotted rectangle round the label: at least a quarter of the
+    // control's half perimeter in dots.
+    EXPECT_GE(testsupport::FocusInk(focused, plain), (focused.width + focused.height) / 4)
+        << "control " << id;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/constants.h"
+#include "platform/cursor.h"
 #include "platform/displaycontext.h"
 #include "platform/testseam.h"
 #include "platform/window.h"
@@ -181,6 +182,26 @@ TEST_F(HiDpi, ResizeKeepsTheScaleAndTheDrawing) {
   EXPECT_EQ(test::BackingScale(*w), 2);
   EXPECT_EQ(test::ClientImage(*w).width, 80);
   EXPECT_EQ(test::BackingImage(*w).width, 160);
+}
+
+// At ratio 2 the measuring cursor is the same white crosshair, at its own
+// size or scaled by whole pixels, and never the inverted square.
+TEST_F(HiDpi, MeasuringCursorNotInverted) {
+  Cursor* saved = SetCursor(Cursor::Load(200));
+  const std::vector<std::string> shown = test::ShownCursorPixels();
+  const Point hot = test::ShownCursorHotSpot();
+  SetCursor(saved);
+  const std::vector<std::string> rows = test::CursorPixels(200);
+  ASSERT_FALSE(shown.empty());
+  ASSERT_EQ(shown.size() % rows.size(), 0u);
+  const std::size_t k = shown.size() / rows.size();
+  for (std::size_t y = 0; y < shown.size(); ++y) {
+    ASSERT_EQ(shown[y].size(), rows[0].size() * k);
+    for (std::size_t x = 0; x < shown[y].size(); ++x) {
+      ASSERT_EQ(shown[y][x], rows[y / k][x / k]) << "cell " << x << "," << y;
+    }
+  }
+  EXPECT_EQ(hot, (Point{static_cast<int>(15 * k), static_cast<int>(14 * k)}));
 }
 
 }  // namespace

@@ -76,6 +76,69 @@ TEST(MessageBox, ButtonsForEachStyle) {
   EXPECT_EQ(kIdNo, 7);
 }
 
+// The real box on the screen, read while it is up: no driver is installed.
+struct ShownBoxCase {
+  const char* text;
+  const char* shown;  // the label's text: line breaks as "\n"
+  int lines;
+};
+
+// Message boxes read their text as rich text: tags vanished and line breaks
+// were lost. Every box shows its text exactly as given.
+TEST(MessageBoxShown, TextIsPlainNotRichText) {
+  const ShownBoxCase cases[] = {
+      {"Hand in <b>your table</b> & <name> sheet\r\nSecond line <i>x</i>",
+       "Hand in <b>your table</b> & <name> sheet\nSecond line <i>x</i>", 2},
+      {"<name>", "<name>", 1},
+      {"Tom & Jerry &amp; <br> co", "Tom & Jerry &amp; <br> co", 1},
+      {"one\n\rtwo\r\nthree", "one\ntwo\nthree", 3},
+  };
+  for (const ShownBoxCase& c : cases) {
+    test::ShownModal shown;
+    test::WatchNextShownModal(shown, test::ShownModalEnd::Escape);
+    MessageBox(nullptr, c.text, "<b>Caption</b> & co", kMbOk | kMbIconStop);
+    ASSERT_TRUE(shown.found) << c.text;
+    EXPECT_TRUE(shown.isMessageBox);
+    EXPECT_TRUE(shown.plainText) << c.text;
+    EXPECT_EQ(shown.text, c.shown);
+    EXPECT_EQ(shown.shownLines, c.lines) << c.text;
+    EXPECT_EQ(shown.caption, "<b>Caption</b> & co");
+  }
+}
+
+// Dialog frames: boxes offered minimize and maximize, a box without Cancel
+// could not be closed by its frame, and the caption was cut short. A box is
+// fixed-size without those buttons, keeps its close button, answers a close
+// as its style says and is wide enough for its caption.
+TEST(MessageBoxShown, FrameFixedAndCloseAnswersByStyle) {
+  struct Case {
+    std::uint32_t buttons;
+    int answer;
+  };
+  const Case cases[] = {
+      {kMbOk, kIdOk}, {kMbOkCancel, kIdCancel}, {kMbYesNo, kIdNo}, {kMbYesNoCancel, kIdCancel}};
+  for (const Case& c : cases) {
+    test::ShownModal shown;
+    test::WatchNextShownModal(shown, test::ShownModalEnd::FrameClose);
+    const int answer = MessageBox(nullptr, "Too Many Invalid Passwords!", "Options Access Denied!",
+                                  c.buttons | kMbIconStop);
+    ASSERT_TRUE(shown.found) << c.buttons;
+    EXPECT_FALSE(shown.closeRefused) << c.buttons;
+    EXPECT_EQ(answer, c.answer) << c.buttons;
+    EXPECT_TRUE(shown.fixedSize);
+    EXPECT_FALSE(shown.minimizeButton);
+    EXPECT_FALSE(shown.maximizeButton);
+    EXPECT_TRUE(shown.closeButton);
+    EXPECT_GE(shown.size.width, shown.captionRoom) << c.buttons;
+  }
+  // A caption far wider than the text still fits.
+  test::ShownModal wide;
+  test::WatchNextShownModal(wide, test::ShownModalEnd::Escape);
+  MessageBox(nullptr, "x", "A caption much wider than the short text of its box", kMbOk);
+  ASSERT_TRUE(wide.found);
+  EXPECT_GE(wide.size.width, wide.captionRoom);
+}
+
 TEST(MessageBeep, EachBeepIsCounted) {
   const int before = test::BeepCount();
   testsupport::ScriptedDriver driver;  // no real sound while a driver runs

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "tests/support/focusink.h"
 #include "tests/telescope/viewfixture.h"
 
 namespace telescopetest {
@@ -69,6 +70,20 @@ TEST_F(KeyboardTest, SpacePressesTheFocusedButton) {
   ASSERT_EQ(Focused(), ObservationWindow::kIdNext);
   PressKey(Key::Space);
   EXPECT_EQ(View().CurrentInstant().day, 6);
+}
+
+// Keyboard focus was hard to see: the focused button of the view shows a
+// dotted rectangle in the text colour around its label.
+TEST_F(KeyboardTest, FocusShownClearlyOnTheViewsButtons) {
+  for (int id : {101, 102, 103, 104, 105}) {
+    for (int i = 0; i < 5 && Focused() != id; ++i) PressKey(Key::Tab);
+    ASSERT_EQ(Focused(), id);
+    const platform::test::Image focused = platform::test::ChildImage(View(), id);
+    PressKey(Key::Tab);
+    const platform::test::Image plain = platform::test::ChildImage(View(), id);
+    ASSERT_GT(focused.width, 0);
+    EXPECT_GE(testsupport::FocusInk(focused, plain), (focused.width + focused.height) / 4) << id;
+  }
 }
 
 }  // namespace
