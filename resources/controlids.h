@@ -1,6 +1,7 @@
-// The control ids of the program's dialogs, by dialog, and the numbers of its
-// other resources. The templates in this folder and the dialogs that work
-// them both use these names; a control is renumbered here only.
+// The control ids of the program's dialogs, by dialog, the ids of the
+// telescope view's buttons, and the numbers of its other resources. The
+// templates in this folder and the windows and dialogs that work them both
+// use these names; a control is renumbered here only.
 #pragma once
 
 // LOGIN: the four student names and the laboratory table number.
@@ -53,6 +54,13 @@ inline constexpr int kIdUserHelpFile = 423;
 inline constexpr int kIdReminderFile = 425;
 inline constexpr int kIdTableNumber = 426;
 inline constexpr int kIdNewPassword = 499;
+
+// The telescope view's push buttons: the four magnifications and Next.
+inline constexpr int kIdView100X = 101;
+inline constexpr int kIdView200X = 102;
+inline constexpr int kIdView300X = 103;
+inline constexpr int kIdView400X = 104;
+inline constexpr int kIdViewNext = 105;
 
 // The measuring crosshair's cursor resource.
 inline constexpr int kMeasureCursorId = 200;

@@ -1,3 +1,5 @@
+// The four Help commands: each opens a help window over one of the
+// options' help files.
 #include <string_view>
 
 #include "options/optionstext.h"
@@ -6,9 +8,6 @@
 #include "platform/messagebox.h"
 #include "shell/helpwindow.h"
 #include "shell/mainwindow.h"
-
-// The four Help commands: each opens a help window over one of the
-// options' help files.
 
 namespace {
 

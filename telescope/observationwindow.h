@@ -60,11 +60,11 @@ class ObservationWindow : public platform::Window {
   static constexpr int kWidth = kViewWidth;
   static constexpr int kHeight = kViewHeight;
   // Button ids.
-  static constexpr int kId100X = 101;
-  static constexpr int kId200X = 102;
-  static constexpr int kId300X = 103;
-  static constexpr int kId400X = 104;
-  static constexpr int kIdNext = 105;
+  static constexpr int kId100X = kIdView100X;
+  static constexpr int kId200X = kIdView200X;
+  static constexpr int kId300X = kIdView300X;
+  static constexpr int kId400X = kIdView400X;
+  static constexpr int kIdNext = kIdViewNext;
   // The measuring crosshair's cursor resource.
   static constexpr int kMeasureCursorId = ::kMeasureCursorId;
 
