@@ -861,10 +861,49 @@ def frame_extents(session, window):
         time.sleep(0.05)
 
 
-def check_modal_frame(session, window, what):
-    """The window manager offers no maximize for a dialog or message box
-    (openbox draws its theme's buttons on every frame whatever a window
-    asks for, and keeps minimizing in its window menu)."""
+# Motif window manager hints (_MOTIF_WM_HINTS): which of its fields are
+# given, and the function and decoration bits a dialog's frame must not ask for.
+MWM_HINTS_FUNCTIONS = 1 << 0
+MWM_HINTS_DECORATIONS = 1 << 1
+MWM_FUNC_ALL = 1 << 0
+MWM_FUNC_MINIMIZE = 1 << 3
+MWM_FUNC_MAXIMIZE = 1 << 4
+MWM_FUNC_CLOSE = 1 << 5
+MWM_DECOR_ALL = 1 << 0
+MWM_DECOR_MINIMIZE = 1 << 5
+MWM_DECOR_MAXIMIZE = 1 << 6
+
+
+def motif_hints(session, window):
+    """The flags, functions and decorations of the window's Motif hints."""
+    text = window_property(session, window, "_MOTIF_WM_HINTS")
+    values = [int(v, 0) for v in re.findall(r"0x[0-9a-fA-F]+|\d+", text.split("=")[-1])] if "=" in text else []
+    if len(values) < 3:
+        raise Failure(f"window {window} has no Motif hints: {text.strip()!r}")
+    return values[:3]
+
+
+def check_modal_frame(session, window, what, system_menu):
+    """A dialog or message box asks the window manager for a frame without
+    minimize and maximize, with close only where it has a system menu
+    (_MOTIF_WM_HINTS), and the window manager offers no maximize or resize
+    (_NET_WM_ALLOWED_ACTIONS). Openbox keeps minimize for every dialog
+    window whatever its Motif hints say, and shows its theme's maximize
+    button, disabled, wherever minimize sits between it and the caption;
+    so the actions openbox offers are checked for maximize only."""
+    flags, functions, decorations = motif_hints(session, window)
+    faults = []
+    if not flags & MWM_HINTS_FUNCTIONS or functions & MWM_FUNC_ALL:
+        faults.append("its functions are not restricted")
+    elif functions & (MWM_FUNC_MINIMIZE | MWM_FUNC_MAXIMIZE):
+        faults.append(f"its functions 0x{functions:x} include minimize or maximize")
+    elif bool(functions & MWM_FUNC_CLOSE) != system_menu:
+        faults.append(f"its functions 0x{functions:x} {'lack' if system_menu else 'include'} close")
+    if flags & MWM_HINTS_DECORATIONS and (decorations & MWM_DECOR_ALL or
+                                          decorations & (MWM_DECOR_MINIMIZE | MWM_DECOR_MAXIMIZE)):
+        faults.append(f"its decorations 0x{decorations:x} include minimize or maximize buttons")
+    if faults:
+        raise Failure(f"{what}: the frame asked for is wrong: " + "; ".join(faults))
     actions = window_property(session, window, "_NET_WM_ALLOWED_ACTIONS")
     offered = [a for a in ("_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
                            "_NET_WM_ACTION_RESIZE") if a in actions]
@@ -927,19 +966,19 @@ def frames_road(session, args):
     session.focus(session.main_window)
     session.keys("alt+l")
     login = session.wait_window(r"^Student Accounting$")
-    check_modal_frame(session, login, "Student Accounting")
+    check_modal_frame(session, login, "Student Accounting", system_menu=False)
     session.focus(login)
     session.type("Supervisor")
     session.keys("Return")
     question = session.wait_window(r"^Login Complete$")
-    check_modal_frame(session, question, "Login Complete")
+    check_modal_frame(session, question, "Login Complete", system_menu=True)
     session.focus(question)
     session.keys("alt+y")
     session.wait_gone(question)
     for attempt in range(3):
         prompt = session.wait_window(r"^Password Required!$")
         if attempt == 0:
-            check_modal_frame(session, prompt, "Password Required!")
+            check_modal_frame(session, prompt, "Password Required!", system_menu=False)
         session.focus(prompt)
         session.type("WRONG")
         session.keys("Return")
@@ -947,7 +986,7 @@ def frames_road(session, args):
             session.wait_gone(prompt)
     caption = "Options Access Denied!"
     box = session.wait_window("^" + caption + "$")
-    actions = check_modal_frame(session, box, caption)
+    actions = check_modal_frame(session, box, caption, system_menu=True)
     if "_NET_WM_ACTION_CLOSE" not in actions:
         raise Failure(f"{caption}: the frame offers no close")
     time.sleep(0.3)
