@@ -1,6 +1,7 @@
 #include "tools/moons/moonswriter.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -110,6 +111,10 @@ void AppendJson(std::string& out, const InstantRows& rows, bool first) {
   out += "]}";
 }
 
+// The smallest step between a sheet's instants, seconds: the times are
+// written to hundredths of a second, and a sheet holds each instant once.
+constexpr long double kSheetMinimumStepSeconds = 0.1L;
+
 // Column widths of the table.
 constexpr std::size_t kUtWidth = 24, kJdWidth = 16, kNameWidth = 11, kCoordinateWidth = 11, kHiddenWidth = 7,
                       kPixelWidth = 6, kReadoutWidth = 7, kDirWidth = 4;
@@ -141,20 +146,20 @@ void AppendTable(std::string& out, const InstantRows& rows) {
   }
 }
 
-bool InRange(long double jd) {
-  CalendarDateTime date{};
-  ephemeris::CalendarFromJulianDay(jd, date);
-  return ephemeris::IsValidDate(date);
-}
+// The instant with its seconds rounded to whole 1/unitsPerSecond, the carry
+// taken into the minutes, hours and the date.
+struct RoundedInstant {
+  int year, month, day;    // the calendar date after the carry
+  int hour, minute;        // the time of day after the carry
+  long long secondUnits;   // seconds in units of 1/unitsPerSecond, below 60 s
+};
 
-}  // namespace
-
-std::string InstantText(const CalendarDateTime& instant) {
+RoundedInstant RoundInstant(const CalendarDateTime& instant, long long unitsPerSecond) {
   CalendarDateTime d = instant;
-  long long millis = std::llround(static_cast<double>(d.time.second) * 1000.0);
+  long long units = std::llround(static_cast<double>(d.time.second) * static_cast<double>(unitsPerSecond));
   int minute = d.time.minute, hour = d.time.hour;
-  if (millis >= 60000) {
-    millis -= 60000;
+  if (units >= 60 * unitsPerSecond) {
+    units -= 60 * unitsPerSecond;
     ++minute;
   }
   if (minute >= 60) {
@@ -168,11 +173,81 @@ std::string InstantText(const CalendarDateTime& instant) {
     midnight.time = {0, 0, 0.0f};
     ephemeris::CalendarFromJulianDay(ephemeris::JulianDay(midnight) + 1.0L, d);
   }
+  return RoundedInstant{d.year, d.month, d.day, hour, minute, units};
+}
+
+// The telescope field in client pixels (the observation window's field
+// rectangle, right and bottom exclusive). A dot is drawn when its point lies
+// right of and below the window's top-left pixel.
+constexpr int kFieldWidth = 635;
+constexpr int kFieldHeight = 330;
+
+// Whether a moon's dot is drawn with its point inside the field, so the
+// students can put the pointer on it.
+bool InField(const ephemeris::ScreenPoint& point) {
+  return point.x > 0 && point.y > 0 && point.x < kFieldWidth && point.y < kFieldHeight;
+}
+
+// The shortest text that reads back as the same float: "24", "6.5", "0.1".
+std::string ShortestText(float value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+// The sheet's note line: the settings that made it, as a command line.
+std::string SheetNoteLine(const MoonsOptions& options) {
+  return "# taldris-moons --format sheet --start " + InstantText(*options.start) + " --interval " +
+         ShortestText(options.intervalHours) + " --count " + std::to_string(options.count) +
+         " --magnification " + std::to_string(100 * (options.magnificationIndex + 1)) + "\n";
+}
+
+void AppendSheet(std::string& out, const CalendarDateTime& instant, const InstantRows& rows,
+                 const ephemeris::FieldView& view) {
+  out += SheetInstantText(instant);
+  for (const MoonRow& m : rows.moons) {
+    out += ',';
+    out += SheetCellText(view, m.point, m.state.hidden);
+  }
+  out += ",clear\n";
+}
+
+bool InRange(long double jd) {
+  CalendarDateTime date{};
+  ephemeris::CalendarFromJulianDay(jd, date);
+  return ephemeris::IsValidDate(date);
+}
+
+}  // namespace
+
+std::string InstantText(const CalendarDateTime& instant) {
+  const RoundedInstant r = RoundInstant(instant, 1000);
   char text[64];
-  std::snprintf(text, sizeof text, "%s%04d-%02d-%02dT%02d:%02d:%02d.%03d", d.year < 0 ? "-" : "",
-                std::abs(static_cast<int>(d.year)), d.month, d.day, hour, minute, static_cast<int>(millis / 1000),
-                static_cast<int>(millis % 1000));
+  std::snprintf(text, sizeof text, "%s%04d-%02d-%02dT%02d:%02d:%02d.%03d", r.year < 0 ? "-" : "", std::abs(r.year),
+                r.month, r.day, r.hour, r.minute, static_cast<int>(r.secondUnits / 1000),
+                static_cast<int>(r.secondUnits % 1000));
   return text;
+}
+
+std::string SheetInstantText(const CalendarDateTime& instant) {
+  const RoundedInstant r = RoundInstant(instant, 100);
+  char text[64];
+  const int hundredths = static_cast<int>(r.secondUnits % 100);
+  if (hundredths == 0)
+    std::snprintf(text, sizeof text, "%s%04d-%02d-%02d,%02d:%02d:%02d", r.year < 0 ? "-" : "", std::abs(r.year),
+                  r.month, r.day, r.hour, r.minute, static_cast<int>(r.secondUnits / 100));
+  else
+    std::snprintf(text, sizeof text, "%s%04d-%02d-%02d,%02d:%02d:%02d.%02d", r.year < 0 ? "-" : "",
+                  std::abs(r.year), r.month, r.day, r.hour, r.minute, static_cast<int>(r.secondUnits / 100),
+                  hundredths);
+  return text;
+}
+
+std::string SheetCellText(const ephemeris::FieldView& view, const ephemeris::ScreenPoint& point, bool hidden) {
+  if (hidden) return "hidden";
+  if (!InField(point)) return "";
+  const ephemeris::DistanceReadout readout = ephemeris::MeasureDistance(view, point.x, point.y);
+  return (readout.direction == 'E' ? "-" : "") + options::RealText(readout.xd, 2);
 }
 
 bool WriteMoons(const MoonsOptions& options, std::ostream& out, std::string& error) {
@@ -187,6 +262,12 @@ bool WriteMoons(const MoonsOptions& options, std::ostream& out, std::string& err
             ", every " + options::RealText(options.intervalHours, 255) + " h) lies outside the years -4000 to 8000";
     return false;
   }
+  if (options.format == OutputFormat::Sheet && options.count > 1 &&
+      std::fabs(static_cast<long double>(options.intervalHours)) * 3600.0L < kSheetMinimumStepSeconds) {
+    error = "invalid --interval " + ShortestText(options.intervalHours) +
+            " for a readings sheet: its instants must lie at least 0.1 s apart, each once";
+    return false;
+  }
   const ephemeris::FieldView view = ephemeris::FieldViewAt(options.magnificationIndex);
   std::string buffer;
   buffer.reserve(1 << 16);
@@ -194,6 +275,7 @@ bool WriteMoons(const MoonsOptions& options, std::ostream& out, std::string& err
     case OutputFormat::Csv: buffer += std::string(kCsvHeader) + "\n"; break;
     case OutputFormat::Json: buffer += "[\n"; break;
     case OutputFormat::Table: buffer += TableHeader(); break;
+    case OutputFormat::Sheet: buffer += SheetNoteLine(options) + kSheetHeader + "\n"; break;
   }
   for (std::int64_t k = 0; k < options.count; ++k) {
     if (k > 0) {
@@ -210,6 +292,7 @@ bool WriteMoons(const MoonsOptions& options, std::ostream& out, std::string& err
       case OutputFormat::Csv: AppendCsv(buffer, rows); break;
       case OutputFormat::Json: AppendJson(buffer, rows, k == 0); break;
       case OutputFormat::Table: AppendTable(buffer, rows); break;
+      case OutputFormat::Sheet: AppendSheet(buffer, instant, rows, view); break;
     }
     if (buffer.size() >= (1 << 15)) {
       out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
