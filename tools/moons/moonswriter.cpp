@@ -3,155 +3,42 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "ephemeris/dynamicaltime.h"
 #include "ephemeris/measure.h"
 #include "ephemeris/satellites.h"
 #include "options/numtext.h"
+#include "tools/moons/numberwriter.h"
 
 namespace moons {
 namespace {
 
 using ephemeris::CalendarDateTime;
 
-// One moon at one instant, with the readout of its pixel point.
-struct MoonRow {
-  int moon;                          // 1 to 4
-  ephemeris::SatelliteState state;   // place in Jupiter equatorial radii
-  ephemeris::ScreenPoint point;      // pixel point, (0, 0) when hidden
-  ephemeris::DistanceReadout readout;  // distance readout of the point
+// What one instant gives, computed as the observation window's redraw
+// computes it.
+struct InstantValues {
+  long double jd;                          // Julian Day of the UT instant
+  long double jde;                         // Julian Ephemeris Day: jd plus Delta T
+  ephemeris::SatellitePositions positions;  // the moons' places, Jupiter equatorial radii
+  ephemeris::MoonScreenPoints points;      // their pixel points, (0, 0) when hidden
 };
 
-// The numbers of one instant.
-struct InstantRows {
-  std::string ut;
-  std::string jd;
-  std::string jde;
-  std::array<MoonRow, 4> moons;
-};
-
-InstantRows ComputeInstant(const CalendarDateTime& instant, const ephemeris::FieldView& view) {
-  // The same sequence as the observation window's redraw.
-  const long double jd = ephemeris::JulianDay(instant);
-  const long double jde = ephemeris::DynamicalJulianDay(jd);
-  ephemeris::SatellitePositions positions{};
-  ephemeris::ComputeSatellites(jde, positions);
-  ephemeris::MoonScreenPoints points{};
-  ephemeris::PlaceSatellites(positions, view, points);
-  InstantRows rows;
-  rows.ut = InstantText(instant);
-  rows.jd = options::RealText(jd, 6);
-  rows.jde = options::RealText(jde, 6);
-  for (std::size_t i = 0; i < 4; ++i)
-    rows.moons[i] = MoonRow{static_cast<int>(i + 1), positions[i], points[i],
-                            ephemeris::MeasureDistance(view, points[i].x, points[i].y)};
-  return rows;
-}
-
-std::string PadLeft(const std::string& text, std::size_t width) {
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-std::string PadRight(const std::string& text, std::size_t width) {
-  return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
-}
-
-void AppendCsv(std::string& out, const InstantRows& rows) {
-  for (const MoonRow& m : rows.moons) {
-    out += rows.ut;
-    out += ',';
-    out += rows.jd;
-    out += ',';
-    out += rows.jde;
-    out += ',';
-    out += std::to_string(m.moon);
-    out += ',';
-    out += ephemeris::MoonNames[static_cast<std::size_t>(m.moon - 1)];
-    out += ',';
-    out += options::RealText(m.state.x, 6);
-    out += ',';
-    out += options::RealText(m.state.y, 6);
-    out += ',';
-    out += options::RealText(m.state.radius, 6);
-    out += m.state.hidden ? ",1," : ",0,";
-    out += std::to_string(m.point.x);
-    out += ',';
-    out += std::to_string(m.point.y);
-    if (m.state.hidden) {
-      out += ",,,\n";
-    } else {
-      out += ',';
-      out += options::RealText(m.readout.xd, 2);
-      out += ',';
-      out += m.readout.direction;
-      out += ',';
-      out += options::RealText(m.readout.r, 2);
-      out += '\n';
-    }
-  }
-}
-
-void AppendJson(std::string& out, const InstantRows& rows, bool first) {
-  out += first ? "  {" : ",\n  {";
-  out += "\"ut\":\"" + rows.ut + "\",\"jd\":" + rows.jd + ",\"jde\":" + rows.jde + ",\"moons\":[";
-  for (const MoonRow& m : rows.moons) {
-    if (m.moon > 1) out += ',';
-    out += "{\"moon\":" + std::to_string(m.moon) + ",\"name\":\"";
-    out += ephemeris::MoonNames[static_cast<std::size_t>(m.moon - 1)];
-    out += "\",\"x\":" + options::RealText(m.state.x, 6) + ",\"y\":" + options::RealText(m.state.y, 6) +
-           ",\"radius\":" + options::RealText(m.state.radius, 6) +
-           ",\"hidden\":" + (m.state.hidden ? "true" : "false") + ",\"px\":" + std::to_string(m.point.x) +
-           ",\"py\":" + std::to_string(m.point.y);
-    if (m.state.hidden)
-      out += ",\"xd\":null,\"dir\":null,\"r\":null}";
-    else
-      out += ",\"xd\":" + options::RealText(m.readout.xd, 2) + ",\"dir\":\"" + m.readout.direction +
-             "\",\"r\":" + options::RealText(m.readout.r, 2) + "}";
-  }
-  out += "]}";
-}
-
-// The smallest step between a sheet's instants, seconds: the times are
-// written to hundredths of a second, and a sheet holds each instant once.
-constexpr long double kSheetMinimumStepSeconds = 0.1L;
-
-// Column widths of the table.
-constexpr std::size_t kUtWidth = 24, kJdWidth = 16, kNameWidth = 11, kCoordinateWidth = 11, kHiddenWidth = 7,
-                      kPixelWidth = 6, kReadoutWidth = 7, kDirWidth = 4;
-
-std::string TableHeader() {
-  return PadRight("UT", kUtWidth) + PadLeft("JD", kJdWidth) + PadLeft("JDE", kJdWidth) + "  " +
-         PadRight("Moon", kNameWidth) + PadLeft("x", kCoordinateWidth) + PadLeft("y", kCoordinateWidth) +
-         PadLeft("radius", kCoordinateWidth) + PadLeft("hidden", kHiddenWidth) + PadLeft("px", kPixelWidth) +
-         PadLeft("py", kPixelWidth) + PadLeft("Xd", kReadoutWidth) + PadLeft("dir", kDirWidth) +
-         PadLeft("R", kReadoutWidth) + "\n";
-}
-
-void AppendTable(std::string& out, const InstantRows& rows) {
-  for (const MoonRow& m : rows.moons) {
-    out += PadRight(rows.ut, kUtWidth) + PadLeft(rows.jd, kJdWidth) + PadLeft(rows.jde, kJdWidth) + "  " +
-           PadRight(std::to_string(m.moon) + " " +
-                        std::string(ephemeris::MoonNames[static_cast<std::size_t>(m.moon - 1)]),
-                    kNameWidth) +
-           PadLeft(options::RealText(m.state.x, 6), kCoordinateWidth) +
-           PadLeft(options::RealText(m.state.y, 6), kCoordinateWidth) +
-           PadLeft(options::RealText(m.state.radius, 6), kCoordinateWidth) +
-           PadLeft(m.state.hidden ? "yes" : "no", kHiddenWidth) + PadLeft(std::to_string(m.point.x), kPixelWidth) +
-           PadLeft(std::to_string(m.point.y), kPixelWidth);
-    if (!m.state.hidden)
-      out += PadLeft(options::RealText(m.readout.xd, 2), kReadoutWidth) +
-             PadLeft(std::string(1, m.readout.direction), kDirWidth) +
-             PadLeft(options::RealText(m.readout.r, 2), kReadoutWidth);
-    out += '\n';
-  }
+void ComputeInstant(const CalendarDateTime& instant, const ephemeris::FieldView& view, InstantValues& values) {
+  values.jd = ephemeris::JulianDay(instant);
+  values.jde = ephemeris::DynamicalJulianDay(values.jd);
+  ephemeris::ComputeSatellites(values.jde, values.positions);
+  ephemeris::PlaceSatellites(values.positions, view, values.points);
 }
 
 // The instant with its seconds rounded to whole 1/unitsPerSecond, the carry
 // taken into the minutes, hours and the date.
 struct RoundedInstant {
-  int year, month, day;    // the calendar date after the carry
-  int hour, minute;        // the time of day after the carry
-  long long secondUnits;   // seconds in units of 1/unitsPerSecond, below 60 s
+  int year, month, day;   // the calendar date after the carry
+  int hour, minute;       // the time of day after the carry
+  long long secondUnits;  // seconds in units of 1/unitsPerSecond, below 60 s
 };
 
 RoundedInstant RoundInstant(const CalendarDateTime& instant, long long unitsPerSecond) {
@@ -176,6 +63,39 @@ RoundedInstant RoundInstant(const CalendarDateTime& instant, long long unitsPerS
   return RoundedInstant{d.year, d.month, d.day, hour, minute, units};
 }
 
+// "YYYY-MM-DD" with a minus before a negative year, then `separator`,
+// "HH:MM:SS".
+void AppendDateAndTime(std::string& out, const RoundedInstant& r, char separator, long long unitsPerSecond) {
+  if (r.year < 0) out += '-';
+  AppendZeroPadded(out, std::abs(r.year), 4);
+  out += '-';
+  AppendZeroPadded(out, r.month, 2);
+  out += '-';
+  AppendZeroPadded(out, r.day, 2);
+  out += separator;
+  AppendZeroPadded(out, r.hour, 2);
+  out += ':';
+  AppendZeroPadded(out, r.minute, 2);
+  out += ':';
+  AppendZeroPadded(out, r.secondUnits / unitsPerSecond, 2);
+}
+
+void AppendInstantText(std::string& out, const CalendarDateTime& instant) {
+  const RoundedInstant r = RoundInstant(instant, 1000);
+  AppendDateAndTime(out, r, 'T', 1000);
+  out += '.';
+  AppendZeroPadded(out, r.secondUnits % 1000, 3);
+}
+
+void AppendSheetInstantText(std::string& out, const CalendarDateTime& instant) {
+  const RoundedInstant r = RoundInstant(instant, 100);
+  AppendDateAndTime(out, r, ',', 100);
+  if (r.secondUnits % 100 != 0) {
+    out += '.';
+    AppendZeroPadded(out, r.secondUnits % 100, 2);
+  }
+}
+
 // The telescope field in client pixels (the observation window's field
 // rectangle, right and bottom exclusive). A dot is drawn when its point lies
 // right of and below the window's top-left pixel.
@@ -186,6 +106,203 @@ constexpr int kFieldHeight = 330;
 // students can put the pointer on it.
 bool InField(const ephemeris::ScreenPoint& point) {
   return point.x > 0 && point.y > 0 && point.x < kFieldWidth && point.y < kFieldHeight;
+}
+
+void AppendSheetCell(std::string& out, const ephemeris::FieldView& view, const ephemeris::ScreenPoint& point,
+                     bool hidden) {
+  if (hidden) {
+    out += "hidden";
+    return;
+  }
+  if (!InField(point)) return;
+  const ephemeris::DistanceReadout readout = ephemeris::MeasureDistance(view, point.x, point.y);
+  if (readout.direction == 'E') out += '-';
+  AppendRealText(out, readout.xd, 2);
+}
+
+// Decimals of the Julian Days, of the places in radii and of the readouts.
+constexpr std::uint8_t kDayDecimals = 6;
+constexpr std::uint8_t kPlaceDecimals = 6;
+constexpr std::uint8_t kReadoutDecimals = 2;
+
+// The texts shared by the four moons' rows of one instant.
+struct InstantTexts {
+  std::string ut;   // InstantText of the instant
+  std::string jd;   // the Julian Day, 6 decimals
+  std::string jde;  // the Julian Ephemeris Day, 6 decimals
+};
+
+void MakeInstantTexts(const CalendarDateTime& instant, const InstantValues& values, InstantTexts& texts) {
+  texts.ut.clear();
+  AppendInstantText(texts.ut, instant);
+  texts.jd.clear();
+  AppendRealText(texts.jd, values.jd, kDayDecimals);
+  texts.jde.clear();
+  AppendRealText(texts.jde, values.jde, kDayDecimals);
+}
+
+std::string_view MoonName(std::size_t i) { return ephemeris::MoonNames[i]; }
+
+void AppendCsv(std::string& out, const InstantTexts& texts, const InstantValues& values,
+               const ephemeris::FieldView& view) {
+  for (std::size_t i = 0; i < 4; ++i) {
+    const ephemeris::SatelliteState& m = values.positions[i];
+    const ephemeris::ScreenPoint& p = values.points[i];
+    out += texts.ut;
+    out += ',';
+    out += texts.jd;
+    out += ',';
+    out += texts.jde;
+    out += ',';
+    out += static_cast<char>('1' + i);
+    out += ',';
+    out += MoonName(i);
+    out += ',';
+    AppendRealText(out, m.x, kPlaceDecimals);
+    out += ',';
+    AppendRealText(out, m.y, kPlaceDecimals);
+    out += ',';
+    AppendRealText(out, m.radius, kPlaceDecimals);
+    out += m.hidden ? ",1," : ",0,";
+    AppendInteger(out, p.x);
+    out += ',';
+    AppendInteger(out, p.y);
+    if (m.hidden) {
+      out += ",,,\n";
+    } else {
+      const ephemeris::DistanceReadout readout = ephemeris::MeasureDistance(view, p.x, p.y);
+      out += ',';
+      AppendRealText(out, readout.xd, kReadoutDecimals);
+      out += ',';
+      out += readout.direction;
+      out += ',';
+      AppendRealText(out, readout.r, kReadoutDecimals);
+      out += '\n';
+    }
+  }
+}
+
+void AppendJson(std::string& out, const InstantTexts& texts, const InstantValues& values,
+                const ephemeris::FieldView& view, bool first) {
+  out += first ? "  {" : ",\n  {";
+  out += "\"ut\":\"";
+  out += texts.ut;
+  out += "\",\"jd\":";
+  out += texts.jd;
+  out += ",\"jde\":";
+  out += texts.jde;
+  out += ",\"moons\":[";
+  for (std::size_t i = 0; i < 4; ++i) {
+    const ephemeris::SatelliteState& m = values.positions[i];
+    const ephemeris::ScreenPoint& p = values.points[i];
+    if (i > 0) out += ',';
+    out += "{\"moon\":";
+    out += static_cast<char>('1' + i);
+    out += ",\"name\":\"";
+    out += MoonName(i);
+    out += "\",\"x\":";
+    AppendRealText(out, m.x, kPlaceDecimals);
+    out += ",\"y\":";
+    AppendRealText(out, m.y, kPlaceDecimals);
+    out += ",\"radius\":";
+    AppendRealText(out, m.radius, kPlaceDecimals);
+    out += m.hidden ? ",\"hidden\":true,\"px\":" : ",\"hidden\":false,\"px\":";
+    AppendInteger(out, p.x);
+    out += ",\"py\":";
+    AppendInteger(out, p.y);
+    if (m.hidden) {
+      out += ",\"xd\":null,\"dir\":null,\"r\":null}";
+    } else {
+      const ephemeris::DistanceReadout readout = ephemeris::MeasureDistance(view, p.x, p.y);
+      out += ",\"xd\":";
+      AppendRealText(out, readout.xd, kReadoutDecimals);
+      out += ",\"dir\":\"";
+      out += readout.direction;
+      out += "\",\"r\":";
+      AppendRealText(out, readout.r, kReadoutDecimals);
+      out += '}';
+    }
+  }
+  out += "]}";
+}
+
+// Column widths of the table.
+constexpr std::size_t kUtWidth = 24, kJdWidth = 16, kNameWidth = 11, kCoordinateWidth = 11, kHiddenWidth = 7,
+                      kPixelWidth = 6, kReadoutWidth = 7, kDirWidth = 4;
+
+// Appends text padded with blanks to `width` columns, on the left (the text
+// right-aligned) or on the right; longer texts are appended whole.
+void AppendRightAligned(std::string& out, std::string_view text, std::size_t width) {
+  if (text.size() < width) out.append(width - text.size(), ' ');
+  out += text;
+}
+void AppendLeftAligned(std::string& out, std::string_view text, std::size_t width) {
+  out += text;
+  if (text.size() < width) out.append(width - text.size(), ' ');
+}
+
+// Appends a real as RealText writes it, right-aligned in `width` columns.
+void AppendRealRightAligned(std::string& out, long double x, std::uint8_t decimals, std::size_t width) {
+  const std::size_t start = out.size();
+  AppendRealText(out, x, decimals);
+  const std::size_t size = out.size() - start;
+  if (size < width) out.insert(start, width - size, ' ');
+}
+void AppendIntegerRightAligned(std::string& out, long long n, std::size_t width) {
+  const std::size_t start = out.size();
+  AppendInteger(out, n);
+  const std::size_t size = out.size() - start;
+  if (size < width) out.insert(start, width - size, ' ');
+}
+
+std::string TableHeader() {
+  std::string header;
+  AppendLeftAligned(header, "UT", kUtWidth);
+  AppendRightAligned(header, "JD", kJdWidth);
+  AppendRightAligned(header, "JDE", kJdWidth);
+  header += "  ";
+  AppendLeftAligned(header, "Moon", kNameWidth);
+  AppendRightAligned(header, "x", kCoordinateWidth);
+  AppendRightAligned(header, "y", kCoordinateWidth);
+  AppendRightAligned(header, "radius", kCoordinateWidth);
+  AppendRightAligned(header, "hidden", kHiddenWidth);
+  AppendRightAligned(header, "px", kPixelWidth);
+  AppendRightAligned(header, "py", kPixelWidth);
+  AppendRightAligned(header, "Xd", kReadoutWidth);
+  AppendRightAligned(header, "dir", kDirWidth);
+  AppendRightAligned(header, "R", kReadoutWidth);
+  header += '\n';
+  return header;
+}
+
+void AppendTable(std::string& out, const InstantTexts& texts, const InstantValues& values,
+                 const ephemeris::FieldView& view) {
+  for (std::size_t i = 0; i < 4; ++i) {
+    const ephemeris::SatelliteState& m = values.positions[i];
+    const ephemeris::ScreenPoint& p = values.points[i];
+    AppendLeftAligned(out, texts.ut, kUtWidth);
+    AppendRightAligned(out, texts.jd, kJdWidth);
+    AppendRightAligned(out, texts.jde, kJdWidth);
+    out += "  ";
+    const std::size_t nameStart = out.size();
+    out += static_cast<char>('1' + i);
+    out += ' ';
+    out += MoonName(i);
+    if (out.size() - nameStart < kNameWidth) out.append(kNameWidth - (out.size() - nameStart), ' ');
+    AppendRealRightAligned(out, m.x, kPlaceDecimals, kCoordinateWidth);
+    AppendRealRightAligned(out, m.y, kPlaceDecimals, kCoordinateWidth);
+    AppendRealRightAligned(out, m.radius, kPlaceDecimals, kCoordinateWidth);
+    AppendRightAligned(out, m.hidden ? "yes" : "no", kHiddenWidth);
+    AppendIntegerRightAligned(out, p.x, kPixelWidth);
+    AppendIntegerRightAligned(out, p.y, kPixelWidth);
+    if (!m.hidden) {
+      const ephemeris::DistanceReadout readout = ephemeris::MeasureDistance(view, p.x, p.y);
+      AppendRealRightAligned(out, readout.xd, kReadoutDecimals, kReadoutWidth);
+      AppendRightAligned(out, std::string_view(&readout.direction, 1), kDirWidth);
+      AppendRealRightAligned(out, readout.r, kReadoutDecimals, kReadoutWidth);
+    }
+    out += '\n';
+  }
 }
 
 // The shortest text that reads back as the same float: "24", "6.5", "0.1".
@@ -202,15 +319,23 @@ std::string SheetNoteLine(const MoonsOptions& options) {
          " --magnification " + std::to_string(100 * (options.magnificationIndex + 1)) + "\n";
 }
 
-void AppendSheet(std::string& out, const CalendarDateTime& instant, const InstantRows& rows,
+void AppendSheet(std::string& out, const CalendarDateTime& instant, const InstantValues& values,
                  const ephemeris::FieldView& view) {
-  out += SheetInstantText(instant);
-  for (const MoonRow& m : rows.moons) {
+  AppendSheetInstantText(out, instant);
+  for (std::size_t i = 0; i < 4; ++i) {
     out += ',';
-    out += SheetCellText(view, m.point, m.state.hidden);
+    AppendSheetCell(out, view, values.points[i], values.positions[i].hidden);
   }
   out += ",clear\n";
 }
+
+// The smallest step between a sheet's instants, seconds: the times are
+// written to hundredths of a second, and a sheet holds each instant once.
+constexpr long double kSheetMinimumStepSeconds = 0.1L;
+
+// The output is handed to the stream in pieces of about this many bytes, so
+// the first rows arrive at once and memory stays small.
+constexpr std::size_t kFlushBytes = 1 << 15;
 
 bool InRange(long double jd) {
   CalendarDateTime date{};
@@ -221,33 +346,21 @@ bool InRange(long double jd) {
 }  // namespace
 
 std::string InstantText(const CalendarDateTime& instant) {
-  const RoundedInstant r = RoundInstant(instant, 1000);
-  char text[64];
-  std::snprintf(text, sizeof text, "%s%04d-%02d-%02dT%02d:%02d:%02d.%03d", r.year < 0 ? "-" : "", std::abs(r.year),
-                r.month, r.day, r.hour, r.minute, static_cast<int>(r.secondUnits / 1000),
-                static_cast<int>(r.secondUnits % 1000));
+  std::string text;
+  AppendInstantText(text, instant);
   return text;
 }
 
 std::string SheetInstantText(const CalendarDateTime& instant) {
-  const RoundedInstant r = RoundInstant(instant, 100);
-  char text[64];
-  const int hundredths = static_cast<int>(r.secondUnits % 100);
-  if (hundredths == 0)
-    std::snprintf(text, sizeof text, "%s%04d-%02d-%02d,%02d:%02d:%02d", r.year < 0 ? "-" : "", std::abs(r.year),
-                  r.month, r.day, r.hour, r.minute, static_cast<int>(r.secondUnits / 100));
-  else
-    std::snprintf(text, sizeof text, "%s%04d-%02d-%02d,%02d:%02d:%02d.%02d", r.year < 0 ? "-" : "",
-                  std::abs(r.year), r.month, r.day, r.hour, r.minute, static_cast<int>(r.secondUnits / 100),
-                  hundredths);
+  std::string text;
+  AppendSheetInstantText(text, instant);
   return text;
 }
 
 std::string SheetCellText(const ephemeris::FieldView& view, const ephemeris::ScreenPoint& point, bool hidden) {
-  if (hidden) return "hidden";
-  if (!InField(point)) return "";
-  const ephemeris::DistanceReadout readout = ephemeris::MeasureDistance(view, point.x, point.y);
-  return (readout.direction == 'E' ? "-" : "") + options::RealText(readout.xd, 2);
+  std::string text;
+  AppendSheetCell(text, view, point, hidden);
+  return text;
 }
 
 bool WriteMoons(const MoonsOptions& options, std::ostream& out, std::string& error) {
@@ -270,13 +383,15 @@ bool WriteMoons(const MoonsOptions& options, std::ostream& out, std::string& err
   }
   const ephemeris::FieldView view = ephemeris::FieldViewAt(options.magnificationIndex);
   std::string buffer;
-  buffer.reserve(1 << 16);
+  buffer.reserve(kFlushBytes + (1 << 12));
   switch (options.format) {
     case OutputFormat::Csv: buffer += std::string(kCsvHeader) + "\n"; break;
     case OutputFormat::Json: buffer += "[\n"; break;
     case OutputFormat::Table: buffer += TableHeader(); break;
     case OutputFormat::Sheet: buffer += SheetNoteLine(options) + kSheetHeader + "\n"; break;
   }
+  InstantValues values{};
+  InstantTexts texts;
   for (std::int64_t k = 0; k < options.count; ++k) {
     if (k > 0) {
       // As Next does: the Julian Day plus the interval, back to a date.
@@ -287,14 +402,23 @@ bool WriteMoons(const MoonsOptions& options, std::ostream& out, std::string& err
         return false;
       }
     }
-    const InstantRows rows = ComputeInstant(instant, view);
+    ComputeInstant(instant, view, values);
     switch (options.format) {
-      case OutputFormat::Csv: AppendCsv(buffer, rows); break;
-      case OutputFormat::Json: AppendJson(buffer, rows, k == 0); break;
-      case OutputFormat::Table: AppendTable(buffer, rows); break;
-      case OutputFormat::Sheet: AppendSheet(buffer, instant, rows, view); break;
+      case OutputFormat::Csv:
+        MakeInstantTexts(instant, values, texts);
+        AppendCsv(buffer, texts, values, view);
+        break;
+      case OutputFormat::Json:
+        MakeInstantTexts(instant, values, texts);
+        AppendJson(buffer, texts, values, view, k == 0);
+        break;
+      case OutputFormat::Table:
+        MakeInstantTexts(instant, values, texts);
+        AppendTable(buffer, texts, values, view);
+        break;
+      case OutputFormat::Sheet: AppendSheet(buffer, instant, values, view); break;
     }
-    if (buffer.size() >= (1 << 15)) {
+    if (buffer.size() >= kFlushBytes) {
       out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
       buffer.clear();
     }
