@@ -8,6 +8,7 @@
 
 #include "ephemeris/dynamicaltime.h"
 #include "ephemeris/measure.h"
+#include "ephemeris/readingtext.h"
 #include "ephemeris/satellites.h"
 #include "options/numtext.h"
 #include "tools/moons/numberwriter.h"
@@ -33,67 +34,23 @@ void ComputeInstant(const CalendarDateTime& instant, const ephemeris::FieldView&
   ephemeris::PlaceSatellites(values.positions, view, values.points);
 }
 
-// The instant with its seconds rounded to whole 1/unitsPerSecond, the carry
-// taken into the minutes, hours and the date.
-struct RoundedInstant {
-  int year, month, day;   // the calendar date after the carry
-  int hour, minute;       // the time of day after the carry
-  long long secondUnits;  // seconds in units of 1/unitsPerSecond, below 60 s
-};
-
-RoundedInstant RoundInstant(const CalendarDateTime& instant, long long unitsPerSecond) {
-  CalendarDateTime d = instant;
-  long long units = std::llround(static_cast<double>(d.time.second) * static_cast<double>(unitsPerSecond));
-  int minute = d.time.minute, hour = d.time.hour;
-  if (units >= 60 * unitsPerSecond) {
-    units -= 60 * unitsPerSecond;
-    ++minute;
-  }
-  if (minute >= 60) {
-    minute -= 60;
-    ++hour;
-  }
-  if (hour >= 24) {
-    // The next calendar day.
-    hour -= 24;
-    CalendarDateTime midnight = d;
-    midnight.time = {0, 0, 0.0f};
-    ephemeris::CalendarFromJulianDay(ephemeris::JulianDay(midnight) + 1.0L, d);
-  }
-  return RoundedInstant{d.year, d.month, d.day, hour, minute, units};
-}
-
-// "YYYY-MM-DD" with a minus before a negative year, then `separator`,
-// "HH:MM:SS".
-void AppendDateAndTime(std::string& out, const RoundedInstant& r, char separator, long long unitsPerSecond) {
+// "YYYY-MM-DDTHH:MM:SS.sss", a minus before a negative year.
+void AppendInstantText(std::string& out, const CalendarDateTime& instant) {
+  const ephemeris::RoundedInstant r = ephemeris::RoundInstant(instant, 1000);
   if (r.year < 0) out += '-';
   AppendZeroPadded(out, std::abs(r.year), 4);
   out += '-';
   AppendZeroPadded(out, r.month, 2);
   out += '-';
   AppendZeroPadded(out, r.day, 2);
-  out += separator;
+  out += 'T';
   AppendZeroPadded(out, r.hour, 2);
   out += ':';
   AppendZeroPadded(out, r.minute, 2);
   out += ':';
-  AppendZeroPadded(out, r.secondUnits / unitsPerSecond, 2);
-}
-
-void AppendInstantText(std::string& out, const CalendarDateTime& instant) {
-  const RoundedInstant r = RoundInstant(instant, 1000);
-  AppendDateAndTime(out, r, 'T', 1000);
+  AppendZeroPadded(out, r.secondUnits / 1000, 2);
   out += '.';
   AppendZeroPadded(out, r.secondUnits % 1000, 3);
-}
-
-void AppendSheetInstantText(std::string& out, const CalendarDateTime& instant) {
-  const RoundedInstant r = RoundInstant(instant, 100);
-  AppendDateAndTime(out, r, ',', 100);
-  if (r.secondUnits % 100 != 0) {
-    out += '.';
-    AppendZeroPadded(out, r.secondUnits % 100, 2);
-  }
 }
 
 // The telescope field in client pixels (the observation window's field
@@ -115,9 +72,7 @@ void AppendSheetCell(std::string& out, const ephemeris::FieldView& view, const e
     return;
   }
   if (!InField(point)) return;
-  const ephemeris::DistanceReadout readout = ephemeris::MeasureDistance(view, point.x, point.y);
-  if (readout.direction == 'E') out += '-';
-  AppendRealText(out, readout.xd, 2);
+  AppendRealText(out, ephemeris::SignedEastWest(ephemeris::MeasureDistance(view, point.x, point.y)), 2);
 }
 
 // Decimals of the Julian Days, of the places in radii and of the readouts.
@@ -321,7 +276,7 @@ std::string SheetNoteLine(const MoonsOptions& options) {
 
 void AppendSheet(std::string& out, const CalendarDateTime& instant, const InstantValues& values,
                  const ephemeris::FieldView& view) {
-  AppendSheetInstantText(out, instant);
+  ephemeris::AppendSheetDateTime(out, instant);
   for (std::size_t i = 0; i < 4; ++i) {
     out += ',';
     AppendSheetCell(out, view, values.points[i], values.positions[i].hidden);
@@ -348,12 +303,6 @@ bool InRange(long double jd) {
 std::string InstantText(const CalendarDateTime& instant) {
   std::string text;
   AppendInstantText(text, instant);
-  return text;
-}
-
-std::string SheetInstantText(const CalendarDateTime& instant) {
-  std::string text;
-  AppendSheetInstantText(text, instant);
   return text;
 }
 

@@ -22,14 +22,10 @@ inline constexpr const char* kSheetHeader = "date,time_ut,io,europa,ganymede,cal
 // rounded to milliseconds, carrying into minutes, hours and the date.
 std::string InstantText(const ephemeris::CalendarDateTime& instant);
 
-// The instant as the readings sheet's date and time_ut cells:
-// "YYYY-MM-DD,HH:MM:SS", or "YYYY-MM-DD,HH:MM:SS.ss" when the seconds have a
-// fraction; the seconds are rounded to hundredths, carrying as InstantText does.
-std::string SheetInstantText(const ephemeris::CalendarDateTime& instant);
-
 // The sheet's cell for one moon's point: its east-west distance readout,
 // signed (east negative), "hidden" behind the disc, or empty when the point
-// lies outside the telescope field.
+// lies outside the telescope field. The date and time cells come from
+// ephemeris::AppendSheetDateTime.
 std::string SheetCellText(const ephemeris::FieldView& view, const ephemeris::ScreenPoint& point, bool hidden);
 
 // Writes the instants start, start + interval, ... (count of them; each made
