@@ -34,7 +34,7 @@ struct MessageBoxCall {
 };
 
 // Keys a person presses in a dialog or window.
-enum class Key { Enter, Escape, Tab, BackTab, Space };
+enum class Key { Enter, Escape, Tab, BackTab, Space, CtrlC };
 
 // A copy of a window's client-area image in logical pixels.
 struct Image {

@@ -4,6 +4,10 @@
 
 #include "ephemeris/calendar.h"
 #include "ephemeris/measure.h"
+#include "ephemeris/readingtext.h"
+#include "options/numtext.h"
+#include "platform/clipboard.h"
+#include "platform/messagebox.h"
 #include "platform/types.h"
 #include "telescope/observationwindow.h"
 
@@ -22,6 +26,8 @@ constexpr platform::Point kDistanceLineOrigin{440, 400};
 // positions left of or above the window come negative and are measured too).
 constexpr int kMeasuredRight = 635;
 constexpr int kMeasuredBottom = 330;
+// Decimals of the copied east-west distance, as the readout shows it.
+constexpr std::uint8_t kCopiedDistanceDecimals = 2;
 // Decimals of the UT seconds and of the Julian Day.
 constexpr std::uint8_t kUtSecondDecimals = 0;
 constexpr std::uint8_t kJdDecimals = 5;
@@ -76,7 +82,26 @@ void ObservationWindow::Measure(platform::DisplayContext& dc, std::int16_t x, st
     const ephemeris::DistanceReadout readout = ephemeris::MeasureDistance(fieldView, x, y);
     ShowText(dc, kDistanceLineOrigin.x, kDistanceLineOrigin.y, ephemeris::DistanceLineText(readout),
              shown.distanceLine);
+    shownReadout = readout;
   }
+}
+
+std::string ObservationWindow::ReadingLine() const {
+  if (!mainWindow.options->ShowDistance || !shownReadout) return {};
+  std::string line;
+  ephemeris::AppendSheetDateTime(line, obsDateTime);
+  line += ',';
+  // The name only as the label box shows it.
+  if (!shown.label.empty() && identifiedMoon >= 1 && identifiedMoon <= 4)
+    line += ephemeris::MoonNames[static_cast<std::size_t>(identifiedMoon - 1)];
+  line += ',';
+  line += options::RealText(ephemeris::SignedEastWest(*shownReadout), kCopiedDistanceDecimals);
+  return line;
+}
+
+void ObservationWindow::CopyReading() {
+  const std::string line = ReadingLine();
+  if (line.empty() || !platform::SetClipboardText(line)) platform::MessageBeep(0);
 }
 
 void ObservationWindow::ShowPointerXY(platform::DisplayContext& dc, std::int16_t x, std::int16_t y) {
@@ -87,6 +112,7 @@ void ObservationWindow::BlankReadoutBox(platform::DisplayContext& dc) {
   dc.FillRect(kReadoutBoxRect, platform::StockBrush::White);
   shown.xyLine.clear();
   shown.distanceLine.clear();
+  shownReadout.reset();
 }
 
 void ObservationWindow::BlankDateBox(platform::DisplayContext& dc) {
