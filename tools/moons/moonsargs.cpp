@@ -198,7 +198,8 @@ std::string UsageText() {
          "with these settings, then date,time_ut,io,europa,ganymede,callisto,sky and one\n"
          "row per instant with each moon's east-west readout at its dot, signed (east\n"
          "negative, west positive), 'hidden' behind the disc, empty when the dot lies\n"
-         "outside the field at this magnification.\n"
+         "outside the field at this magnification. Its instants must lie at least\n"
+         "0.1 s apart.\n"
          "\n"
          "Invalid arguments give a message on standard error and exit code 2.\n";
 }

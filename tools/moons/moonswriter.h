@@ -1,6 +1,7 @@
 // The rows of taldris-moons: for each instant the four moons computed and
 // placed exactly as the telescope view does, with the readout the view shows
-// when the pointer is on each moon's point, written as a table, CSV or JSON.
+// when the pointer is on each moon's point, written as a table, CSV or JSON,
+// or as a readings sheet (one row per instant) like the students' own.
 #pragma once
 
 #include <ostream>

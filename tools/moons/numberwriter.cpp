@@ -22,11 +22,14 @@ constexpr std::array<std::uint64_t, 19> kPowersOfTen = [] {
 // 64 bits.
 constexpr long double kLargestQuickUnits = 1e15L;
 
-// How far, relative to the value in units of the last decimal, the scaled
-// value may lie from RealText's 18 significant digits: half a unit of the 18th
-// digit (5e-18 of the value) plus the rounding of one multiplication (2^-64).
-// Ten times that is the band around a half in which the quick path gives up.
-constexpr long double kRelativeDoubt = 1e-16L;
+// Within this much of a half, relative to the value in units of the last
+// decimal, the quick path gives up. RealText rounds from 18 significant
+// digits, which move the value by up to half a unit of the 18th (5e-18 of
+// it); the one multiplication adds up to 2^-64 of it, or 2^-53 where the
+// 80-bit reals are emulated with doubles (as under Valgrind). 1e-15 leaves a
+// margin of about five over the worst of these; a value of 7 significant
+// digits and 6 decimals falls back about once in 200.
+constexpr long double kRelativeDoubt = 1e-15L;
 
 // Writes the decimal digits of n into the end of [first, last) and returns
 // where they start.
