@@ -101,8 +101,6 @@ class ObservationWindow : public platform::Window {
   // readout turned off, or nothing measured since the last redraw) it beeps
   // and copies nothing.
   void CopyReading();
-  // The line CopyReading puts on the clipboard; empty when it would beep.
-  std::string ReadingLine() const;
 
   // Drawing steps, each into the context it is given.
   void DrawField(platform::DisplayContext& dc);
@@ -136,6 +134,8 @@ class ObservationWindow : public platform::Window {
   void Paint(platform::DisplayContext& dc, const platform::PaintInfo& info) override;
 
  private:
+  // The line CopyReading puts on the clipboard; empty when it beeps instead.
+  std::string ReadingLine() const;
   // JD of the instant, its dynamical time, the moons and their pixel points.
   void ComputeMoons();
   // The magnification buttons' one rule.
