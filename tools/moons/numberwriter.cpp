@@ -54,7 +54,8 @@ void AppendRealText(std::string& out, long double x, std::uint8_t decimals) {
     out += options::RealText(x, decimals);
     return;
   }
-  std::uint64_t whole = static_cast<std::uint64_t>(units);
+  // Below 2^63, so the signed conversion (one instruction) takes it.
+  std::uint64_t whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(units));
   const long double fraction = units - static_cast<long double>(whole);
   // Near a half the rounding of RealText's 18 digits decides: ask it.
   if (std::fabs(fraction - 0.5L) <= units * kRelativeDoubt + 1e-30L) {
