@@ -52,6 +52,8 @@ int QtKey(Key key) {
       return Qt::Key_Home;
     case Key::End:
       return Qt::Key_End;
+    case Key::CtrlC:
+      return Qt::Key_C;
   }
   return 0;
 }
@@ -63,8 +65,12 @@ void SendKeyTo(QWidget* target, Key key) {
   const QString text = key == Key::Space ? QStringLiteral(" ")
                        : key == Key::Enter ? QStringLiteral("\r")
                        : key == Key::Escape ? QString(QChar(27))
-                       : key == Key::Tab ? QStringLiteral("\t") : QString();
-  SendKey(target, qtKey, text, key == Key::BackTab ? Qt::ShiftModifier : Qt::NoModifier);
+                       : key == Key::Tab ? QStringLiteral("\t")
+                       : key == Key::CtrlC ? QString(QChar(3)) : QString();
+  const Qt::KeyboardModifiers mods = key == Key::BackTab ? Qt::ShiftModifier
+                                     : key == Key::CtrlC ? Qt::ControlModifier
+                                                         : Qt::NoModifier;
+  SendKey(target, qtKey, text, mods);
 }
 
 Size DialogBaseUnits() {

@@ -31,7 +31,7 @@ struct MessageBoxCall {
 };
 
 // Keys a person presses in a dialog or window.
-enum class Key { Enter, Escape, Tab, BackTab, Space, Up, Down, Left, Right, PageUp, PageDown, Home, End };
+enum class Key { Enter, Escape, Tab, BackTab, Space, Up, Down, Left, Right, PageUp, PageDown, Home, End, CtrlC };
 
 // A copy of a window's client-area image in logical pixels.
 struct Image {

@@ -128,6 +128,7 @@ void ObservationWindow::BlankLowerPanel(platform::DisplayContext& dc) {
   shown.jdLine.clear();
   shown.xyLine.clear();
   shown.distanceLine.clear();
+  shownReadout.reset();
 }
 
 void ObservationWindow::LabelMoonAt(platform::DisplayContext& dc, std::int16_t x, std::int16_t y) {

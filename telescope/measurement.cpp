@@ -4,6 +4,10 @@
 
 #include "ephemeris/calendar.h"
 #include "ephemeris/measure.h"
+#include "ephemeris/readingtext.h"
+#include "numtext/numtext.h"
+#include "platform/clipboard.h"
+#include "platform/messagebox.h"
 #include "platform/types.h"
 #include "resources/viewsize.h"
 #include "telescope/observationwindow.h"
@@ -30,6 +34,8 @@ constexpr platform::Rect kDistanceLineBand{kDistanceLineOrigin.x, kDistanceLineO
 // positions left of or above the window come negative and are measured too).
 constexpr int kMeasuredRight = kFieldWidth;
 constexpr int kMeasuredBottom = kFieldHeight;
+// Decimals of the copied east-west distance, as the readout shows it.
+constexpr std::uint8_t kCopiedDistanceDecimals = 2;
 // Decimals of the UT seconds and of the Julian Day.
 constexpr std::uint8_t kUtSecondDecimals = 0;
 constexpr std::uint8_t kJdDecimals = 5;
@@ -85,7 +91,26 @@ void ObservationWindow::Measure(platform::DisplayContext& dc, std::int16_t x, st
     dc.FillRect(kDistanceLineBand, platform::StockBrush::White);
     ShowText(dc, kDistanceLineOrigin.x, kDistanceLineOrigin.y, ephemeris::DistanceLineText(readout),
              shown.distanceLine);
+    shownReadout = readout;
   }
+}
+
+std::string ObservationWindow::ReadingLine() const {
+  if (!mainWindow.options->ShowDistance || !shownReadout) return {};
+  std::string line;
+  ephemeris::AppendSheetDateTime(line, obsDateTime);
+  line += ',';
+  // The name only as the label box shows it.
+  if (!shown.label.empty() && identifiedMoon >= 1 && identifiedMoon <= 4)
+    line += ephemeris::MoonNames[static_cast<std::size_t>(identifiedMoon - 1)];
+  line += ',';
+  line += numtext::RealText(ephemeris::SignedEastWest(*shownReadout), kCopiedDistanceDecimals);
+  return line;
+}
+
+void ObservationWindow::CopyReading() {
+  const std::string line = ReadingLine();
+  if (line.empty() || !platform::SetClipboardText(line)) platform::MessageBeep(0);
 }
 
 void ObservationWindow::ShowPointerXY(platform::DisplayContext& dc, std::int16_t x, std::int16_t y) {
@@ -97,6 +122,7 @@ void ObservationWindow::BlankReadoutBox(platform::DisplayContext& dc) {
   dc.FillRect(kReadoutBoxRect, platform::StockBrush::White);
   shown.xyLine.clear();
   shown.distanceLine.clear();
+  shownReadout.reset();
 }
 
 void ObservationWindow::BlankDateBox(platform::DisplayContext& dc) {

@@ -1,6 +1,7 @@
 #include "telescope/observationwindow.h"
 
 #include "ephemeris/dynamicaltime.h"
+#include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/constants.h"
 #include "platform/messagebox.h"
@@ -84,6 +85,10 @@ ObservationWindow::~ObservationWindow() {
     platform::SetCursor(savedCursor);
     ReleaseCapture();
   }
+}
+
+void ObservationWindow::SetupWindow() {
+  platform::BindCopyKey(*this, [this] { CopyReading(); });
 }
 
 void ObservationWindow::Restart(const ephemeris::ObsDateTime& start) {

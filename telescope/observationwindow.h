@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "ephemeris/calendar.h"
+#include "ephemeris/measure.h"
 #include "ephemeris/satellites.h"
 #include "options/optionsrecord.h"
 #include "platform/cursor.h"
@@ -93,6 +95,8 @@ class ObservationWindow : public platform::Window {
   const ShownTexts& Shown() const { return shown; }
 
  protected:
+  // Binds the copy key once the window and its buttons are on the screen.
+  void SetupWindow() override;
   // Full redraw: lower panel, field, moons, date lines.
   void Paint(platform::DisplayContext& dc, const platform::PaintInfo& info) override;
 
@@ -119,6 +123,16 @@ class ObservationWindow : public platform::Window {
   void MouseUp(platform::Message& message);
   // The readouts for one pointer position.
   void Measure(platform::DisplayContext& dc, std::int16_t x, std::int16_t y);
+
+  // Ctrl+C: puts the reading the lower panel shows on the clipboard as one
+  // line in the readings sheet's forms, "1992-12-16,00:00:00,Io,-1.73": the
+  // view's instant, the name the label box shows (empty when it shows none)
+  // and the signed east-west distance. Without a distance on the panel (the
+  // readout turned off, or nothing measured since the last redraw) it beeps
+  // and copies nothing.
+  void CopyReading();
+  // The line CopyReading puts on the clipboard; empty when it beeps instead.
+  std::string ReadingLine() const;
 
   // Drawing steps, each into the context it is given.
   void DrawField(platform::DisplayContext& dc);
@@ -173,4 +187,7 @@ class ObservationWindow : public platform::Window {
   std::int16_t identifiedMoon = 0;
   // The texts the window's text places show now.
   ShownTexts shown;
+  // The distance readout the lower panel shows now, none when it shows none:
+  // what Ctrl+C copies. Only the reading on the screen is kept, never a list.
+  std::optional<ephemeris::DistanceReadout> shownReadout;
 };

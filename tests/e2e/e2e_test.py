@@ -9,8 +9,9 @@ screenshots taken with ImageMagick's `import` as binary PPM.
 
 Roads:
   student     Log In, Start on 1992-12-16 0 h UT with a 24-hour interval,
-              the moon dots at 100X and 400X, the moon label, Next, Quit
-              through the reminder box.
+              the moon dots at 100X and 400X, the moon label, Ctrl+C
+              copying the reading to the clipboard, Next, Quit through
+              the reminder box.
   supervisor  the instructor's road: Supervisor, the password, the cloud
               percentage changed to 100 and saved to jupopts.ini; then Start
               and two Next presses, each clouding the view; Quit.
@@ -29,8 +30,8 @@ a 2 x 2 block of device pixels, and the checks read the picture in logical
 pixels (dots must be exact blocks, the pointer is handed over in logical
 pixels).
 
-Standard library only, plus Xvfb, xdotool and ImageMagick's import and
-convert (and openbox for the frames road).
+Standard library only, plus Xvfb, xdotool, xclip and ImageMagick's import
+and convert (and openbox for the frames road).
 """
 
 import argparse
@@ -742,6 +743,10 @@ def student_road(session, args):
     print(f"label box: Io text in columns {labels['Io'][0]}-{labels['Io'][-1]}, "
           f"Europa {labels['Europa'][0]}-{labels['Europa'][-1]}")
 
+    # Ctrl+C with Europa's reading on the panel: the line on the display's
+    # clipboard, with the distance the answer key's sheet has for Europa.
+    check_copied_reading(session, args, "Europa", "1992-12-16", 400)
+
     # Next: the view moves on by 24 hours.
     before = session.view()
     session.click(top, *BUTTON_CENTRES["Next"])
@@ -756,6 +761,36 @@ def student_road(session, args):
     check_help_scrolling(session)
     check_reminder_lines(session)
     quit_through_reminder(session)
+
+
+def clipboard_text(session):
+    """What the display's clipboard holds as text (xclip reads it), or None."""
+    try:
+        result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=session.env,
+                                capture_output=True, text=True, timeout=5)
+    except subprocess.TimeoutExpired:
+        return None
+    return result.stdout if result.returncode == 0 else None
+
+
+def check_copied_reading(session, args, moon, date, magnification):
+    """Ctrl+C in the view puts the panel's reading on the clipboard as the
+    line date,time_ut,moon,distance; the distance is the answer key's sheet
+    cell of that moon."""
+    sheet = subprocess.run([args.moons, "--start", date, "--magnification", str(magnification),
+                            "--format", "sheet"], capture_output=True, text=True, check=True).stdout
+    rows = list(csv.DictReader(io.StringIO(sheet.split("\n", 1)[1])))
+    wanted = f"{rows[0]['date']},{rows[0]['time_ut']},{moon},{rows[0][moon.lower()]}"
+    session.keys("ctrl+c")
+    deadline = time.monotonic() + WAIT_SECONDS
+    copied = None
+    while time.monotonic() < deadline:
+        copied = clipboard_text(session)
+        if copied == wanted:
+            print(f"Ctrl+C copied {copied}")
+            return
+        time.sleep(0.1)
+    raise Failure(f"after Ctrl+C the clipboard holds {copied!r}, not {wanted!r}")
 
 
 def check_logical_pointer(session, top, point):
@@ -1065,7 +1100,7 @@ def main():
     if args.screenshots:
         os.makedirs(args.screenshots, exist_ok=True)
 
-    tools = ["Xvfb", "xdotool", "import", "convert", "xprop"]
+    tools = ["Xvfb", "xdotool", "xclip", "import", "convert", "xprop"]
     if args.window_manager:
         tools.append(args.window_manager)
     missing = [tool for tool in tools if not shutil.which(tool)]
