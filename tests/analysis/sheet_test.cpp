@@ -287,8 +287,8 @@ TEST(SheetFile, MissingFileIsAnErrorNamingIt) {
 namespace analysis {
 namespace {
 
-// Texts the fuzzer found the writer could not give back, written, read and
-// written again.
+// Texts whose written form the reader once read differently: each written,
+// read and written again.
 TEST(SheetRoundTrip, RegressionTextsTheWriterCouldNotGiveBack) {
   const std::string cases[] = {
       // Two CRs before a line break inside a quoted note.
