@@ -34,10 +34,13 @@ std::string ShellQuoted(const std::string& arg) {
   return quoted + "'";
 }
 
+// Runs `exe` with the arguments, its output in `dir`; `input` names a file
+// for its standard input.
 ToolRun RunTool(const std::string& exe, const std::vector<std::string>& args, const std::filesystem::path& dir,
-            const std::string& outName = "out") {
+                const std::string& outName = "out", const std::string& input = "") {
   std::string command = ShellQuoted(exe);
   for (const std::string& a : args) command += " " + ShellQuoted(a);
+  if (!input.empty()) command += " <" + ShellQuoted(input);
   command += " 2>" + ShellQuoted((dir / "err").string()) + " >" + ShellQuoted((dir / outName).string());
   const int status = std::system(command.c_str());
   return ToolRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, testsupport::ReadText(dir / outName),
@@ -326,6 +329,20 @@ TEST(FitArguments, BadArgumentsExitWithTwoAndNothingOnStandardOutput) {
     EXPECT_EQ(run.out, "") << shown;
     EXPECT_EQ(run.err.rfind("taldris-fit: ", 0), 0u) << shown << run.err;
   }
+}
+
+TEST(FitArguments, DashReadsTheSheetFromStandardInput) {
+  const testsupport::TempFolder folder;
+  const std::filesystem::path sheet = AnswerKeySheet(folder.Path(), 1995, 3, 6, 120);
+  const ToolRun fromFile = RunFit({"--format", "json", sheet.string()}, folder.Path());
+  const ToolRun fromInput = RunTool(TALDRIS_FIT_EXE, {"--format", "json", "-"}, folder.Path(), "out", sheet.string());
+  ASSERT_EQ(fromInput.exitCode, 0) << fromInput.err;
+  EXPECT_EQ(fromInput.out, fromFile.out);
+  testsupport::WriteBytes(folder.Path() / "bad.csv", std::string("date,time_ut,io\n2000-01-01,00:00,abc\n"));
+  const ToolRun bad = RunTool(TALDRIS_FIT_EXE, {"-"}, folder.Path(), "out", (folder.Path() / "bad.csv").string());
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_EQ(bad.err, "taldris-fit: standard input: line 2, column io: expected a distance in Jupiter diameters "
+                     "such as -1.84, 1.84E, 1.84W, hidden or an empty cell, not \"abc\"\n");
 }
 
 TEST(FitArguments, HelpAndVersion) {
