@@ -36,7 +36,18 @@ FieldView FieldViewAt(std::int8_t index) {
   return FieldView{static_cast<std::int8_t>(i), kJupiterCentreX, kJupiterCentreY, MagnificationScales[i]};
 }
 
-void ComputeSatellites(long double jde, SatellitePositions& positions) {
+namespace {
+
+// Jupiter's place as seen from the Earth, the part of the theory shared by
+// the moons' positions and ComputeJupiterView.
+struct JupiterGeometry {
+  long double tau;  // the instant less the light time, days from 2000 January 1.5
+  long double psi;  // phase angle, degrees
+  long double B;    // Jupiter's equation of the centre, degrees
+  long double DE;   // planetocentric declination of the Earth, degrees
+};
+
+JupiterGeometry ComputeGeometry(long double jde) {
   // Days from 2000 January 1.5, dynamical time.
   const long double d = jde - 2451545.0L;
   // Long-period term of Jupiter's motion.
@@ -66,6 +77,22 @@ void ComputeSatellites(long double jde, SatellitePositions& positions) {
                          1.3L * (r - Delta) / Delta * SinDeg(lambda - 100.5L);
   // The instant less the light time.
   const long double tau = d - Delta / 173.0L;
+  return JupiterGeometry{tau, psi, B, DE};
+}
+
+}  // namespace
+
+JupiterView ComputeJupiterView(long double jde) {
+  const JupiterGeometry g = ComputeGeometry(jde);
+  return JupiterView{g.tau, g.psi - g.B};
+}
+
+void ComputeSatellites(long double jde, SatellitePositions& positions) {
+  const JupiterGeometry geometry = ComputeGeometry(jde);
+  const long double tau = geometry.tau;
+  const long double psi = geometry.psi;
+  const long double B = geometry.B;
+  const long double DE = geometry.DE;
   // Uncorrected angles from inferior conjunction, degrees.
   std::array<long double, 4> u{};
   for (std::size_t i = 0; i < 4; ++i) u[i] = kAngleAtEpochDeg[i] + kDailyMotionDeg[i] * tau + psi - B;

@@ -55,6 +55,17 @@ inline constexpr std::array<std::int16_t, 4> MagnificationScales = {10, 20, 30, 
 // The observation window's view at magnification index 0 to 3.
 FieldView FieldViewAt(std::int8_t index);
 
+// How the Earth sees Jupiter's system at an instant: besides the moons' own
+// mean motions, their angles of ComputeSatellites are built from these two.
+struct JupiterView {
+  long double tau;      // days from 2000 January 1.5 (dynamical time) less the light time Delta / 173
+  long double turnDeg;  // psi - B: the phase angle less Jupiter's equation of the centre, degrees
+};
+
+// The view of Jupiter's system for a Julian Ephemeris Day, by the same
+// computation as ComputeSatellites.
+JupiterView ComputeJupiterView(long double jde);
+
 // Fills all four moons' places for a Julian Ephemeris Day (Meeus's
 // low-accuracy theory of the Galilean satellites).
 void ComputeSatellites(long double jde, SatellitePositions& positions);

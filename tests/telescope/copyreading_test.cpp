@@ -26,7 +26,7 @@ class CopyReadingTest : public ViewTest {
   void SetUp() override {
     ViewTest::SetUp();
     StartProgram();
-    Main().options.IncludeClouds = 0;
+    MainState().options.IncludeClouds = 0;
     ConfirmStart(Instant(1992, 12, 16, 0, 0, 0.0f, 6.5f));
   }
   // Ctrl+C as the keyboard sends it to the focused widget; returns what the
@@ -78,12 +78,12 @@ TEST_F(CopyReadingTest, NameAsTheLabelBoxShowsIt) {
   Tap(251, 150);
   EXPECT_EQ(CtrlC(), "1992-12-16,00:00:00,,-3.00");
   // With the instructor's name label off, a moon's reading has no name.
-  Main().options.IdentifyMoon = 0;
+  MainState().options.IdentifyMoon = 0;
   Tap(277, 166);
   EXPECT_TRUE(View().Shown().label.empty());
   EXPECT_EQ(CtrlC(), "1992-12-16,00:00:00,,-1.70");
   // After Next the line carries the new instant.
-  Main().options.IdentifyMoon = 1;
+  MainState().options.IdentifyMoon = 1;
   Next();
   const ephemeris::MoonScreenPoints points = View().MoonPoints();
   Tap(points[2].x, points[2].y);
@@ -114,7 +114,7 @@ TEST_F(CopyReadingTest, BeepsWithoutADistanceOnThePanel) {
          Release(277, 340);
        }},
       {"the distance readout off", [this] {
-         Main().options.ShowDistance = 0;
+         MainState().options.ShowDistance = 0;
          Tap(277, 166);
        }},
   };
