@@ -43,8 +43,9 @@ RoundedInstant RoundInstant(const CalendarDateTime& instant, long long unitsPerS
   return RoundedInstant{d.year, d.month, d.day, hour, minute, units};
 }
 
-void AppendSheetDateTime(std::string& out, const CalendarDateTime& instant) {
-  const RoundedInstant r = RoundInstant(instant, 100);
+void AppendSheetDateTime(std::string& out, const CalendarDateTime& instant, SheetSeconds seconds) {
+  const long long unitsPerSecond = seconds == SheetSeconds::Whole ? 1 : 100;
+  const RoundedInstant r = RoundInstant(instant, unitsPerSecond);
   if (r.year < 0) out += '-';
   AppendDigits(out, std::abs(r.year), 4);
   out += '-';
@@ -56,16 +57,16 @@ void AppendSheetDateTime(std::string& out, const CalendarDateTime& instant) {
   out += ':';
   AppendDigits(out, r.minute, 2);
   out += ':';
-  AppendDigits(out, r.secondUnits / 100, 2);
-  if (r.secondUnits % 100 != 0) {
+  AppendDigits(out, r.secondUnits / unitsPerSecond, 2);
+  if (r.secondUnits % unitsPerSecond != 0) {
     out += '.';
-    AppendDigits(out, r.secondUnits % 100, 2);
+    AppendDigits(out, r.secondUnits % unitsPerSecond, 2);
   }
 }
 
-std::string SheetDateTimeText(const CalendarDateTime& instant) {
+std::string SheetDateTimeText(const CalendarDateTime& instant, SheetSeconds seconds) {
   std::string text;
-  AppendSheetDateTime(text, instant);
+  AppendSheetDateTime(text, instant, seconds);
   return text;
 }
 

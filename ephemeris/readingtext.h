@@ -25,11 +25,23 @@ struct RoundedInstant {
 // is 00:00:00.00 of the next day).
 RoundedInstant RoundInstant(const CalendarDateTime& instant, long long unitsPerSecond);
 
+// How finely a sheet's time cell gives the seconds.
+enum class SheetSeconds {
+  // Rounded to whole seconds, as the view's UT line shows them. The seconds
+  // of an instant stepped by Next carry a float's rounding (12:00:00.01 after
+  // some weeks of 12-hour steps) that the students never see.
+  Whole,
+  // Rounded to hundredths, ".ss" written when they are not zero: for
+  // instants truly set or stepped by fractions of a second.
+  Hundredths,
+};
+
 // Appends the sheet's date and time cells: "YYYY-MM-DD,HH:MM:SS", the year
-// with four digits and a minus before year 1 ("-0050-03-15"), and ".ss"
-// after the seconds when they have a fraction at hundredths.
-void AppendSheetDateTime(std::string& out, const CalendarDateTime& instant);
-std::string SheetDateTimeText(const CalendarDateTime& instant);
+// with four digits and a minus before year 1 ("-0050-03-15"), with the
+// seconds as `seconds` asks.
+void AppendSheetDateTime(std::string& out, const CalendarDateTime& instant,
+                         SheetSeconds seconds = SheetSeconds::Whole);
+std::string SheetDateTimeText(const CalendarDateTime& instant, SheetSeconds seconds = SheetSeconds::Whole);
 
 // The readout's east-west distance in Jupiter diameters as the sheet writes
 // it: negative east of Jupiter's centre (left in the view), else positive.

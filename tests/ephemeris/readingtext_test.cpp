@@ -23,6 +23,23 @@ TEST(SheetDateTimeText, DateAndTimeCellsWithCarries) {
       {Date(1993, 12, 31, 23, 59, 59.996f), "1994-01-01,00:00:00"},
       {Date(1582, 10, 4, 23, 59, 59.999f), "1582-10-15,00:00:00"},
   };
+  for (const Case& c : cases)
+    EXPECT_EQ(ephemeris::SheetDateTimeText(c.instant, ephemeris::SheetSeconds::Hundredths), c.text);
+}
+
+// The view's UT line shows whole seconds; a copied or answer-key time must
+// not show the float rounding that Next leaves in the seconds.
+TEST(SheetDateTimeText, WholeSecondsHideTheSecondsRoundingOfNext) {
+  struct Case {
+    ephemeris::CalendarDateTime instant;
+    std::string text;
+  };
+  const Case cases[] = {
+      {Date(1993, 1, 10, 12, 0, 0.0103f), "1993-01-10,12:00:00"},
+      {Date(1993, 1, 10, 11, 59, 59.989f), "1993-01-10,12:00:00"},
+      {Date(1993, 1, 5, 19, 26, 24.5f), "1993-01-05,19:26:25"},
+      {Date(1993, 12, 31, 23, 59, 59.6f), "1994-01-01,00:00:00"},
+  };
   for (const Case& c : cases) EXPECT_EQ(ephemeris::SheetDateTimeText(c.instant), c.text);
 }
 

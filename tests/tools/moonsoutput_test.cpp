@@ -54,17 +54,18 @@ std::string ReferenceUt(const CalendarDateTime& instant) {
   return text;
 }
 
-std::string ReferenceSheetInstant(const CalendarDateTime& instant) {
+// The sheet's time in whole seconds (units 1) or hundredths (units 100).
+std::string ReferenceSheetInstant(const CalendarDateTime& instant, int units) {
   CalendarDateTime d{};
   int hour = 0, minute = 0;
-  long long centis = 0;
-  Rounded(instant, 100, d, hour, minute, centis);
+  long long parts = 0;
+  Rounded(instant, units, d, hour, minute, parts);
   char text[64];
   std::snprintf(text, sizeof text, "%s%04d-%02d-%02d,%02d:%02d:%02d", d.year < 0 ? "-" : "",
-                std::abs(static_cast<int>(d.year)), d.month, d.day, hour, minute, static_cast<int>(centis / 100));
+                std::abs(static_cast<int>(d.year)), d.month, d.day, hour, minute, static_cast<int>(parts / units));
   std::string s = text;
-  if (centis % 100 != 0) {
-    std::snprintf(text, sizeof text, ".%02d", static_cast<int>(centis % 100));
+  if (parts % units != 0) {
+    std::snprintf(text, sizeof text, ".%02d", static_cast<int>(parts % units));
     s += text;
   }
   return s;
@@ -78,7 +79,7 @@ std::string PadRight(const std::string& text, std::size_t width) {
 }
 
 std::string ReferenceRows(const CalendarDateTime& instant, const ephemeris::FieldView& view,
-                          moons::OutputFormat format, bool first) {
+                          moons::OutputFormat format, bool first, int sheetUnits) {
   const long double jd = ephemeris::JulianDay(instant);
   const long double jde = ephemeris::DynamicalJulianDay(jd);
   ephemeris::SatellitePositions s{};
@@ -90,7 +91,7 @@ std::string ReferenceRows(const CalendarDateTime& instant, const ephemeris::Fiel
   if (format == moons::OutputFormat::Json)
     out += (first ? "  {" : ",\n  {") + std::string("\"ut\":\"") + ut + "\",\"jd\":" + jdText +
            ",\"jde\":" + jdeText + ",\"moons\":[";
-  if (format == moons::OutputFormat::Sheet) out += ReferenceSheetInstant(instant);
+  if (format == moons::OutputFormat::Sheet) out += ReferenceSheetInstant(instant, sheetUnits);
   for (std::size_t i = 0; i < 4; ++i) {
     const auto r = ephemeris::MeasureDistance(view, p[i].x, p[i].y);
     const std::string n = std::to_string(i + 1), name(ephemeris::MoonNames[i]);
@@ -150,9 +151,14 @@ std::string ReferenceWrite(const moons::MoonsOptions& options) {
   }
   CalendarDateTime instant = *options.start;
   const long double step = options.intervalHours / 24.0L;
+  // Whole seconds unless the start or the step hold a fraction of a second.
+  const long double startSecond = options.start->time.second;
+  const long double stepSeconds = static_cast<long double>(options.intervalHours) * 3600.0L;
+  const bool whole = std::fabs(startSecond - std::round(startSecond)) < 1e-3L &&
+                     std::fabs(stepSeconds - std::round(stepSeconds)) < 1e-3L;
   for (std::int64_t k = 0; k < options.count; ++k) {
     if (k > 0) ephemeris::CalendarFromJulianDay(ephemeris::JulianDay(instant) + step, instant);
-    out += ReferenceRows(instant, view, options.format, k == 0);
+    out += ReferenceRows(instant, view, options.format, k == 0, whole ? 1 : 100);
   }
   if (options.format == moons::OutputFormat::Json) out += "\n]\n";
   return out;

@@ -166,9 +166,10 @@ TEST(WriteMoons, SheetAgreesWithTheCsvOfTheSameRun) {
       for (std::size_t m = 0; m < 4; ++m) {
         const std::vector<std::string> moon = Fields(csv[1 + 4 * static_cast<std::size_t>(k) + m]);
         ASSERT_EQ(moon.size(), 14u);
-        // The same instant, the sheet's to hundredths of a second, the CSV's to milliseconds.
+        // The same instant, the sheet's to whole seconds (every run steps by
+        // whole seconds), the CSV's to milliseconds.
         const std::string& ut = moon[0];
-        EXPECT_NEAR(static_cast<double>(SecondsOf(row[0] + "T" + row[1]) - SecondsOf(ut)), 0.0, 0.0051) << ut;
+        EXPECT_NEAR(static_cast<double>(SecondsOf(row[0] + "T" + row[1]) - SecondsOf(ut)), 0.0, 0.5001) << ut;
         const int px = std::stoi(moon[9]), py = std::stoi(moon[10]);
         std::string expected;
         if (moon[8] == "1") {
@@ -211,6 +212,35 @@ TEST(WriteMoons, SheetNoteIsItsOwnCommand) {
   EXPECT_EQ(Written(parsed.options, moons::OutputFormat::Sheet), sheet);
   // Six minutes apart, from a quarter second past: the fraction is written.
   EXPECT_EQ(Lines(sheet)[3].substr(0, 23), "-0050-03-15,06:36:15.25");
+}
+
+// Next's float seconds drift by hundredths over weeks of 12-hour steps
+// (12:00:00.01); the sheet gives the times as the view shows them.
+TEST(WriteMoons, SheetTimesCarryNoSecondsDriftOfNext) {
+  struct Run {
+    float intervalHours;
+    std::int64_t count;
+    const char* lastTime;  // the time cell of the last row
+  };
+  const Run runs[] = {
+      {12.0f, 400, "12:00:00"},
+      {6.0f, 800, "18:00:00"},
+      {24.0f, 400, "00:00:00"},
+      {1.0f / 3600.0f * 90.0f, 200, "04:58:30"},
+  };
+  for (const Run& run : runs) {
+    moons::MoonsOptions options;
+    options.start = Date(1992, 12, 16);
+    options.intervalHours = run.intervalHours;
+    options.count = run.count;
+    const std::vector<std::string> sheet = Lines(Written(options, moons::OutputFormat::Sheet));
+    ASSERT_EQ(sheet.size(), static_cast<std::size_t>(run.count) + 2);
+    for (std::size_t i = 2; i < sheet.size(); ++i) {
+      const std::string time = sheet[i].substr(11, sheet[i].find(',', 11) - 11);
+      ASSERT_EQ(time.size(), 8u) << run.intervalHours << " h, row " << i << ": " << sheet[i];
+    }
+    EXPECT_EQ(sheet.back().substr(11, 8), run.lastTime) << run.intervalHours;
+  }
 }
 
 TEST(WriteMoons, SheetRefusesInstantsTooCloseToTellApart) {

@@ -270,8 +270,8 @@ std::string SheetNoteLine(const MoonsOptions& options) {
 }
 
 void AppendSheet(std::string& out, const CalendarDateTime& instant, const InstantValues& values,
-                 const ephemeris::FieldView& view) {
-  ephemeris::AppendSheetDateTime(out, instant);
+                 const ephemeris::FieldView& view, ephemeris::SheetSeconds seconds) {
+  ephemeris::AppendSheetDateTime(out, instant, seconds);
   for (std::size_t i = 0; i < 4; ++i) {
     out += ',';
     AppendSheetCell(out, view, values.points[i], values.positions[i].hidden);
@@ -280,8 +280,23 @@ void AppendSheet(std::string& out, const CalendarDateTime& instant, const Instan
 }
 
 // The smallest step between a sheet's instants, seconds: the times are
-// written to hundredths of a second, and a sheet holds each instant once.
+// written to hundredths of a second at the finest, and a sheet holds each
+// instant once.
 constexpr long double kSheetMinimumStepSeconds = 0.1L;
+
+// Whole seconds of a time, within what a float's seconds and a JD round trip
+// leave over.
+bool IsWholeSeconds(long double seconds) {
+  return std::fabs(seconds - std::round(seconds)) < 1e-3L;
+}
+
+// The sheet's times in whole seconds, as the view shows them, unless the
+// start or the step truly hold fractions of a second.
+ephemeris::SheetSeconds SheetSecondsFor(const MoonsOptions& options) {
+  const bool whole = IsWholeSeconds(static_cast<long double>(options.start->time.second)) &&
+                     IsWholeSeconds(static_cast<long double>(options.intervalHours) * 3600.0L);
+  return whole ? ephemeris::SheetSeconds::Whole : ephemeris::SheetSeconds::Hundredths;
+}
 
 // The output is handed to the stream in pieces of about this many bytes, so
 // the first rows arrive at once and memory stays small.
@@ -336,6 +351,7 @@ bool WriteMoons(const MoonsOptions& options, std::ostream& out, std::string& err
   }
   InstantValues values{};
   InstantTexts texts;
+  const ephemeris::SheetSeconds sheetSeconds = SheetSecondsFor(options);
   for (std::int64_t k = 0; k < options.count; ++k) {
     if (k > 0) {
       // As Next does: the Julian Day plus the interval, back to a date.
@@ -360,7 +376,7 @@ bool WriteMoons(const MoonsOptions& options, std::ostream& out, std::string& err
         MakeInstantTexts(instant, values, texts);
         AppendTable(buffer, texts, values, view);
         break;
-      case OutputFormat::Sheet: AppendSheet(buffer, instant, values, view); break;
+      case OutputFormat::Sheet: AppendSheet(buffer, instant, values, view, sheetSeconds); break;
     }
     if (buffer.size() >= kFlushBytes) {
       out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
