@@ -507,6 +507,11 @@ std::optional<QPointF> PlotView::pointPosition(int row, Moon moon) const {
   return find(m.leftOutRows, m.leftOut);
 }
 
+QPointF PlotView::positionOf(double jd, double diameters) const {
+  const QPointF inViewport = viewportPosition(QPointF(jd - referenceJd_, diameters), moons_[0].readings);
+  return QPointF(view_->viewport()->mapTo(this, inViewport.toPoint()));
+}
+
 void PlotView::clickAt(QPointF viewportPos) {
   int best = -1;
   double bestDistance = kPickRadius;
