@@ -100,6 +100,7 @@ class PlotView : public QWidget {
   };
 
   double daysOf(const analysis::Instant& instant) const;
+  void resizeEvent(QResizeEvent* event) override;
   void rebuildPoints();
   void rebuildCurves();
   void rebuildStrip();
