@@ -1,0 +1,38 @@
+// taldris-notebook [SHEET]: the readings notebook. With a sheet it opens
+// that sheet, else the one used last.
+#include <QApplication>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStringList>
+
+#include "notebook/mainwindow.h"
+
+#if __has_include("notebook/exportreport.h")
+#include "notebook/exportreport.h"
+#define TALDRIS_NOTEBOOK_REPORT 1
+#endif
+
+int main(int argc, char** argv) {
+#ifdef TALDRIS_NOTEBOOK_REPORT
+  if (isExportReportCall(argc, argv)) return runExportReport(argc, argv);
+#endif
+  QApplication app(argc, argv);
+  QApplication::setOrganizationName(QStringLiteral("Taldris"));
+  QApplication::setApplicationName(QStringLiteral("Taldris Notebook"));
+  QApplication::setApplicationVersion(QStringLiteral(TALDRIS_VERSION));
+  QApplication::setDesktopFileName(QStringLiteral("taldris-notebook"));
+
+  QSettings settings;
+  notebook::MainWindow window(&settings);
+  window.placeWindow();
+  window.show();
+
+  const QStringList args = QApplication::arguments().mid(1);
+  if (!args.isEmpty()) {
+    window.openSheet(args.front());
+  } else {
+    const QStringList recent = settings.value(QStringLiteral("files/recent")).toStringList();
+    if (!recent.isEmpty() && QFileInfo::exists(recent.front())) window.openSheet(recent.front());
+  }
+  return app.exec();
+}
