@@ -7,15 +7,10 @@
 
 #include "notebook/mainwindow.h"
 
-#if __has_include("notebook/exportreport.h")
 #include "notebook/exportreport.h"
-#define TALDRIS_NOTEBOOK_REPORT 1
-#endif
 
 int main(int argc, char** argv) {
-#ifdef TALDRIS_NOTEBOOK_REPORT
   if (isExportReportCall(argc, argv)) return runExportReport(argc, argv);
-#endif
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Taldris"));
   QApplication::setApplicationName(QStringLiteral("Taldris Notebook"));

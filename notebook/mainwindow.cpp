@@ -37,15 +37,12 @@
 #include "notebook/sheetmodel.h"
 #include "notebook/sheettableview.h"
 
-#if __has_include("notebook/plotview.h")
-#define TALDRIS_NOTEBOOK_PLOT 1
 #include <QPrintDialog>
 #include <QPrinter>
 
 #include "notebook/periodogramview.h"
 #include "notebook/plotview.h"
 #include "notebook/report.h"
-#endif
 
 namespace notebook {
 namespace {
@@ -101,7 +98,7 @@ period look longer than it is (an alias).</p>
 <p><b>File &gt; Export Report</b> writes the lab report as a PDF; <b>File &gt; Print</b> prints it.</p>
 )";
 
-[[maybe_unused]] QString MoonText(analysis::Moon moon) {
+QString MoonText(analysis::Moon moon) {
   const auto name = analysis::MoonName(moon);
   return QString::fromUtf8(name.data(), qsizetype(name.size()));
 }
@@ -164,9 +161,6 @@ void MainWindow::buildActions() {
 
   howToAction_ = make(tr("&How to Use the Notebook"), QKeySequence::HelpContents, &MainWindow::howToTriggered);
   aboutAction_ = make(tr("&About"), QKeySequence(), &MainWindow::aboutTriggered);
-#ifndef TALDRIS_NOTEBOOK_PLOT
-  for (QAction* a : {exportReportAction_, exportPlotAction_, printAction_}) a->setEnabled(false);
-#endif
 }
 
 void MainWindow::buildMenus() {
@@ -259,14 +253,10 @@ void MainWindow::buildCentre() {
 
   auto* right = new QSplitter(Qt::Vertical);
   plotTabs_ = new QTabWidget;
-#ifdef TALDRIS_NOTEBOOK_PLOT
   plot_ = new PlotView;
   periodogram_ = new PeriodogramView;
   plotTabs_->addTab(plot_, tr("Plot"));
   plotTabs_->addTab(periodogram_, tr("Periodogram"));
-#else
-  plotTabs_->addTab(new QLabel(tr("The plot comes here.")), tr("Plot"));
-#endif
   right->addWidget(plotTabs_);
   auto* lower = new QTabWidget;
   results_ = new ResultsView;
@@ -297,9 +287,7 @@ void MainWindow::bindParts() {
     settings_->setValue(kShowFitKey, show);
     results_->setShowFit(show);
     handFit_->setShowFit(show);
-#ifdef TALDRIS_NOTEBOOK_PLOT
     plot_->setShowFit(show);
-#endif
   });
   connect(compareAction_, &QAction::toggled, this, [this](bool on) {
     settings_->setValue(kCompareKey, on);
@@ -309,7 +297,6 @@ void MainWindow::bindParts() {
   results_->setShowFit(showFitAction_->isChecked());
   handFit_->setShowFit(showFitAction_->isChecked());
   model_->setShowCheck(compareAction_->isChecked());
-#ifdef TALDRIS_NOTEBOOK_PLOT
   plot_->setShowFit(showFitAction_->isChecked());
   connect(handFit_, &HandFitPanel::handCurveChanged, plot_, &PlotView::setHandCurve);
   connect(plot_, &PlotView::rowClicked, this, [this](int row) {
@@ -322,7 +309,6 @@ void MainWindow::bindParts() {
     if (lastResults_)
       periodogram_->setPeriodogram(lastResults_->periodograms[analysis::MoonIndex(moon)], MoonText(moon));
   });
-#endif
 }
 
 // --- the sheet and its file ---
@@ -411,9 +397,7 @@ void MainWindow::sheetChanged() {
   writeNow();
   const analysis::Sheet sheet = model_->sheet();
   handFit_->setSheet(sheet);
-#ifdef TALDRIS_NOTEBOOK_PLOT
   plot_->setSheet(sheet);
-#endif
   fit_->submit(sheet, compareAction_->isChecked());
   updateGroupFields();
 }
@@ -461,11 +445,9 @@ void MainWindow::fitFinished(std::shared_ptr<const FitResults> results) {
   if (results->checked) model_->setCheck(results->check);
   results_->setFit(results->report);
   handFit_->setFit(results->report);
-#ifdef TALDRIS_NOTEBOOK_PLOT
   plot_->setFit(results->report);
   const analysis::Moon moon = selectedMoon();
   periodogram_->setPeriodogram(results->periodograms[analysis::MoonIndex(moon)], MoonText(moon));
-#endif
   emit resultsUpdated();
 }
 
@@ -491,11 +473,9 @@ void MainWindow::currentCellChanged() {
                               .arg(at.row() + 1)
                               .arg(ColumnTitle(model_, at.column()), why));
   }
-#ifdef TALDRIS_NOTEBOOK_PLOT
   plot_->selectRow(at.row());
   if (auto moon = MoonOfColumn(at.column()); moon && lastResults_)
     periodogram_->setPeriodogram(lastResults_->periodograms[analysis::MoonIndex(*moon)], MoonText(*moon));
-#endif
 }
 
 QString MainWindow::reasonText() const { return reasonLabel_->text(); }
@@ -631,7 +611,6 @@ void MainWindow::saveAsTriggered() {
 }
 
 void MainWindow::exportReportTriggered() {
-#ifdef TALDRIS_NOTEBOOK_PLOT
   if (file_.isNull() || !lastResults_) return;
   const QString suggested = QFileInfo(file_.path()).absoluteDir().filePath(QFileInfo(file_.path()).completeBaseName() +
                                                                            QStringLiteral(".pdf"));
@@ -642,11 +621,9 @@ void MainWindow::exportReportTriggered() {
     showProblem(tr("Report not written"), error);
   else
     statusBar()->showMessage(tr("Report written to %1.").arg(path));
-#endif
 }
 
 void MainWindow::exportPlotTriggered() {
-#ifdef TALDRIS_NOTEBOOK_PLOT
   if (file_.isNull()) return;
   QString filter;
   const QString path = QFileDialog::getSaveFileName(this, tr("Export Plot"),
@@ -656,17 +633,14 @@ void MainWindow::exportPlotTriggered() {
   const bool svg = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive) || filter.contains(QStringLiteral("svg"));
   const bool ok = svg ? plot_->exportSvg(path) : plot_->exportPng(path);
   if (!ok) showProblem(tr("Plot not written"), tr("%1 could not be written.").arg(path));
-#endif
 }
 
 void MainWindow::printTriggered() {
-#ifdef TALDRIS_NOTEBOOK_PLOT
   if (file_.isNull() || !lastResults_) return;
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageSize(reportPageSize());
   QPrintDialog dialog(&printer, this);
   if (dialog.exec() == QDialog::Accepted) printReport(&printer, lastResults_->sheet, lastResults_->report);
-#endif
 }
 
 void MainWindow::howToTriggered() {
