@@ -188,6 +188,22 @@ TEST(MoonsCli, TableAndJsonFormats) {
   EXPECT_NE(json.out.find("\"px\":277,\"py\":166,\"xd\":1.70,\"dir\":\"E\","), std::string::npos) << json.out;
 }
 
+TEST(MoonsCli, SheetFormat) {
+  const ToolRun run = RunMoons({"--start", "1993-01-02", "--format", "sheet", "--magnification", "200", "--count", "2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "# taldris-moons --format sheet --start 1993-01-02T00:00:00.000 --interval 24 --count 2 "
+            "--magnification 200\n"
+            "date,time_ut,io,europa,ganymede,callisto,sky\n"
+            "1993-01-02,00:00:00,hidden,-2.08,5.00,4.65,clear\n"
+            "1993-01-03,00:00:00,1.28,4.58,-1.10,,clear\n");  // Callisto right of the field
+  // A sheet cannot hold one instant twice.
+  const ToolRun same = RunMoons({"--start", "1993-01-02", "--format", "sheet", "--interval", "0", "--count", "2"});
+  EXPECT_EQ(same.exitCode, 2);
+  EXPECT_TRUE(same.out.empty()) << same.out;
+  EXPECT_NE(same.err.find("--interval 0"), std::string::npos) << same.err;
+}
+
 TEST(MoonsCli, DefaultStartIsTodayAtMidnight) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};

@@ -164,7 +164,8 @@ ParseResult ParseMoonsArgs(const std::vector<std::string>& args) {
       if (v == "table") result.options.format = OutputFormat::Table;
       else if (v == "csv") result.options.format = OutputFormat::Csv;
       else if (v == "json") result.options.format = OutputFormat::Json;
-      else return fail("invalid --format " + Quoted(v) + ": expected table, csv or json");
+      else if (v == "sheet") result.options.format = OutputFormat::Sheet;
+      else return fail("invalid --format " + Quoted(v) + ": expected table, csv, json or sheet");
     }
   }
   return result;
@@ -172,7 +173,8 @@ ParseResult ParseMoonsArgs(const std::vector<std::string>& args) {
 
 std::string UsageText() {
   return "Usage: taldris-moons [--start DATE] [--interval HOURS] [--count N]\n"
-         "                     [--magnification 100|200|300|400] [--format table|csv|json]\n"
+         "                     [--magnification 100|200|300|400]\n"
+         "                     [--format table|csv|json|sheet]\n"
          "\n"
          "Lists where Jupiter's four Galilean moons stand, as the telescope view shows\n"
          "them: the answer key for an observation session.\n"
@@ -183,7 +185,7 @@ std::string UsageText() {
          "  --interval HOURS     observation interval, the step of each Next (default 24)\n"
          "  --count N            number of instants, 1 to 10000000 (default 1)\n"
          "  --magnification M    100, 200, 300 or 400 for the pixel points (default 100)\n"
-         "  --format F           table, csv or json (default table)\n"
+         "  --format F           table, csv, json or sheet (default table)\n"
          "  --help               show this text\n"
          "  --version            show the version\n"
          "\n"
@@ -191,6 +193,13 @@ std::string UsageText() {
          "radius in Jupiter equatorial radii, hidden behind the disc or not, its pixel\n"
          "point in the view ((0, 0) when hidden) and the readout shown with the pointer on\n"
          "it: the east-west distance and the distance R in Jupiter diameters, E or W.\n"
+         "\n"
+         "--format sheet writes a readings sheet, the CSV file students fill in: a note\n"
+         "with these settings, then date,time_ut,io,europa,ganymede,callisto,sky and one\n"
+         "row per instant with each moon's east-west readout at its dot, signed (east\n"
+         "negative, west positive), 'hidden' behind the disc, empty when the dot lies\n"
+         "outside the field at this magnification.\n"
+         "\n"
          "Invalid arguments give a message on standard error and exit code 2.\n";
 }
 

@@ -11,8 +11,10 @@
 
 namespace moons {
 
-// How the rows are written.
-enum class OutputFormat { Table, Csv, Json };
+// How the rows are written: a table for people, CSV or JSON with every
+// number, or a readings sheet (one row per instant, each moon's signed
+// east-west readout) as the students write theirs.
+enum class OutputFormat { Table, Csv, Json, Sheet };
 
 // What to list.
 struct MoonsOptions {

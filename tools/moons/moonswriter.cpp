@@ -1,111 +1,182 @@
 #include "tools/moons/moonswriter.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "ephemeris/dynamicaltime.h"
 #include "ephemeris/measure.h"
+#include "ephemeris/readingtext.h"
 #include "ephemeris/satellites.h"
 #include "options/numtext.h"
+#include "tools/moons/numberwriter.h"
 
 namespace moons {
 namespace {
 
 using ephemeris::CalendarDateTime;
 
-// One moon at one instant, with the readout of its pixel point.
-struct MoonRow {
-  int moon;                          // 1 to 4
-  ephemeris::SatelliteState state;   // place in Jupiter equatorial radii
-  ephemeris::ScreenPoint point;      // pixel point, (0, 0) when hidden
-  ephemeris::DistanceReadout readout;  // distance readout of the point
+// What one instant gives, computed as the observation window's redraw
+// computes it.
+struct InstantValues {
+  long double jd;                          // Julian Day of the UT instant
+  long double jde;                         // Julian Ephemeris Day: jd plus Delta T
+  ephemeris::SatellitePositions positions;  // the moons' places, Jupiter equatorial radii
+  ephemeris::MoonScreenPoints points;      // their pixel points, (0, 0) when hidden
 };
 
-// The numbers of one instant.
-struct InstantRows {
-  std::string ut;
-  std::string jd;
-  std::string jde;
-  std::array<MoonRow, 4> moons;
+void ComputeInstant(const CalendarDateTime& instant, const ephemeris::FieldView& view, InstantValues& values) {
+  values.jd = ephemeris::JulianDay(instant);
+  values.jde = ephemeris::DynamicalJulianDay(values.jd);
+  ephemeris::ComputeSatellites(values.jde, values.positions);
+  ephemeris::PlaceSatellites(values.positions, view, values.points);
+}
+
+// "YYYY-MM-DDTHH:MM:SS.sss", a minus before a negative year.
+void AppendInstantText(std::string& out, const CalendarDateTime& instant) {
+  const ephemeris::RoundedInstant r = ephemeris::RoundInstant(instant, 1000);
+  if (r.year < 0) out += '-';
+  AppendZeroPadded(out, std::abs(r.year), 4);
+  out += '-';
+  AppendZeroPadded(out, r.month, 2);
+  out += '-';
+  AppendZeroPadded(out, r.day, 2);
+  out += 'T';
+  AppendZeroPadded(out, r.hour, 2);
+  out += ':';
+  AppendZeroPadded(out, r.minute, 2);
+  out += ':';
+  AppendZeroPadded(out, r.secondUnits / 1000, 2);
+  out += '.';
+  AppendZeroPadded(out, r.secondUnits % 1000, 3);
+}
+
+// The telescope field in client pixels (the observation window's field
+// rectangle, right and bottom exclusive). A dot is drawn when its point lies
+// right of and below the window's top-left pixel.
+constexpr int kFieldWidth = 635;
+constexpr int kFieldHeight = 330;
+
+// Whether a moon's dot is drawn with its point inside the field, so the
+// students can put the pointer on it.
+bool InField(const ephemeris::ScreenPoint& point) {
+  return point.x > 0 && point.y > 0 && point.x < kFieldWidth && point.y < kFieldHeight;
+}
+
+void AppendSheetCell(std::string& out, const ephemeris::FieldView& view, const ephemeris::ScreenPoint& point,
+                     bool hidden) {
+  if (hidden) {
+    out += "hidden";
+    return;
+  }
+  if (!InField(point)) return;
+  AppendRealText(out, ephemeris::SignedEastWest(ephemeris::MeasureDistance(view, point.x, point.y)), 2);
+}
+
+// Decimals of the Julian Days, of the places in radii and of the readouts.
+constexpr std::uint8_t kDayDecimals = 6;
+constexpr std::uint8_t kPlaceDecimals = 6;
+constexpr std::uint8_t kReadoutDecimals = 2;
+
+// The texts shared by the four moons' rows of one instant.
+struct InstantTexts {
+  std::string ut;   // InstantText of the instant
+  std::string jd;   // the Julian Day, 6 decimals
+  std::string jde;  // the Julian Ephemeris Day, 6 decimals
 };
 
-InstantRows ComputeInstant(const CalendarDateTime& instant, const ephemeris::FieldView& view) {
-  // The same sequence as the observation window's redraw.
-  const long double jd = ephemeris::JulianDay(instant);
-  const long double jde = ephemeris::DynamicalJulianDay(jd);
-  ephemeris::SatellitePositions positions{};
-  ephemeris::ComputeSatellites(jde, positions);
-  ephemeris::MoonScreenPoints points{};
-  ephemeris::PlaceSatellites(positions, view, points);
-  InstantRows rows;
-  rows.ut = InstantText(instant);
-  rows.jd = options::RealText(jd, 6);
-  rows.jde = options::RealText(jde, 6);
-  for (std::size_t i = 0; i < 4; ++i)
-    rows.moons[i] = MoonRow{static_cast<int>(i + 1), positions[i], points[i],
-                            ephemeris::MeasureDistance(view, points[i].x, points[i].y)};
-  return rows;
+void MakeInstantTexts(const CalendarDateTime& instant, const InstantValues& values, InstantTexts& texts) {
+  texts.ut.clear();
+  AppendInstantText(texts.ut, instant);
+  texts.jd.clear();
+  AppendRealText(texts.jd, values.jd, kDayDecimals);
+  texts.jde.clear();
+  AppendRealText(texts.jde, values.jde, kDayDecimals);
 }
 
-std::string PadLeft(const std::string& text, std::size_t width) {
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-std::string PadRight(const std::string& text, std::size_t width) {
-  return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
-}
+std::string_view MoonName(std::size_t i) { return ephemeris::MoonNames[i]; }
 
-void AppendCsv(std::string& out, const InstantRows& rows) {
-  for (const MoonRow& m : rows.moons) {
-    out += rows.ut;
+void AppendCsv(std::string& out, const InstantTexts& texts, const InstantValues& values,
+               const ephemeris::FieldView& view) {
+  for (std::size_t i = 0; i < 4; ++i) {
+    const ephemeris::SatelliteState& m = values.positions[i];
+    const ephemeris::ScreenPoint& p = values.points[i];
+    out += texts.ut;
     out += ',';
-    out += rows.jd;
+    out += texts.jd;
     out += ',';
-    out += rows.jde;
+    out += texts.jde;
     out += ',';
-    out += std::to_string(m.moon);
+    out += static_cast<char>('1' + i);
     out += ',';
-    out += ephemeris::MoonNames[static_cast<std::size_t>(m.moon - 1)];
+    out += MoonName(i);
     out += ',';
-    out += options::RealText(m.state.x, 6);
+    AppendRealText(out, m.x, kPlaceDecimals);
     out += ',';
-    out += options::RealText(m.state.y, 6);
+    AppendRealText(out, m.y, kPlaceDecimals);
     out += ',';
-    out += options::RealText(m.state.radius, 6);
-    out += m.state.hidden ? ",1," : ",0,";
-    out += std::to_string(m.point.x);
+    AppendRealText(out, m.radius, kPlaceDecimals);
+    out += m.hidden ? ",1," : ",0,";
+    AppendInteger(out, p.x);
     out += ',';
-    out += std::to_string(m.point.y);
-    if (m.state.hidden) {
+    AppendInteger(out, p.y);
+    if (m.hidden) {
       out += ",,,\n";
     } else {
+      const ephemeris::DistanceReadout readout = ephemeris::MeasureDistance(view, p.x, p.y);
       out += ',';
-      out += options::RealText(m.readout.xd, 2);
+      AppendRealText(out, readout.xd, kReadoutDecimals);
       out += ',';
-      out += m.readout.direction;
+      out += readout.direction;
       out += ',';
-      out += options::RealText(m.readout.r, 2);
+      AppendRealText(out, readout.r, kReadoutDecimals);
       out += '\n';
     }
   }
 }
 
-void AppendJson(std::string& out, const InstantRows& rows, bool first) {
+void AppendJson(std::string& out, const InstantTexts& texts, const InstantValues& values,
+                const ephemeris::FieldView& view, bool first) {
   out += first ? "  {" : ",\n  {";
-  out += "\"ut\":\"" + rows.ut + "\",\"jd\":" + rows.jd + ",\"jde\":" + rows.jde + ",\"moons\":[";
-  for (const MoonRow& m : rows.moons) {
-    if (m.moon > 1) out += ',';
-    out += "{\"moon\":" + std::to_string(m.moon) + ",\"name\":\"";
-    out += ephemeris::MoonNames[static_cast<std::size_t>(m.moon - 1)];
-    out += "\",\"x\":" + options::RealText(m.state.x, 6) + ",\"y\":" + options::RealText(m.state.y, 6) +
-           ",\"radius\":" + options::RealText(m.state.radius, 6) +
-           ",\"hidden\":" + (m.state.hidden ? "true" : "false") + ",\"px\":" + std::to_string(m.point.x) +
-           ",\"py\":" + std::to_string(m.point.y);
-    if (m.state.hidden)
+  out += "\"ut\":\"";
+  out += texts.ut;
+  out += "\",\"jd\":";
+  out += texts.jd;
+  out += ",\"jde\":";
+  out += texts.jde;
+  out += ",\"moons\":[";
+  for (std::size_t i = 0; i < 4; ++i) {
+    const ephemeris::SatelliteState& m = values.positions[i];
+    const ephemeris::ScreenPoint& p = values.points[i];
+    if (i > 0) out += ',';
+    out += "{\"moon\":";
+    out += static_cast<char>('1' + i);
+    out += ",\"name\":\"";
+    out += MoonName(i);
+    out += "\",\"x\":";
+    AppendRealText(out, m.x, kPlaceDecimals);
+    out += ",\"y\":";
+    AppendRealText(out, m.y, kPlaceDecimals);
+    out += ",\"radius\":";
+    AppendRealText(out, m.radius, kPlaceDecimals);
+    out += m.hidden ? ",\"hidden\":true,\"px\":" : ",\"hidden\":false,\"px\":";
+    AppendInteger(out, p.x);
+    out += ",\"py\":";
+    AppendInteger(out, p.y);
+    if (m.hidden) {
       out += ",\"xd\":null,\"dir\":null,\"r\":null}";
-    else
-      out += ",\"xd\":" + options::RealText(m.readout.xd, 2) + ",\"dir\":\"" + m.readout.direction +
-             "\",\"r\":" + options::RealText(m.readout.r, 2) + "}";
+    } else {
+      const ephemeris::DistanceReadout readout = ephemeris::MeasureDistance(view, p.x, p.y);
+      out += ",\"xd\":";
+      AppendRealText(out, readout.xd, kReadoutDecimals);
+      out += ",\"dir\":\"";
+      out += readout.direction;
+      out += "\",\"r\":";
+      AppendRealText(out, readout.r, kReadoutDecimals);
+      out += '}';
+    }
   }
   out += "]}";
 }
@@ -114,32 +185,112 @@ void AppendJson(std::string& out, const InstantRows& rows, bool first) {
 constexpr std::size_t kUtWidth = 24, kJdWidth = 16, kNameWidth = 11, kCoordinateWidth = 11, kHiddenWidth = 7,
                       kPixelWidth = 6, kReadoutWidth = 7, kDirWidth = 4;
 
-std::string TableHeader() {
-  return PadRight("UT", kUtWidth) + PadLeft("JD", kJdWidth) + PadLeft("JDE", kJdWidth) + "  " +
-         PadRight("Moon", kNameWidth) + PadLeft("x", kCoordinateWidth) + PadLeft("y", kCoordinateWidth) +
-         PadLeft("radius", kCoordinateWidth) + PadLeft("hidden", kHiddenWidth) + PadLeft("px", kPixelWidth) +
-         PadLeft("py", kPixelWidth) + PadLeft("Xd", kReadoutWidth) + PadLeft("dir", kDirWidth) +
-         PadLeft("R", kReadoutWidth) + "\n";
+// Appends text padded with blanks to `width` columns, on the left (the text
+// right-aligned) or on the right; longer texts are appended whole.
+void AppendRightAligned(std::string& out, std::string_view text, std::size_t width) {
+  if (text.size() < width) out.append(width - text.size(), ' ');
+  out += text;
+}
+void AppendLeftAligned(std::string& out, std::string_view text, std::size_t width) {
+  out += text;
+  if (text.size() < width) out.append(width - text.size(), ' ');
 }
 
-void AppendTable(std::string& out, const InstantRows& rows) {
-  for (const MoonRow& m : rows.moons) {
-    out += PadRight(rows.ut, kUtWidth) + PadLeft(rows.jd, kJdWidth) + PadLeft(rows.jde, kJdWidth) + "  " +
-           PadRight(std::to_string(m.moon) + " " +
-                        std::string(ephemeris::MoonNames[static_cast<std::size_t>(m.moon - 1)]),
-                    kNameWidth) +
-           PadLeft(options::RealText(m.state.x, 6), kCoordinateWidth) +
-           PadLeft(options::RealText(m.state.y, 6), kCoordinateWidth) +
-           PadLeft(options::RealText(m.state.radius, 6), kCoordinateWidth) +
-           PadLeft(m.state.hidden ? "yes" : "no", kHiddenWidth) + PadLeft(std::to_string(m.point.x), kPixelWidth) +
-           PadLeft(std::to_string(m.point.y), kPixelWidth);
-    if (!m.state.hidden)
-      out += PadLeft(options::RealText(m.readout.xd, 2), kReadoutWidth) +
-             PadLeft(std::string(1, m.readout.direction), kDirWidth) +
-             PadLeft(options::RealText(m.readout.r, 2), kReadoutWidth);
+// Appends a real as RealText writes it, right-aligned in `width` columns.
+void AppendRealRightAligned(std::string& out, long double x, std::uint8_t decimals, std::size_t width) {
+  const std::size_t start = out.size();
+  AppendRealText(out, x, decimals);
+  const std::size_t size = out.size() - start;
+  if (size < width) out.insert(start, width - size, ' ');
+}
+void AppendIntegerRightAligned(std::string& out, long long n, std::size_t width) {
+  const std::size_t start = out.size();
+  AppendInteger(out, n);
+  const std::size_t size = out.size() - start;
+  if (size < width) out.insert(start, width - size, ' ');
+}
+
+std::string TableHeader() {
+  std::string header;
+  AppendLeftAligned(header, "UT", kUtWidth);
+  AppendRightAligned(header, "JD", kJdWidth);
+  AppendRightAligned(header, "JDE", kJdWidth);
+  header += "  ";
+  AppendLeftAligned(header, "Moon", kNameWidth);
+  AppendRightAligned(header, "x", kCoordinateWidth);
+  AppendRightAligned(header, "y", kCoordinateWidth);
+  AppendRightAligned(header, "radius", kCoordinateWidth);
+  AppendRightAligned(header, "hidden", kHiddenWidth);
+  AppendRightAligned(header, "px", kPixelWidth);
+  AppendRightAligned(header, "py", kPixelWidth);
+  AppendRightAligned(header, "Xd", kReadoutWidth);
+  AppendRightAligned(header, "dir", kDirWidth);
+  AppendRightAligned(header, "R", kReadoutWidth);
+  header += '\n';
+  return header;
+}
+
+void AppendTable(std::string& out, const InstantTexts& texts, const InstantValues& values,
+                 const ephemeris::FieldView& view) {
+  for (std::size_t i = 0; i < 4; ++i) {
+    const ephemeris::SatelliteState& m = values.positions[i];
+    const ephemeris::ScreenPoint& p = values.points[i];
+    AppendLeftAligned(out, texts.ut, kUtWidth);
+    AppendRightAligned(out, texts.jd, kJdWidth);
+    AppendRightAligned(out, texts.jde, kJdWidth);
+    out += "  ";
+    const std::size_t nameStart = out.size();
+    out += static_cast<char>('1' + i);
+    out += ' ';
+    out += MoonName(i);
+    if (out.size() - nameStart < kNameWidth) out.append(kNameWidth - (out.size() - nameStart), ' ');
+    AppendRealRightAligned(out, m.x, kPlaceDecimals, kCoordinateWidth);
+    AppendRealRightAligned(out, m.y, kPlaceDecimals, kCoordinateWidth);
+    AppendRealRightAligned(out, m.radius, kPlaceDecimals, kCoordinateWidth);
+    AppendRightAligned(out, m.hidden ? "yes" : "no", kHiddenWidth);
+    AppendIntegerRightAligned(out, p.x, kPixelWidth);
+    AppendIntegerRightAligned(out, p.y, kPixelWidth);
+    if (!m.hidden) {
+      const ephemeris::DistanceReadout readout = ephemeris::MeasureDistance(view, p.x, p.y);
+      AppendRealRightAligned(out, readout.xd, kReadoutDecimals, kReadoutWidth);
+      AppendRightAligned(out, std::string_view(&readout.direction, 1), kDirWidth);
+      AppendRealRightAligned(out, readout.r, kReadoutDecimals, kReadoutWidth);
+    }
     out += '\n';
   }
 }
+
+// The shortest text that reads back as the same float: "24", "6.5", "0.1".
+std::string ShortestText(float value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+// The sheet's note line: the settings that made it, as a command line.
+std::string SheetNoteLine(const MoonsOptions& options) {
+  return "# taldris-moons --format sheet --start " + InstantText(*options.start) + " --interval " +
+         ShortestText(options.intervalHours) + " --count " + std::to_string(options.count) +
+         " --magnification " + std::to_string(100 * (options.magnificationIndex + 1)) + "\n";
+}
+
+void AppendSheet(std::string& out, const CalendarDateTime& instant, const InstantValues& values,
+                 const ephemeris::FieldView& view) {
+  ephemeris::AppendSheetDateTime(out, instant);
+  for (std::size_t i = 0; i < 4; ++i) {
+    out += ',';
+    AppendSheetCell(out, view, values.points[i], values.positions[i].hidden);
+  }
+  out += ",clear\n";
+}
+
+// The smallest step between a sheet's instants, seconds: the times are
+// written to hundredths of a second, and a sheet holds each instant once.
+constexpr long double kSheetMinimumStepSeconds = 0.1L;
+
+// The output is handed to the stream in pieces of about this many bytes, so
+// the first rows arrive at once and memory stays small.
+constexpr std::size_t kFlushBytes = 1 << 15;
 
 bool InRange(long double jd) {
   CalendarDateTime date{};
@@ -150,28 +301,14 @@ bool InRange(long double jd) {
 }  // namespace
 
 std::string InstantText(const CalendarDateTime& instant) {
-  CalendarDateTime d = instant;
-  long long millis = std::llround(static_cast<double>(d.time.second) * 1000.0);
-  int minute = d.time.minute, hour = d.time.hour;
-  if (millis >= 60000) {
-    millis -= 60000;
-    ++minute;
-  }
-  if (minute >= 60) {
-    minute -= 60;
-    ++hour;
-  }
-  if (hour >= 24) {
-    // The next calendar day.
-    hour -= 24;
-    CalendarDateTime midnight = d;
-    midnight.time = {0, 0, 0.0f};
-    ephemeris::CalendarFromJulianDay(ephemeris::JulianDay(midnight) + 1.0L, d);
-  }
-  char text[64];
-  std::snprintf(text, sizeof text, "%s%04d-%02d-%02dT%02d:%02d:%02d.%03d", d.year < 0 ? "-" : "",
-                std::abs(static_cast<int>(d.year)), d.month, d.day, hour, minute, static_cast<int>(millis / 1000),
-                static_cast<int>(millis % 1000));
+  std::string text;
+  AppendInstantText(text, instant);
+  return text;
+}
+
+std::string SheetCellText(const ephemeris::FieldView& view, const ephemeris::ScreenPoint& point, bool hidden) {
+  std::string text;
+  AppendSheetCell(text, view, point, hidden);
   return text;
 }
 
@@ -187,14 +324,23 @@ bool WriteMoons(const MoonsOptions& options, std::ostream& out, std::string& err
             ", every " + options::RealText(options.intervalHours, 255) + " h) lies outside the years -4000 to 8000";
     return false;
   }
+  if (options.format == OutputFormat::Sheet && options.count > 1 &&
+      std::fabs(static_cast<long double>(options.intervalHours)) * 3600.0L < kSheetMinimumStepSeconds) {
+    error = "invalid --interval " + ShortestText(options.intervalHours) +
+            " for a readings sheet: its instants must lie at least 0.1 s apart, each once";
+    return false;
+  }
   const ephemeris::FieldView view = ephemeris::FieldViewAt(options.magnificationIndex);
   std::string buffer;
-  buffer.reserve(1 << 16);
+  buffer.reserve(kFlushBytes + (1 << 12));
   switch (options.format) {
     case OutputFormat::Csv: buffer += std::string(kCsvHeader) + "\n"; break;
     case OutputFormat::Json: buffer += "[\n"; break;
     case OutputFormat::Table: buffer += TableHeader(); break;
+    case OutputFormat::Sheet: buffer += SheetNoteLine(options) + kSheetHeader + "\n"; break;
   }
+  InstantValues values{};
+  InstantTexts texts;
   for (std::int64_t k = 0; k < options.count; ++k) {
     if (k > 0) {
       // As Next does: the Julian Day plus the interval, back to a date.
@@ -205,13 +351,23 @@ bool WriteMoons(const MoonsOptions& options, std::ostream& out, std::string& err
         return false;
       }
     }
-    const InstantRows rows = ComputeInstant(instant, view);
+    ComputeInstant(instant, view, values);
     switch (options.format) {
-      case OutputFormat::Csv: AppendCsv(buffer, rows); break;
-      case OutputFormat::Json: AppendJson(buffer, rows, k == 0); break;
-      case OutputFormat::Table: AppendTable(buffer, rows); break;
+      case OutputFormat::Csv:
+        MakeInstantTexts(instant, values, texts);
+        AppendCsv(buffer, texts, values, view);
+        break;
+      case OutputFormat::Json:
+        MakeInstantTexts(instant, values, texts);
+        AppendJson(buffer, texts, values, view, k == 0);
+        break;
+      case OutputFormat::Table:
+        MakeInstantTexts(instant, values, texts);
+        AppendTable(buffer, texts, values, view);
+        break;
+      case OutputFormat::Sheet: AppendSheet(buffer, instant, values, view); break;
     }
-    if (buffer.size() >= (1 << 15)) {
+    if (buffer.size() >= kFlushBytes) {
       out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
       buffer.clear();
     }

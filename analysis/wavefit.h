@@ -1,0 +1,73 @@
+// The numerical core of the fit, shared by the fit and the periodogram: a
+// moon's samples, the generalised Lomb-Scargle search and the Levenberg-
+// Marquardt refinement of one wave. Internal to the library.
+#pragma once
+
+#include <vector>
+
+#include "analysis/sheet.h"
+
+namespace analysis::detail {
+
+// One moon's numeric readings with the view's quantities at each instant.
+struct Samples {
+  std::vector<double> jd;    // UT Julian Day of each reading
+  std::vector<double> tau;   // the theory's time less light time, days from 2000 January 1.5
+  std::vector<double> turn;  // g = psi - B, the turning of the Earth's view, radians
+  std::vector<double> x;     // reading, Jupiter diameters (east negative)
+  std::vector<int> line;     // sheet line of each reading
+  std::size_t size() const { return x.size(); }
+};
+
+// The view's tau (days) and g (radians) of every row of a sheet.
+struct RowGeometry {
+  std::vector<double> tau;
+  std::vector<double> turn;
+};
+RowGeometry ComputeRowGeometry(const Sheet& sheet);
+
+// The numeric readings of one moon, in the sheet's order.
+Samples CollectSamples(const Sheet& sheet, const RowGeometry& geometry, Moon moon);
+
+// The median spacing of consecutive readings (by UT), days; 0 for fewer than two.
+double TypicalSpacingDays(const Samples& samples);
+
+// Which time axis a wave is fitted on.
+enum class Frame {
+  Full,  // tau with the turning g: the period relative to the Sun's direction
+  Seen   // UT with g = 0: the period as seen from the Earth
+};
+
+// A wave x = A sin(2 pi f (t - tRef) + phase [+ g]) + c fitted to samples.
+struct Wave {
+  double amplitude = 0.0;  // A, diameters (kept positive)
+  double frequency = 0.0;  // f, cycles per day
+  double phase = 0.0;      // radians at tRef
+  double offset = 0.0;     // c, diameters
+  double tRef = 0.0;       // reference time on the frame's axis, days
+  // 1-sigma uncertainties from the covariance scaled by the residuals.
+  double amplitudeSigma = 0.0, frequencySigma = 0.0, phaseSigma = 0.0, offsetSigma = 0.0;
+  double rms = 0.0;        // rms residual, diameters
+  bool converged = false;
+};
+
+// The wave's value for sample i of the frame.
+double WaveValue(const Wave& wave, const Samples& samples, std::size_t i, Frame frame);
+
+// The result of a periodogram search.
+struct Search {
+  std::vector<double> frequencies;  // cycles per day, ascending
+  std::vector<double> power;        // GLS power, 0 to 1
+  Wave best;                        // the highest peak as a starting wave (no uncertainties)
+  bool found = false;
+};
+
+// Searches frequencies fMin to fMax (cycles per day) with the generalised
+// Lomb-Scargle periodogram on the frame's axis, using the samples marked in
+// `use` (all when empty).
+Search SearchPeriod(const Samples& samples, Frame frame, double fMin, double fMax, const std::vector<bool>& use = {});
+
+// Refines a wave by Levenberg-Marquardt on the samples marked in `use`.
+Wave RefineWave(const Samples& samples, Frame frame, const Wave& start, const std::vector<bool>& use);
+
+}  // namespace analysis::detail
