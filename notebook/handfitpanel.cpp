@@ -46,6 +46,7 @@ analysis::WaveParams SeenParams(const analysis::MoonFit& fit) { return fit.seenW
 }  // namespace
 
 HandFitPanel::HandFitPanel(QWidget* parent) : QWidget(parent) {
+  updating_ = true;  // the controls are being set up, not edited
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   moonBox_ = new QComboBox;
@@ -93,6 +94,7 @@ HandFitPanel::HandFitPanel(QWidget* parent) : QWidget(parent) {
   amplitude_.box->setValue(1.0);
   period_.box->setValue(kStartPeriod);
   for (const Control* c : {&amplitude_, &period_, &t0_}) syncSlider(*c);
+  updating_ = false;
 
   connect(moonBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
     showParams();

@@ -325,7 +325,8 @@ void MainWindow::setDocument(const QString& path, const analysis::Sheet& sheet, 
   reasonLabel_->clear();
   rememberRecent(path);
   updateTitle();
-  updateGroupFields();
+  updateGroupFields(true);
+  table_->setFocus();
   if (model_->rowCount() > 0) table_->setCurrentIndex(model_->index(0, 0));
   sheetChanged();
 }
@@ -497,10 +498,14 @@ void MainWindow::updateTitle() {
   setWindowFilePath(file_.path());
 }
 
-void MainWindow::updateGroupFields() {
-  if (!namesEdit_->hasFocus() && namesEdit_->text() != model_->groupNames()) namesEdit_->setText(model_->groupNames());
-  if (!tableNumberEdit_->hasFocus() && tableNumberEdit_->text() != model_->tableNumber())
-    tableNumberEdit_->setText(model_->tableNumber());
+void MainWindow::updateGroupFields(bool force) {
+  // A field the user is typing in is left alone until they leave it.
+  auto show = [force](QLineEdit* edit, const QString& value) {
+    if (edit->text() == value || (!force && edit->hasFocus() && edit->isModified())) return;
+    edit->setText(value);
+  };
+  show(namesEdit_, model_->groupNames());
+  show(tableNumberEdit_, model_->tableNumber());
 }
 
 void MainWindow::rememberRecent(const QString& path) {
@@ -673,8 +678,8 @@ void MainWindow::aboutTriggered() {
 // --- the window's place ---
 
 void MainWindow::placeWindow() {
-  const QByteArray geometry = settings_->value(kGeometryKey).toByteArray();
-  if (!geometry.isEmpty() && restoreGeometry(geometry)) {
+  const QByteArray kept = settings_->value(kGeometryKey).toByteArray();
+  if (!kept.isEmpty() && restoreGeometry(kept)) {
     restoreState(settings_->value(kStateKey).toByteArray());
     return;
   }
@@ -690,7 +695,9 @@ void MainWindow::placeWindow() {
   } else {
     x = std::max(free.left(), free.right() + 1 - width);  // as far right as it goes
   }
-  resize(width, height);
+  // The frame (title bar and borders) counts in the room taken, once known.
+  const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
+  resize(width - frame.width(), height - frame.height());
   move(x, free.top());
 }
 

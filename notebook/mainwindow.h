@@ -110,7 +110,7 @@ class MainWindow : public QMainWindow {
   void showProblem(const QString& title, const QString& text);
   void setDocument(const QString& path, const analysis::Sheet& sheet, const QByteArray& bytes);
   void updateTitle();
-  void updateGroupFields();
+  void updateGroupFields(bool force = false);
   void rememberRecent(const QString& path);
   void rebuildRecentMenu();
   void setWritesStopped(bool stopped, const QString& why = {});

@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include "notebook/sheetmodel.h"
+
 namespace notebook {
 
 SheetTableView::SheetTableView(QWidget* parent) : QTableView(parent) {
@@ -96,6 +98,11 @@ void SheetTableView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEdit
   // The delegate has committed the cell already; the model may have moved
   // its row into time order, and the current index went with it.
   QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+  // A refused cell keeps the cursor, so the value can be typed again.
+  const QModelIndex at = currentIndex();
+  if (auto* sheet = qobject_cast<SheetModel*>(model()); sheet && at.isValid() &&
+                                                          !sheet->refusal(at.row(), at.column()).isEmpty())
+    return;
   switch (hint) {
     case QAbstractItemDelegate::SubmitModelCache: step(Step::Down); break;  // Enter
     case QAbstractItemDelegate::EditNextItem: step(Step::Right); break;     // Tab

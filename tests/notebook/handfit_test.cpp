@@ -54,9 +54,19 @@ TEST_F(FitByHand, ThePeriodSliderMovesTheCurveAndTheRms) {
   EXPECT_LT(moved->periodDays, start.periodDays);
   EXPECT_DOUBLE_EQ(panel->periodBox()->value(), moved->periodDays);
   const QList<QPointF> after = HandCurvePoints(window_->plot());
-  ASSERT_EQ(after.size(), before.size());
+  ASSERT_FALSE(after.isEmpty());
+  // The largest change of the curve, comparing each new point with the old
+  // curve at the same time.
   double largest = 0;
-  for (qsizetype i = 0; i < after.size(); ++i) largest = std::max(largest, std::abs(after[i].y() - before[i].y()));
+  for (const QPointF& p : after) {
+    for (qsizetype i = 1; i < before.size(); ++i) {
+      if (before[i - 1].x() <= p.x() && p.x() <= before[i].x() && before[i].x() > before[i - 1].x()) {
+        const double f = (p.x() - before[i - 1].x()) / (before[i].x() - before[i - 1].x());
+        largest = std::max(largest, std::abs(p.y() - (before[i - 1].y() + f * (before[i].y() - before[i - 1].y()))));
+        break;
+      }
+    }
+  }
   EXPECT_GT(largest, 0.1) << "the curve moved";
   EXPECT_NE(panel->rmsLabel()->text(), rmsBefore);
   EXPECT_NEAR(panel->shownRms(), analysis::RmsResidual(window_->lastResults()->sheet, analysis::Moon::Io, *moved),

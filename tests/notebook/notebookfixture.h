@@ -99,6 +99,8 @@ class NotebookTest : public ::testing::Test {
   void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Table();
     QTest::keyClick(target, key, modifiers);
+    // The delegate takes the cell after Enter from the event loop.
+    QCoreApplication::processEvents();
   }
 
   // The sheet's file must hold exactly the sheet the window shows.

@@ -114,6 +114,7 @@ TEST_F(NotebookWindow, InvalidCellsAreRefusedWithTheFormerValueKept) {
     EXPECT_TRUE(window_->reasonText().contains(Model()->refusal(c.row, c.column)));
     EXPECT_TRUE(window_->statusBar()->currentMessage().contains(Model()->refusal(c.row, c.column)));
     EXPECT_EQ(testsupport::ReadText(Path("group.csv")), before) << "nothing refused is written";
+    EXPECT_EQ(Table()->currentIndex(), index) << "Enter stays on a refused cell";
   }
   EXPECT_EQ(window_->undoStack()->count(), 0);
   // A valid value then clears the mark.
@@ -157,10 +158,12 @@ TEST_F(NotebookWindow, ABlockPastedFromASpreadsheet) {
   OpenSheet(ThreeNights());
   SelectCell(1, kIoColumn);
   // Two rows over the last two, a third past the end, a bad cell among them.
-  window_->paste("0.50\t1.25W\t\"a, note\"\n0.75\txyz\n1.00\t-2.00\n");
+  window_->paste("0.50\t1.25W\thidden\t\tcloudy\t\"a\tnote\"\n0.75\txyz\n1.00\t-2.00\n");
   EXPECT_EQ(Cell(1, kIoColumn), "0.50");
   EXPECT_EQ(Cell(1, kEuropaColumn), "1.25");
-  EXPECT_EQ(Cell(1, kEuropaColumn + 1), "a, note");
+  EXPECT_EQ(Cell(1, kEuropaColumn + 1), "hidden");
+  EXPECT_EQ(Cell(1, kSkyColumn), "cloudy");
+  EXPECT_EQ(Cell(1, kNoteColumn), "a\tnote");
   EXPECT_EQ(Cell(2, kIoColumn), "0.75");
   EXPECT_EQ(Cell(2, kEuropaColumn), "0.50") << "the refused cell keeps its value";
   EXPECT_FALSE(Model()->refusal(2, kEuropaColumn).isEmpty());
