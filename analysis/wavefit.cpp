@@ -133,13 +133,11 @@ Search SearchPeriod(const Samples& samples, Frame frame, double fMin, double fMa
   const double span = tMax - tMin;
   const double tRef = 0.5 * (tMin + tMax);
   if (!(span > 0.0)) return search;
-  double df = 1.0 / (kOversampling * span);
-  std::size_t count = static_cast<std::size_t>((fMax - fMin) / df) + 1;
-  if (count > kMaxFrequencies) {
-    count = kMaxFrequencies;
-    df = (fMax - fMin) / static_cast<double>(count - 1);
-  }
-  if (count < 2) count = 2, df = fMax - fMin;
+  // The grid runs from fMin to fMax exactly, at least kOversampling
+  // frequencies a peak's width apart.
+  const double steps = std::ceil((fMax - fMin) * kOversampling * span);
+  const std::size_t count = static_cast<std::size_t>(std::clamp(steps, 1.0, double(kMaxFrequencies - 1))) + 1;
+  const double df = (fMax - fMin) / static_cast<double>(count - 1);
 
   // Structure of arrays for the per-sample recurrences.
   std::vector<double> t(n), y(n), c(n), s(n), dc(n), ds(n), phase0(n);

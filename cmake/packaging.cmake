@@ -2,6 +2,7 @@
 #
 #   <prefix>/bin/taldris             the program (no arguments; works in its current folder)
 #   <prefix>/bin/taldris-moons       the answer-key tool
+#   <prefix>/bin/taldris-fit         the readings sheet fitted: periods, radii, Jupiter's mass
 #   <prefix>/bin/taldris-lab         the launcher: the user's working folder, then taldris
 #   <prefix>/share/taldris/          the pictures, help texts and reminder the launcher copies
 #   <prefix>/share/applications/taldris.desktop
@@ -11,7 +12,7 @@
 # build folder makes taldris_<version>_<arch>.deb for /usr.
 include(GNUInstallDirs)
 
-install(TARGETS taldris taldris-moons RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS taldris taldris-moons taldris-fit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/tools/package/taldris-lab DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The data files the build writes into the program's folder, named by the
@@ -50,7 +51,7 @@ night while they measure the positions of Io, Europa, Ganymede and Callisto
 beside Jupiter at four magnifications; from their readings they find each
 moon's period and orbital radius and Jupiter's mass. An instructor sets the
 exercise's options behind a password. Includes the answer-key tool
-taldris-moons.")
+taldris-moons and taldris-fit, which fits a group's readings sheet.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)

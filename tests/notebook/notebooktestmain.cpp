@@ -1,5 +1,5 @@
-// The main of the notebook's view tests: one QApplication on the offscreen
-// platform (unless another was chosen) for the whole run.
+// The main of the notebook's tests: one QApplication on the offscreen
+// display for the whole run.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -1,0 +1,114 @@
+#include "notebook/sheettableview.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+#include "notebook/sheetmodel.h"
+
+namespace notebook {
+
+SheetTableView::SheetTableView(QWidget* parent) : QTableView(parent) {
+  setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                  QAbstractItemView::EditKeyPressed);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setTabKeyNavigation(false);  // Tab is handled below, as a spreadsheet does
+  setAlternatingRowColors(true);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  horizontalHeader()->setStretchLastSection(true);
+}
+
+void SheetTableView::step(Step direction) {
+  if (!model()) return;
+  QModelIndex at = currentIndex();
+  const int rows = model()->rowCount(), columns = model()->columnCount();
+  if (!at.isValid()) {
+    if (rows == 0) {
+      emit rowWanted();
+      return;
+    }
+    setCurrentIndex(model()->index(0, 0));
+    return;
+  }
+  int row = at.row(), column = at.column();
+  switch (direction) {
+    case Step::Down:
+      if (row + 1 >= rows) {
+        emit rowWanted();  // the window adds the row and moves there
+        return;
+      }
+      ++row;
+      break;
+    case Step::Up:
+      if (row > 0) --row;
+      break;
+    case Step::Right:
+      if (column + 1 < columns) {
+        ++column;
+      } else if (row + 1 < rows) {
+        ++row;
+        column = 0;
+      }
+      break;
+    case Step::Left:
+      if (column > 0) {
+        --column;
+      } else if (row > 0) {
+        --row;
+        column = columns - 1;
+      }
+      break;
+  }
+  const QModelIndex next = model()->index(row, column);
+  selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect);
+  scrollTo(next);
+}
+
+void SheetTableView::keyPressEvent(QKeyEvent* event) {
+  if (state() != QAbstractItemView::EditingState) {
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    switch (event->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        step(shift ? Step::Up : Step::Down);
+        return;
+      case Qt::Key_Tab:
+        step(Step::Right);
+        return;
+      case Qt::Key_Backtab:
+        step(Step::Left);
+        return;
+      default:
+        break;
+    }
+  }
+  QTableView::keyPressEvent(event);
+}
+
+bool SheetTableView::focusNextPrevChild(bool next) {
+  // Tab and Shift+Tab stay in the table.
+  if (state() != QAbstractItemView::EditingState && hasFocus()) {
+    step(next ? Step::Right : Step::Left);
+    return true;
+  }
+  return QTableView::focusNextPrevChild(next);
+}
+
+void SheetTableView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  // The delegate has committed the cell already; the model may have moved
+  // its row into time order, and the current index went with it.
+  QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+  // A refused cell keeps the cursor, so the value can be typed again.
+  const QModelIndex at = currentIndex();
+  if (auto* sheet = qobject_cast<SheetModel*>(model()); sheet && at.isValid() &&
+                                                          !sheet->refusal(at.row(), at.column()).isEmpty())
+    return;
+  switch (hint) {
+    case QAbstractItemDelegate::SubmitModelCache: step(Step::Down); break;  // Enter
+    case QAbstractItemDelegate::EditNextItem: step(Step::Right); break;     // Tab
+    case QAbstractItemDelegate::EditPreviousItem: step(Step::Left); break;  // Shift+Tab
+    default: break;
+  }
+}
+
+}  // namespace notebook

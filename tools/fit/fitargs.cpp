@@ -1,0 +1,94 @@
+#include "tools/fit/fitargs.h"
+
+namespace fit {
+namespace {
+
+std::string Quoted(const std::string& value) { return "'" + value + "'"; }
+
+}  // namespace
+
+ParseResult ParseFitArgs(const std::vector<std::string>& args) {
+  ParseResult result;
+  auto fail = [&result](std::string message) {
+    result.outcome = ParseOutcome::Error;
+    result.message = std::move(message);
+    return result;
+  };
+  bool haveSheet = false;
+  bool optionsEnded = false;
+  // --help and --version win wherever they stand among the options.
+  for (const std::string& name : args) {
+    if (name == "--") break;
+    if (name == "--help" || name == "-h") {
+      result.outcome = ParseOutcome::Help;
+      return result;
+    }
+    if (name == "--version") {
+      result.outcome = ParseOutcome::Version;
+      return result;
+    }
+  }
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    std::string name = args[k];
+    if (!optionsEnded && name == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (optionsEnded || name == "-" || name.rfind("-", 0) != 0) {
+      if (haveSheet) return fail("unexpected argument " + Quoted(name) + ": one readings sheet is fitted at a time");
+      if (name.empty()) return fail("the sheet's name is empty");
+      result.options.sheet = name;
+      haveSheet = true;
+      continue;
+    }
+    if (name == "--check") {
+      result.options.check = true;
+      continue;
+    }
+    std::string value;
+    const std::size_t equals = name.find('=');
+    bool hasValue = false;
+    if (equals != std::string::npos) {
+      value = name.substr(equals + 1);
+      name = name.substr(0, equals);
+      hasValue = true;
+    }
+    if (name != "--format") return fail("unknown option " + Quoted(args[k]));
+    if (!hasValue) {
+      if (k + 1 >= args.size()) return fail("option --format needs a value");
+      value = args[++k];
+    }
+    if (value == "table") result.options.format = ReportFormat::Table;
+    else if (value == "json") result.options.format = ReportFormat::Json;
+    else return fail("invalid --format " + Quoted(value) + ": expected table or json");
+  }
+  if (!haveSheet) return fail("no readings sheet named; usage: taldris-fit [--format table|json] [--check] SHEET");
+  return result;
+}
+
+std::string UsageText() {
+  return "Usage: taldris-fit [--format table|json] [--check] SHEET\n"
+         "\n"
+         "Fits each moon's orbit to a group's readings sheet (the CSV file of the\n"
+         "readings taken in the telescope view) and works out Jupiter's mass by\n"
+         "Kepler's third law.\n"
+         "\n"
+         "  SHEET                the readings sheet; - reads standard input\n"
+         "  --format F           table (for people, the default) or json\n"
+         "  --check              also check every reading against the sky, naming the\n"
+         "                       readings that look swapped, misread or mistaken for\n"
+         "                       hidden or visible\n"
+         "  --help               show this text\n"
+         "  --version            show the version\n"
+         "\n"
+         "For each moon: the period as seen from the Earth and the sidereal period, the\n"
+         "orbital radius, the mass from that moon, the rms of the readings about the\n"
+         "fitted curve and warnings (few-points, short-span, outliers, alias); then the\n"
+         "weighted mean mass over the moons without an alias or few-points warning.\n"
+         "docs/readings-sheet.md describes the sheet. A bad sheet or bad arguments give\n"
+         "a message on standard error and exit code 2.\n";
+}
+
+std::string VersionText() { return std::string("taldris-fit ") + TALDRIS_VERSION + "\n"; }
+
+}  // namespace fit

@@ -1,0 +1,198 @@
+#include "tools/fit/fitreport.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace fit {
+namespace {
+
+using analysis::CheckEntry;
+using analysis::FitReport;
+using analysis::Moon;
+using analysis::MoonCell;
+using analysis::MoonFit;
+
+std::string Printf(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+// A JSON number (nine significant digits), or null when not finite.
+std::string Number(double value) { return std::isfinite(value) ? Printf("%.9g", value) : "null"; }
+// The same to `decimals` decimals.
+std::string Rounded(double value, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  double rounded = std::round(value * scale) / scale;
+  if (rounded == 0.0) rounded = 0.0;
+  return Number(rounded);
+}
+
+std::string JsonString(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20) {
+      out += Printf("\\u%04x", u);
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string CellJson(const MoonCell& cell) {
+  return cell.kind == MoonCell::Kind::Hidden ? "\"hidden\"" : Rounded(cell.diameters, 4);
+}
+
+std::string MoonJson(const MoonFit& fit) {
+  const auto value = [&fit](double v) { return fit.fitted ? Number(v) : std::string("null"); };
+  std::string out = "{\"moon\": " + JsonString(analysis::MoonName(fit.moon)) +
+                    ", \"points\": " + std::to_string(fit.points) + ", \"outliers\": [";
+  for (std::size_t i = 0; i < fit.outlierLines.size(); ++i)
+    out += (i ? ", " : "") + std::to_string(fit.outlierLines[i]);
+  out += "],\n    \"period_seen_days\": " + value(fit.periodSeenDays) +
+         ", \"period_seen_sigma_days\": " + value(fit.periodSeenSigmaDays) +
+         ",\n    \"period_sidereal_days\": " + value(fit.periodSiderealDays) +
+         ", \"period_sidereal_sigma_days\": " + value(fit.periodSiderealSigmaDays) +
+         ",\n    \"amplitude_diameters\": " + value(fit.amplitudeDiameters) +
+         ", \"amplitude_sigma_diameters\": " + value(fit.amplitudeSigmaDiameters) +
+         ",\n    \"radius_jupiter_radii\": " + value(fit.radiusJupiterRadii) +
+         ", \"radius_au\": " + value(fit.radiusAu) + ",\n    \"mass_solar\": " + value(fit.massSolar) +
+         ", \"mass_sigma_solar\": " + value(fit.massSigmaSolar) + ",\n    \"rms_diameters\": " +
+         value(fit.rmsDiameters) + ",\n    \"warnings\": [";
+  for (std::size_t i = 0; i < fit.warnings.size(); ++i)
+    out += std::string(i ? ", " : "") + "{\"code\": " + JsonString(fit.warnings[i].code) +
+           ", \"text\": " + JsonString(fit.warnings[i].text) + "}";
+  return out + "]}";
+}
+
+std::string PadLeft(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+std::string PadRight(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+std::string WithSigma(double value, double sigma, const char* format) {
+  return Printf(format, value) + " ± " + Printf(format, sigma);
+}
+
+std::string CellText(const MoonCell& cell) {
+  return cell.kind == MoonCell::Kind::Hidden ? "hidden" : Printf("%.2f", cell.diameters);
+}
+
+}  // namespace
+
+std::vector<Moon> SheetMoons(const analysis::Sheet& sheet) {
+  std::vector<Moon> moons;
+  for (Moon moon : analysis::kAllMoons) {
+    for (const std::string& column : sheet.columns) {
+      std::string lower = column;
+      for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      // Column names are kept as read; blanks around them are not part of the name.
+      while (!lower.empty() && (lower.back() == ' ' || lower.back() == '\t')) lower.pop_back();
+      while (!lower.empty() && (lower.front() == ' ' || lower.front() == '\t')) lower.erase(0, 1);
+      if (lower == analysis::MoonColumn(moon)) {
+        moons.push_back(moon);
+        break;
+      }
+    }
+  }
+  return moons;
+}
+
+std::string JsonReport(const analysis::Sheet& sheet, const FitReport& report, bool withCheck,
+                       const std::vector<CheckEntry>& checks) {
+  std::string out = "{\"moons\": [";
+  const std::vector<Moon> moons = SheetMoons(sheet);
+  for (std::size_t i = 0; i < moons.size(); ++i)
+    out += (i ? ",\n   " : "") + MoonJson(report.moons[analysis::MoonIndex(moons[i])]);
+  const auto mass = [&report](double v) { return report.hasMass ? Number(v) : std::string("null"); };
+  out += "],\n \"mass_solar\": " + mass(report.massSolar) + ", \"mass_sigma_solar\": " + mass(report.massSigmaSolar) +
+         ", \"mass_kg\": " + mass(report.massKg) + ",\n \"mass_earth\": " + mass(report.massEarth) +
+         ", \"accepted_mass_solar\": " + Number(analysis::kAcceptedMassSolar);
+  if (withCheck) {
+    out += ",\n \"readings\": [";
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+      const CheckEntry& c = checks[i];
+      out += std::string(i ? ",\n   " : "") + "{\"line\": " + std::to_string(c.line) +
+             ", \"moon\": " + JsonString(analysis::MoonName(c.moon)) + ", \"reading\": " + CellJson(c.reading) +
+             ", \"sky\": " + CellJson(c.sky) +
+             ", \"difference\": " + (c.difference ? Rounded(*c.difference, 4) : std::string("null")) +
+             ", \"suspect\": " + (c.suspect ? JsonString(*c.suspect) : std::string("null")) + "}";
+    }
+    out += "]";
+  }
+  return out + "}\n";
+}
+
+std::string TableReport(const std::string& sheetName, const analysis::Sheet& sheet, const FitReport& report,
+                        bool withCheck, const std::vector<CheckEntry>& checks) {
+  std::string out = "Readings sheet " + sheetName + ": " + std::to_string(sheet.rows.size()) +
+                    (sheet.rows.size() == 1 ? " row\n\n" : " rows\n\n");
+  out += PadRight("Moon", 10) + PadLeft("Points", 6) + "  " + PadRight("Period seen (days)", 22) +
+         PadRight("Period sidereal (days)", 24) + PadRight("Radius (Jupiter radii)", 24) +
+         PadRight("Mass (solar masses)", 25) + "rms (diameters)\n";
+  std::string warnings;
+  for (Moon moon : SheetMoons(sheet)) {
+    const MoonFit& fit = report.moons[analysis::MoonIndex(moon)];
+    out += PadRight(std::string(analysis::MoonName(moon)), 10) + PadLeft(std::to_string(fit.points), 6) + "  ";
+    if (fit.fitted) {
+      out += PadRight(WithSigma(fit.periodSeenDays, fit.periodSeenSigmaDays, "%.5f"), 22) +
+             PadRight(WithSigma(fit.periodSiderealDays, fit.periodSiderealSigmaDays, "%.6f"), 24) +
+             PadRight(WithSigma(fit.radiusJupiterRadii, 2.0 * fit.amplitudeSigmaDiameters, "%.3f"), 24) +
+             PadRight(WithSigma(fit.massSolar, fit.massSigmaSolar, "%.7f"), 25) + Printf("%.3f", fit.rmsDiameters);
+    } else {
+      out += "no fit";
+    }
+    out += "\n";
+    for (const analysis::FitWarning& w : fit.warnings) warnings += "  " + w.code + ": " + w.text + "\n";
+  }
+  if (!warnings.empty()) out += "\nWarnings:\n" + warnings;
+  out += "\n";
+  if (report.hasMass) {
+    out += "Jupiter's mass: " + WithSigma(report.massSolar, report.massSigmaSolar, "%.7f") + " solar masses = " +
+           Printf("%.4g", report.massKg) + " kg = " + Printf("%.1f", report.massEarth) + " Earth masses\n";
+    std::string from;
+    for (const MoonFit& fit : report.moons)
+      if (fit.inMean) from += (from.empty() ? "" : ", ") + std::string(analysis::MoonName(fit.moon));
+    out += "  the weighted mean over " + from + "\n";
+  } else {
+    out += "Jupiter's mass: no moon could be counted\n";
+  }
+  if (!report.leftOut.empty()) {
+    std::string left;
+    for (Moon moon : report.leftOut) {
+      const MoonFit& fit = report.moons[analysis::MoonIndex(moon)];
+      std::string why = fit.HasWarning("few-points") ? "few-points" : fit.HasWarning("alias") ? "alias" : "no fit";
+      left += (left.empty() ? "" : ", ") + std::string(analysis::MoonName(moon)) + " (" + why + ")";
+    }
+    out += "  left out: " + left + "\n";
+  }
+  out += "  accepted: " + Printf("%.8f", analysis::kAcceptedMassSolar) + " solar masses (1/1047.35)\n";
+  if (withCheck) {
+    std::size_t suspects = 0;
+    for (const CheckEntry& c : checks) suspects += c.suspect.has_value();
+    out += "\nCheck against the sky: " + std::to_string(checks.size()) + " readings, " + std::to_string(suspects) +
+           " suspect\n";
+    if (suspects > 0) {
+      out += PadLeft("Line", 6) + "  " + PadRight("Moon", 10) + PadLeft("Reading", 8) + PadLeft("Sky", 8) +
+             PadLeft("Difference", 12) + "  Suspect\n";
+      for (const CheckEntry& c : checks) {
+        if (!c.suspect) continue;
+        out += PadLeft(std::to_string(c.line), 6) + "  " + PadRight(std::string(analysis::MoonName(c.moon)), 10) +
+               PadLeft(CellText(c.reading), 8) + PadLeft(CellText(c.sky), 8) +
+               PadLeft(c.difference ? Printf("%.2f", *c.difference) : std::string("-"), 12) + "  " + *c.suspect +
+               "\n";
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace fit

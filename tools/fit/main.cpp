@@ -1,0 +1,42 @@
+// taldris-fit: a group's readings sheet fitted moon by moon, Jupiter's mass
+// by Kepler's third law and, for instructors, the readings checked against
+// the sky. Nothing is written to standard output unless the sheet was read.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "analysis/check.h"
+#include "analysis/fit.h"
+#include "analysis/sheet.h"
+#include "tools/fit/fitargs.h"
+#include "tools/fit/fitreport.h"
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const fit::ParseResult parsed = fit::ParseFitArgs(args);
+  switch (parsed.outcome) {
+    case fit::ParseOutcome::Help: std::cout << fit::UsageText(); return 0;
+    case fit::ParseOutcome::Version: std::cout << fit::VersionText(); return 0;
+    case fit::ParseOutcome::Error: std::cerr << "taldris-fit: " << parsed.message << "\n"; return 2;
+    case fit::ParseOutcome::Run: break;
+  }
+  const fit::FitOptions& options = parsed.options;
+  const analysis::SheetReadResult read = options.sheet == "-"
+                                             ? analysis::ReadSheet(std::cin, "standard input")
+                                             : analysis::ReadSheetFile(options.sheet);
+  if (!read.sheet) {
+    std::cerr << "taldris-fit: " << read.error.Text() << "\n";
+    return 2;
+  }
+  const analysis::Sheet& sheet = *read.sheet;
+  const analysis::FitReport report = analysis::FitSheet(sheet);
+  std::vector<analysis::CheckEntry> checks;
+  if (options.check) checks = analysis::CheckSheet(sheet);
+  const std::string name = options.sheet == "-" ? "standard input" : options.sheet;
+  std::cout << (options.format == fit::ReportFormat::Json
+                    ? fit::JsonReport(sheet, report, options.check, checks)
+                    : fit::TableReport(name, sheet, report, options.check, checks));
+  std::cout.flush();
+  return std::cout.good() ? 0 : 1;
+}
