@@ -176,7 +176,10 @@ TEST_F(PlotViewTest, EachReadingStandsWhereItsValuePutsItInItsMoonsColour) {
   const QPointF io = *plot_.pointPosition(0, Moon::Io);
   EXPECT_NEAR(io.x(), zero.x(), 1.0);
   EXPECT_EQ(io.y() > zero.y(), first.moons[0].diameters < 0.0);
-  EXPECT_LT(plot_.pointPosition(0, Moon::Io)->x(), plot_.pointPosition(2, Moon::Io)->x());
+  // (row 2 has Io hidden: no point)
+  EXPECT_FALSE(plot_.pointPosition(2, Moon::Io));
+  ASSERT_TRUE(plot_.pointPosition(3, Moon::Io));
+  EXPECT_LT(io.x(), plot_.pointPosition(3, Moon::Io)->x());
 }
 
 TEST_F(PlotViewTest, LegendClickHidesAMoonAndShowsItAgain) {
