@@ -55,11 +55,12 @@ constexpr int kClickSlop = 4;
 // multiple of the readings' span.
 constexpr double kNarrowestSpanDays = 0.1;
 constexpr double kWidestSpanFactor = 20.0;
-// Curve sampling: points per period of the fastest fitted wave, and bounds
-// on the number of points a curve has.
-constexpr double kSamplesPerPeriod = 64.0;
+// Curve sampling: points per period of the wave, and bounds on the number
+// of points a curve has. Each point of a fitted curve is one computation of
+// the moons' theory, so a curve has no more than it needs to look smooth.
+constexpr double kSamplesPerPeriod = 24.0;
 constexpr int kMinCurvePoints = 200;
-constexpr int kMaxCurvePoints = 8000;
+constexpr int kMaxCurvePoints = 3000;
 
 int Index(Moon moon) { return static_cast<int>(moon); }
 
@@ -270,17 +271,19 @@ void PlotView::setSheet(const analysis::Sheet& sheet) {
   spanStartDays_ = first;
   spanEndDays_ = last;
   if (selectedRow_ >= static_cast<int>(sheet_.rows.size())) selectedRow_ = -1;
+  // The fitted curves wait for the fit of this sheet (setFit); the points
+  // and the students' curves follow at once.
   rebuildPoints();
-  rebuildCurves();
-  resetZoom();
+  rebuildHandCurves();
+  if (!userZoomed_) resetZoom();
 }
 
 void PlotView::setFit(const analysis::FitReport& report) {
   fit_ = report;
   rebuildPoints();
-  rebuildCurves();
+  rebuildFitCurves();
   // The curves may reach beyond the readings' distances.
-  resetZoom();
+  if (!userZoomed_) resetZoom();
 }
 
 void PlotView::setShowFit(bool show) {
@@ -290,7 +293,7 @@ void PlotView::setShowFit(bool show) {
 
 void PlotView::setHandCurve(Moon moon, std::optional<analysis::WaveParams> wave) {
   moons_[static_cast<std::size_t>(Index(moon))].handWave = wave;
-  rebuildCurves();
+  rebuildHandCurves();
 }
 
 void PlotView::selectRow(int row) {
@@ -407,24 +410,30 @@ QList<QPointF> SampleCurve(double referenceJd, double startDays, double endDays,
 
 }  // namespace
 
-void PlotView::rebuildCurves() {
+void PlotView::rebuildFitCurves() {
   for (int i = 0; i < analysis::kMoonCount; ++i) {
     const auto k = static_cast<std::size_t>(i);
-    MoonSeries& m = moons_[k];
-    QList<QPointF> fitPoints;
+    QList<QPointF> points;
     if (fit_ && fit_->moons[k].fitted && !sheet_.rows.empty()) {
       const analysis::MoonFit& f = fit_->moons[k];
-      fitPoints = SampleCurve(referenceJd_, spanStartDays_, spanEndDays_, f.wave.periodDays,
-                              [&f](double jd) { return f.ValueAt(jd); });
+      points = SampleCurve(referenceJd_, spanStartDays_, spanEndDays_, f.wave.periodDays,
+                           [&f](double jd) { return f.ValueAt(jd); });
     }
-    m.fit->replace(fitPoints);
-    QList<QPointF> handPoints;
+    moons_[k].fit->replace(points);
+    applyMoonVisibility(i);
+  }
+}
+
+void PlotView::rebuildHandCurves() {
+  for (int i = 0; i < analysis::kMoonCount; ++i) {
+    MoonSeries& m = moons_[static_cast<std::size_t>(i)];
+    QList<QPointF> points;
     if (m.handWave && !sheet_.rows.empty()) {
       const analysis::WaveParams wave = *m.handWave;
-      handPoints = SampleCurve(referenceJd_, spanStartDays_, spanEndDays_, wave.periodDays,
-                               [&wave](double jd) { return analysis::SeenCurveAt(wave, jd); });
+      points = SampleCurve(referenceJd_, spanStartDays_, spanEndDays_, wave.periodDays,
+                           [&wave](double jd) { return analysis::SeenCurveAt(wave, jd); });
     }
-    m.hand->replace(handPoints);
+    m.hand->replace(points);
     applyMoonVisibility(i);
   }
 }
@@ -443,6 +452,7 @@ void PlotView::rebuildSelection() {
 }
 
 void PlotView::resetZoom() {
+  userZoomed_ = false;
   const double span = std::max(spanEndDays_ - spanStartDays_, 1.0);
   const double margin = span * 0.03;
   timeAxis_->setRange(spanStartDays_ - margin, spanStartDays_ + span + margin);
@@ -460,6 +470,7 @@ void PlotView::zoomTime(double factor, double centreDays) {
   const double newSpan = std::clamp((hi - lo) / factor, kNarrowestSpanDays, widest);
   const double scale = newSpan / (hi - lo);
   const double centre = std::clamp(centreDays, lo, hi);
+  userZoomed_ = true;
   timeAxis_->setRange(centre - (centre - lo) * scale, centre + (hi - centre) * scale);
 }
 
@@ -468,6 +479,7 @@ void PlotView::panBy(QPointF pixels) {
   if (area.width() <= 0.0 || area.height() <= 0.0) return;
   const double dt = -pixels.x() / area.width() * (timeAxis_->max() - timeAxis_->min());
   const double dy = pixels.y() / area.height() * (distanceAxis_->max() - distanceAxis_->min());
+  userZoomed_ = true;
   timeAxis_->setRange(timeAxis_->min() + dt, timeAxis_->max() + dt);
   distanceAxis_->setRange(distanceAxis_->min() + dy, distanceAxis_->max() + dy);
 }
