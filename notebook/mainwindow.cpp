@@ -305,10 +305,7 @@ void MainWindow::bindParts() {
     table_->setCurrentIndex(model_->index(row, column));
     table_->scrollTo(model_->index(row, column));
   });
-  connect(handFit_, &HandFitPanel::moonChanged, this, [this](analysis::Moon moon) {
-    if (lastResults_)
-      periodogram_->setPeriodogram(lastResults_->periodograms[analysis::MoonIndex(moon)], MoonText(moon));
-  });
+  connect(handFit_, &HandFitPanel::moonChanged, this, [this](analysis::Moon moon) { showPeriodogram(moon); });
 }
 
 // --- the sheet and its file ---
@@ -399,13 +396,13 @@ void MainWindow::sheetChanged() {
   const analysis::Sheet sheet = model_->sheet();
   handFit_->setSheet(sheet);
   plot_->setSheet(sheet);
-  fit_->submit(sheet, compareAction_->isChecked());
+  fit_->submit(sheet, compareAction_->isChecked(), selectedMoon());
   updateGroupFields();
 }
 
 void MainWindow::submitFit() {
   if (file_.isNull()) return;
-  fit_->submit(model_->sheet(), compareAction_->isChecked());
+  fit_->submit(model_->sheet(), compareAction_->isChecked(), selectedMoon());
 }
 
 void MainWindow::writeNow() {
@@ -447,9 +444,24 @@ void MainWindow::fitFinished(std::shared_ptr<const FitResults> results) {
   results_->setFit(results->report);
   handFit_->setFit(results->report);
   plot_->setFit(results->report);
-  const analysis::Moon moon = selectedMoon();
-  periodogram_->setPeriodogram(results->periodograms[analysis::MoonIndex(moon)], MoonText(moon));
+  if (results->periodogramMoon == selectedMoon())
+    periodogram_->setPeriodogram(results->periodogram, MoonText(results->periodogramMoon));
+  else
+    showPeriodogram(selectedMoon());
   emit resultsUpdated();
+}
+
+void MainWindow::showPeriodogram(analysis::Moon moon) {
+  if (!lastResults_) return;
+  if (shownPeriodogramMoon_ == moon && shownPeriodogramGeneration_ == lastResults_->generation) return;
+  // The worker computed the periodogram of the moon chosen when the sheet
+  // was handed in; another moon's is computed here, once per result.
+  if (lastResults_->periodogramMoon == moon)
+    periodogram_->setPeriodogram(lastResults_->periodogram, MoonText(moon));
+  else
+    periodogram_->setPeriodogram(analysis::ComputePeriodogram(lastResults_->sheet, moon), MoonText(moon));
+  shownPeriodogramMoon_ = moon;
+  shownPeriodogramGeneration_ = lastResults_->generation;
 }
 
 analysis::Moon MainWindow::selectedMoon() const {
@@ -475,8 +487,7 @@ void MainWindow::currentCellChanged() {
                               .arg(ColumnTitle(model_, at.column()), why));
   }
   plot_->selectRow(at.row());
-  if (auto moon = MoonOfColumn(at.column()); moon && lastResults_)
-    periodogram_->setPeriodogram(lastResults_->periodograms[analysis::MoonIndex(*moon)], MoonText(*moon));
+  if (auto moon = MoonOfColumn(at.column())) showPeriodogram(*moon);
 }
 
 QString MainWindow::reasonText() const { return reasonLabel_->text(); }
