@@ -6,6 +6,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -231,18 +232,15 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
   }
 
   view_ = new PlotChartView(chart_, this);
-  resetButton_ = new QToolButton(this);
+  // The reset button floats in the chart's top right corner, beside the legend.
+  resetButton_ = new QToolButton(view_);
   resetButton_->setText(tr("Reset Zoom"));
   resetButton_->setToolTip(tr("Show the readings' whole span (or double-click the plot)"));
+  resetButton_->setAutoRaise(true);
   connect(resetButton_, &QToolButton::clicked, this, &PlotView::resetZoom);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  auto* bar = new QHBoxLayout;
-  bar->addStretch(1);
-  bar->addWidget(resetButton_);
-  layout->addLayout(bar);
-  layout->addWidget(view_, 1);
+  layout->addWidget(view_);
 
   connect(timeAxis_, &QCategoryAxis::rangeChanged, this, [this] { rebuildTimeLabels(); });
   connect(chart_, &QChart::plotAreaChanged, this, [this] { rebuildTimeLabels(); });
@@ -501,10 +499,15 @@ std::optional<QPointF> PlotView::pointPosition(int row, Moon moon) const {
     const auto it = std::find(rows.begin(), rows.end(), row);
     if (it == rows.end()) return std::nullopt;
     const QPointF value = series->at(static_cast<qsizetype>(it - rows.begin()));
-    return QPointF(view_->viewport()->mapTo(this, viewportPosition(value, series).toPoint()));
+    return view_->viewport()->mapTo(this, viewportPosition(value, series));
   };
   if (auto p = find(m.readingRows, m.readings)) return p;
   return find(m.leftOutRows, m.leftOut);
+}
+
+QPointF PlotView::positionOf(double jd, double diameters) const {
+  const QPointF inViewport = viewportPosition(QPointF(jd - referenceJd_, diameters), moons_[0].readings);
+  return view_->viewport()->mapTo(this, inViewport);
 }
 
 void PlotView::clickAt(QPointF viewportPos) {
@@ -531,13 +534,27 @@ void PlotView::clickAt(QPointF viewportPos) {
   }
 }
 
+void PlotView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  resetButton_->adjustSize();
+  constexpr int kInset = 4;
+  resetButton_->move(view_->width() - resetButton_->width() - kInset, kInset);
+}
+
 void PlotView::ensureLaidOut() {
   if (isVisible()) return;
-  ensurePolished();
-  layout()->activate();
-  QResizeEvent resize(view_->size(), QSize());
-  QCoreApplication::sendEvent(view_, &resize);
-  chart_->layout()->activate();
+  if (isWindow()) {
+    // A plot of its own, as the report draws: shown without reaching the
+    // screen, so the chart lays itself out as on the screen.
+    setAttribute(Qt::WA_DontShowOnScreen);
+    show();
+  } else {
+    ensurePolished();
+    layout()->activate();
+    const QSizeF size(view_->viewport()->size());
+    chart_->resize(size);
+    view_->setSceneRect(QRectF(QPointF(0, 0), size));
+  }
   QCoreApplication::sendPostedEvents();
   rebuildTimeLabels();
 }
@@ -557,13 +574,17 @@ bool PlotView::exportSvg(const QString& path) {
   generator.setTitle(tr("Readings of the moons of Jupiter"));
   QPainter painter;
   if (!painter.begin(&generator)) return false;
-  view_->render(&painter, QRectF(QPointF(0, 0), QSizeF(view_->size())), view_->viewport()->rect(),
-                Qt::IgnoreAspectRatio);
+  painter.setRenderHint(QPainter::Antialiasing);
+  chart_->scene()->render(&painter, QRectF(QPointF(0, 0), QSizeF(view_->size())), chart_->geometry(),
+                          Qt::IgnoreAspectRatio);
   return painter.end();
 }
 
 void PlotView::render(QPainter* painter, const QRectF& target) {
   ensureLaidOut();
   if (view_->width() <= 0 || view_->height() <= 0) return;
-  view_->render(painter, target, view_->viewport()->rect(), Qt::IgnoreAspectRatio);
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing);
+  chart_->scene()->render(painter, target, chart_->geometry(), Qt::IgnoreAspectRatio);
+  painter->restore();
 }

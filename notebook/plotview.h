@@ -67,6 +67,9 @@ class PlotView : public QWidget {
   // Where a reading's point stands in this widget's coordinates; nullopt when
   // the row has no number for that moon.
   std::optional<QPointF> pointPosition(int row, analysis::Moon moon) const;
+  // Where a time (Julian Day, UT) and a distance (diameters) stand in this
+  // widget's coordinates, by the axes' present ranges.
+  QPointF positionOf(double jd, double diameters) const;
 
   // The chart as a picture (device pixel ratio of the screen) and as SVG.
   bool exportPng(const QString& path);
@@ -97,6 +100,7 @@ class PlotView : public QWidget {
   };
 
   double daysOf(const analysis::Instant& instant) const;
+  void resizeEvent(QResizeEvent* event) override;
   void rebuildPoints();
   void rebuildCurves();
   void rebuildStrip();
