@@ -395,7 +395,7 @@ void MainWindow::sheetChanged() {
   writeNow();
   const analysis::Sheet sheet = model_->sheet();
   handFit_->setSheet(sheet);
-  plot_->setSheet(sheet);
+  // The plot follows with the fit: its points and curves then belong to one sheet.
   fit_->submit(sheet, compareAction_->isChecked(), selectedMoon());
   updateGroupFields();
 }
@@ -443,7 +443,9 @@ void MainWindow::fitFinished(std::shared_ptr<const FitResults> results) {
   if (results->checked) model_->setCheck(results->check);
   results_->setFit(results->report);
   handFit_->setFit(results->report);
+  plot_->setSheet(results->sheet);
   plot_->setFit(results->report);
+  plot_->selectRow(table_->currentIndex().row());
   if (results->periodogramMoon == selectedMoon())
     periodogram_->setPeriodogram(results->periodogram, MoonText(results->periodogramMoon));
   else
