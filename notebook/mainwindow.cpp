@@ -279,8 +279,8 @@ void MainWindow::bindParts() {
   connect(fit_, &FitRunner::finished, this, &MainWindow::fitFinished);
   connect(table_, &SheetTableView::rowWanted, this, &MainWindow::addRow);
   connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this, &MainWindow::currentCellChanged);
-  addAction(clearAction_);
-  clearAction_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  // Delete empties the chosen cells while the table itself has the focus.
+  clearAction_->setShortcutContext(Qt::WidgetShortcut);
   table_->addAction(clearAction_);
 
   connect(showFitAction_, &QAction::toggled, this, [this](bool show) {
