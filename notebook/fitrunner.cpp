@@ -20,12 +20,12 @@ FitRunner::~FitRunner() {
   worker_.join();
 }
 
-quint64 FitRunner::submit(analysis::Sheet sheet, bool check) {
+quint64 FitRunner::submit(analysis::Sheet sheet, bool check, analysis::Moon moon) {
   quint64 generation;
   {
     std::lock_guard lock(mutex_);
     generation = ++generation_;
-    pending_ = Job{generation, std::move(sheet), check};
+    pending_ = Job{generation, std::move(sheet), check, moon};
   }
   wake_.notify_one();
   return generation;
@@ -49,8 +49,8 @@ void FitRunner::run() {
     auto results = std::make_shared<FitResults>();
     results->generation = job.generation;
     results->report = analysis::FitSheet(job.sheet);
-    for (int m = 0; m < analysis::kMoonCount; ++m)
-      results->periodograms[size_t(m)] = analysis::ComputePeriodogram(job.sheet, analysis::Moon(m));
+    results->periodogramMoon = job.moon;
+    results->periodogram = analysis::ComputePeriodogram(job.sheet, job.moon);
     if (job.check) {
       results->check = analysis::CheckSheet(job.sheet);
       results->checked = true;

@@ -25,7 +25,8 @@ struct FitResults {
   quint64 generation = 0;  // which submitted sheet this belongs to
   analysis::Sheet sheet;   // the sheet that was fitted
   analysis::FitReport report;
-  std::array<analysis::Periodogram, analysis::kMoonCount> periodograms;
+  analysis::Moon periodogramMoon = analysis::Moon::Io;  // the moon the periodogram is of
+  analysis::Periodogram periodogram;
   std::vector<analysis::CheckEntry> check;  // against the sky; empty unless asked for
   bool checked = false;
 };
@@ -37,9 +38,9 @@ class FitRunner : public QObject {
   explicit FitRunner(QObject* parent = nullptr);
   ~FitRunner() override;
 
-  // Hands in a sheet to fit (and check against the sky when `check`);
-  // returns its generation.
-  quint64 submit(analysis::Sheet sheet, bool check);
+  // Hands in a sheet to fit (and check against the sky when `check`), with
+  // the periodogram of `moon`; returns its generation.
+  quint64 submit(analysis::Sheet sheet, bool check, analysis::Moon moon = analysis::Moon::Io);
   // The generation of the last sheet handed in.
   quint64 latest() const;
 
@@ -52,6 +53,7 @@ class FitRunner : public QObject {
     quint64 generation;
     analysis::Sheet sheet;
     bool check;
+    analysis::Moon moon;
   };
   void run();
 

@@ -279,8 +279,8 @@ void MainWindow::bindParts() {
   connect(fit_, &FitRunner::finished, this, &MainWindow::fitFinished);
   connect(table_, &SheetTableView::rowWanted, this, &MainWindow::addRow);
   connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this, &MainWindow::currentCellChanged);
-  addAction(clearAction_);
-  clearAction_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  // Delete empties the chosen cells while the table itself has the focus.
+  clearAction_->setShortcutContext(Qt::WidgetShortcut);
   table_->addAction(clearAction_);
 
   connect(showFitAction_, &QAction::toggled, this, [this](bool show) {
@@ -305,10 +305,7 @@ void MainWindow::bindParts() {
     table_->setCurrentIndex(model_->index(row, column));
     table_->scrollTo(model_->index(row, column));
   });
-  connect(handFit_, &HandFitPanel::moonChanged, this, [this](analysis::Moon moon) {
-    if (lastResults_)
-      periodogram_->setPeriodogram(lastResults_->periodograms[analysis::MoonIndex(moon)], MoonText(moon));
-  });
+  connect(handFit_, &HandFitPanel::moonChanged, this, [this](analysis::Moon moon) { showPeriodogram(moon); });
 }
 
 // --- the sheet and its file ---
@@ -398,14 +395,14 @@ void MainWindow::sheetChanged() {
   writeNow();
   const analysis::Sheet sheet = model_->sheet();
   handFit_->setSheet(sheet);
-  plot_->setSheet(sheet);
-  fit_->submit(sheet, compareAction_->isChecked());
+  // The plot follows with the fit: its points and curves then belong to one sheet.
+  fit_->submit(sheet, compareAction_->isChecked(), selectedMoon());
   updateGroupFields();
 }
 
 void MainWindow::submitFit() {
   if (file_.isNull()) return;
-  fit_->submit(model_->sheet(), compareAction_->isChecked());
+  fit_->submit(model_->sheet(), compareAction_->isChecked(), selectedMoon());
 }
 
 void MainWindow::writeNow() {
@@ -446,10 +443,27 @@ void MainWindow::fitFinished(std::shared_ptr<const FitResults> results) {
   if (results->checked) model_->setCheck(results->check);
   results_->setFit(results->report);
   handFit_->setFit(results->report);
+  plot_->setSheet(results->sheet);
   plot_->setFit(results->report);
-  const analysis::Moon moon = selectedMoon();
-  periodogram_->setPeriodogram(results->periodograms[analysis::MoonIndex(moon)], MoonText(moon));
+  plot_->selectRow(table_->currentIndex().row());
+  if (results->periodogramMoon == selectedMoon())
+    periodogram_->setPeriodogram(results->periodogram, MoonText(results->periodogramMoon));
+  else
+    showPeriodogram(selectedMoon());
   emit resultsUpdated();
+}
+
+void MainWindow::showPeriodogram(analysis::Moon moon) {
+  if (!lastResults_) return;
+  if (shownPeriodogramMoon_ == moon && shownPeriodogramGeneration_ == lastResults_->generation) return;
+  // The worker computed the periodogram of the moon chosen when the sheet
+  // was handed in; another moon's is computed here, once per result.
+  if (lastResults_->periodogramMoon == moon)
+    periodogram_->setPeriodogram(lastResults_->periodogram, MoonText(moon));
+  else
+    periodogram_->setPeriodogram(analysis::ComputePeriodogram(lastResults_->sheet, moon), MoonText(moon));
+  shownPeriodogramMoon_ = moon;
+  shownPeriodogramGeneration_ = lastResults_->generation;
 }
 
 analysis::Moon MainWindow::selectedMoon() const {
@@ -475,8 +489,7 @@ void MainWindow::currentCellChanged() {
                               .arg(ColumnTitle(model_, at.column()), why));
   }
   plot_->selectRow(at.row());
-  if (auto moon = MoonOfColumn(at.column()); moon && lastResults_)
-    periodogram_->setPeriodogram(lastResults_->periodograms[analysis::MoonIndex(*moon)], MoonText(*moon));
+  if (auto moon = MoonOfColumn(at.column())) showPeriodogram(*moon);
 }
 
 QString MainWindow::reasonText() const { return reasonLabel_->text(); }

@@ -115,6 +115,7 @@ class MainWindow : public QMainWindow {
   void rebuildRecentMenu();
   void setWritesStopped(bool stopped, const QString& why = {});
   analysis::Moon selectedMoon() const;
+  void showPeriodogram(analysis::Moon moon);
 
   void newTriggered();
   void openTriggered();
@@ -137,6 +138,8 @@ class MainWindow : public QMainWindow {
   bool loading_ = false;
   QString lastProblem_;
   std::shared_ptr<const FitResults> lastResults_;
+  std::optional<analysis::Moon> shownPeriodogramMoon_;
+  quint64 shownPeriodogramGeneration_ = 0;
 
   // The window's parts.
   SheetTableView* table_ = nullptr;

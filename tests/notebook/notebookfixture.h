@@ -87,7 +87,7 @@ class NotebookTest : public ::testing::Test {
 
   void SelectCell(int row, int column) {
     Table()->setFocus();
-    Table()->setCurrentIndex(Model()->index(row, column));
+    Table()->selectionModel()->setCurrentIndex(Model()->index(row, column), QItemSelectionModel::ClearAndSelect);
   }
   // Keys as the user types them, to whatever has the focus.
   void Type(const QString& text) {

@@ -23,6 +23,7 @@ namespace {
 using notebook::kCallistoColumn;
 using notebook::kDateColumn;
 using notebook::kEuropaColumn;
+using notebook::kGanymedeColumn;
 using notebook::kIoColumn;
 using notebook::kNoteColumn;
 using notebook::kSkyColumn;
@@ -183,6 +184,30 @@ TEST_F(NotebookWindow, ABlockPastedFromASpreadsheet) {
   EXPECT_EQ(Cell(0, kDateColumn), "1992-12-10");
   EXPECT_EQ(Cell(0, kIoColumn), "-0.50");
   EXPECT_EQ(Cell(4, kDateColumn), "1992-12-25");
+  ExpectFileIsSheet();
+}
+
+TEST_F(NotebookWindow, CopyPasteAndDeleteByTheStandardKeys) {
+  OpenSheet(ThreeNights());
+  SelectCell(0, kIoColumn);
+  Table()->selectionModel()->select(QItemSelection(Model()->index(0, kIoColumn), Model()->index(1, kEuropaColumn)),
+                                    QItemSelectionModel::ClearAndSelect);
+  Press(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "-1.00\t2.50\n0.00\t1.50\n");
+  SelectCell(2, kGanymedeColumn);
+  Press(Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(Model()->rowCount(), 4);
+  EXPECT_EQ(Cell(2, kGanymedeColumn), "-1.00");
+  EXPECT_EQ(Cell(3, kCallistoColumn), "1.50");
+  SelectCell(2, kIoColumn);
+  Press(Qt::Key_Delete);
+  EXPECT_EQ(Cell(2, kIoColumn), "");
+  EXPECT_EQ(Cell(2, kGanymedeColumn), "-1.00");
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Cell(2, kIoColumn), "1.00");
+  // Redo by the platform's own keys for it.
+  QTest::keySequence(QApplication::focusWidget(), QKeySequence(QKeySequence::Redo));
+  EXPECT_EQ(Cell(2, kIoColumn), "");
   ExpectFileIsSheet();
 }
 
