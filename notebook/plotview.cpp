@@ -58,7 +58,7 @@ constexpr double kWidestSpanFactor = 20.0;
 // Curve sampling: points per period of the wave, and bounds on the number
 // of points a curve has. Each point of a fitted curve is one computation of
 // the moons' theory, so a curve has no more than it needs to look smooth.
-constexpr double kSamplesPerPeriod = 24.0;
+constexpr double kSamplesPerPeriod = 32.0;
 constexpr int kMinCurvePoints = 200;
 constexpr int kMaxCurvePoints = 3000;
 
@@ -149,12 +149,13 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
   chart_->setBackgroundRoundness(0);
   chart_->layout()->setContentsMargins(0, 0, 0, 0);
   chart_->legend()->setAlignment(Qt::AlignTop);
+  chart_->setMargins(QMargins(6, 2, 6, 2));
 
   timeAxis_ = new QCategoryAxis;
   timeAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
   timeAxis_->setTitleText(tr("UT date (days)"));
   distanceAxis_ = new QValueAxis;
-  distanceAxis_->setTitleText(tr("Jupiter diameters (east \u2212, west +)"));
+  distanceAxis_->setTitleText(tr("Jupiter diameters, west +"));
   distanceAxis_->setTickType(QValueAxis::TicksDynamic);
   distanceAxis_->setTickAnchor(0.0);
   distanceAxis_->setLabelFormat("%.1f");
@@ -233,7 +234,8 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
   }
 
   view_ = new PlotChartView(chart_, this);
-  // The reset button floats in the chart's top right corner, beside the legend.
+  // The reset button floats in the chart's bottom right corner, right of
+  // the time axis' title.
   resetButton_ = new QToolButton(view_);
   resetButton_->setText(tr("Reset Zoom"));
   resetButton_->setToolTip(tr("Show the readings' whole span (or double-click the plot)"));
@@ -244,7 +246,10 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
   layout->addWidget(view_);
 
   connect(timeAxis_, &QCategoryAxis::rangeChanged, this, [this] { rebuildTimeLabels(); });
-  connect(chart_, &QChart::plotAreaChanged, this, [this] { rebuildTimeLabels(); });
+  connect(chart_, &QChart::plotAreaChanged, this, [this] {
+    rebuildTimeLabels();
+    updateDistanceTicks();
+  });
   resetZoom();
 }
 
@@ -384,8 +389,7 @@ void PlotView::rebuildPoints() {
     moons_[k].hidden->replace(hidden[k]);
   }
   distanceAxis_->setRange(-distanceLimit_, distanceLimit_);
-  const double span = 2.0 * distanceLimit_;
-  distanceAxis_->setTickInterval(span > 12.0 ? 2.0 : span > 5.0 ? 1.0 : 0.5);
+  updateDistanceTicks();
   rebuildSelection();
 }
 
@@ -484,6 +488,21 @@ void PlotView::panBy(QPointF pixels) {
   distanceAxis_->setRange(distanceAxis_->min() + dy, distanceAxis_->max() + dy);
 }
 
+void PlotView::updateDistanceTicks() {
+  // The finest round step that leaves a label room (about 24 pixels a label).
+  constexpr std::array<double, 6> kSteps = {0.5, 1.0, 2.0, 5.0, 10.0, 20.0};
+  const double height = chart_->plotArea().height() > 0.0 ? chart_->plotArea().height() : 400.0;
+  const double span = distanceAxis_->max() - distanceAxis_->min();
+  double step = kSteps.back();
+  for (double s : kSteps) {
+    if (height / (span / s) >= 24.0) {
+      step = s;
+      break;
+    }
+  }
+  if (distanceAxis_->tickInterval() != step) distanceAxis_->setTickInterval(step);
+}
+
 void PlotView::rebuildTimeLabels() {
   if (relabelling_) return;
   relabelling_ = true;
@@ -550,8 +569,12 @@ void PlotView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   resetButton_->adjustSize();
   constexpr int kInset = 4;
-  resetButton_->move(view_->width() - resetButton_->width() - kInset, kInset);
+  resetButton_->move(view_->width() - resetButton_->width() - kInset,
+                     view_->height() - resetButton_->height() - kInset);
 }
+
+QSize PlotView::sizeHint() const { return QSize(480, 360); }
+QSize PlotView::minimumSizeHint() const { return QSize(320, 240); }
 
 void PlotView::ensureLaidOut() {
   if (isVisible()) return;

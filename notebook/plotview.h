@@ -61,6 +61,9 @@ class PlotView : public QWidget {
   // Back to the readings' whole span.
   void resetZoom();
 
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
   // The time axis range shown, in days from the reference day.
   double shownStartDays() const;
   double shownEndDays() const;
@@ -110,6 +113,7 @@ class PlotView : public QWidget {
   void rebuildStrip();
   void rebuildSelection();
   void rebuildTimeLabels();
+  void updateDistanceTicks();
   void applyMoonVisibility(int moon);
   void zoomTime(double factor, double centreDays);
   void panBy(QPointF pixels);
