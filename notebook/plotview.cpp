@@ -519,7 +519,12 @@ void PlotView::rebuildTimeLabels() {
   const int most = std::max(2, static_cast<int>(width / 90.0));
   const std::vector<notebooktime::TimeTick> ticks = notebooktime::TimeTicks(referenceJd_, lo, hi, most);
   timeAxis_->setStartValue(lo);
-  for (const notebooktime::TimeTick& tick : ticks) timeAxis_->append(tick.label, tick.days);
+  // A label centred on a tick near the right end would run past the chart.
+  constexpr double kHalfLabel = 40.0;
+  const double rightmost = hi - kHalfLabel / width * (hi - lo);
+  for (const notebooktime::TimeTick& tick : ticks) {
+    if (tick.days <= rightmost) timeAxis_->append(tick.label, tick.days);
+  }
   timeAxis_->setRange(lo, hi);
   relabelling_ = false;
 }
