@@ -312,6 +312,7 @@ void MainWindow::bindParts() {
 
 void MainWindow::setDocument(const QString& path, const analysis::Sheet& sheet, const QByteArray& bytes) {
   loading_ = true;
+  RemoveLeftoverTemporaries(path);
   file_ = SheetFile(path);
   file_.adopt(bytes);
   model_->setSheet(sheet);

@@ -291,6 +291,8 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const {
       if (refusal != refused_.constEnd())
         return QStringLiteral("“%1” was not taken: %2").arg(refusal->text, refusal->why);
       if (entry && entry->suspect) return QStringLiteral("Compared with the sky: ") + SuspectText(*entry->suspect);
+      if (moon && outliers_.contains({r.line, int(*moon)}))
+        return QStringLiteral("Left out of the fit: too far from the fitted curve");
       return {};
     case Qt::TextAlignmentRole:
       if (moon) return int(Qt::AlignRight | Qt::AlignVCenter);
