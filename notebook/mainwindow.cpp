@@ -25,6 +25,7 @@
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QUndoStack>
@@ -267,10 +268,27 @@ void MainWindow::buildCentre() {
   right->setStretchFactor(0, 3);
   right->setStretchFactor(1, 2);
   split->addWidget(right);
-  split->setStretchFactor(0, 2);
-  split->setStretchFactor(1, 3);
+  split->setStretchFactor(0, 0);  // a wider window widens the plot
+  split->setStretchFactor(1, 1);
+  // The table as wide as its columns; the plot takes the rest.
+  setDefaultColumnWidths();
+  int tableWidth = table_->verticalHeader()->sizeHint().width() + table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+  for (int c = 0; c < kColumnCount; ++c) tableWidth += table_->columnWidth(c);
+  split->setSizes({tableWidth, std::max(400, kFirstWidth - tableWidth)});
+  right->setSizes({420, 300});
   layout->addWidget(split, 1);
   setCentralWidget(centre);
+}
+
+void MainWindow::setDefaultColumnWidths() {
+  const QFontMetrics metrics(table_->font());
+  const int pad = 2 * metrics.horizontalAdvance(QLatin1Char('0'));
+  auto width = [&](const char* sample) { return metrics.horizontalAdvance(QString::fromLatin1(sample)) + pad; };
+  table_->setColumnWidth(kDateColumn, width("-0000-00-00"));
+  table_->setColumnWidth(kTimeColumn, width("00:00:00.00"));
+  for (int c = kIoColumn; c <= kCallistoColumn; ++c) table_->setColumnWidth(c, width("Ganymede"));
+  table_->setColumnWidth(kSkyColumn, width("cloudy"));
+  table_->setColumnWidth(kNoteColumn, width("a short note"));
 }
 
 void MainWindow::bindParts() {
@@ -292,6 +310,8 @@ void MainWindow::bindParts() {
   connect(compareAction_, &QAction::toggled, this, [this](bool on) {
     settings_->setValue(kCompareKey, on);
     model_->setShowCheck(on);
+    checkColumnsSized_ = false;
+    if (!on) setDefaultColumnWidths();
     submitFit();
   });
   results_->setShowFit(showFitAction_->isChecked());
@@ -441,7 +461,14 @@ void MainWindow::fitFinished(std::shared_ptr<const FitResults> results) {
   std::array<std::vector<int>, analysis::kMoonCount> outliers;
   for (const auto& fit : results->report.moons) outliers[analysis::MoonIndex(fit.moon)] = fit.outlierLines;
   model_->setOutliers(outliers);
-  if (results->checked) model_->setCheck(results->check);
+  if (results->checked) {
+    model_->setCheck(results->check);
+    if (compareAction_->isChecked() && !checkColumnsSized_) {
+      // Room for the sky's values beside the readings.
+      for (int c = kIoColumn; c <= kCallistoColumn; ++c) table_->resizeColumnToContents(c);
+      checkColumnsSized_ = true;
+    }
+  }
   results_->setFit(results->report);
   handFit_->setFit(results->report);
   plot_->setSheet(results->sheet);

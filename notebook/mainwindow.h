@@ -99,6 +99,7 @@ class MainWindow : public QMainWindow {
   void buildActions();
   void buildMenus();
   void buildCentre();
+  void setDefaultColumnWidths();
   void bindParts();
 
   void sheetChanged();
@@ -136,6 +137,7 @@ class MainWindow : public QMainWindow {
   SheetFile file_;
   bool writesStopped_ = false;
   bool loading_ = false;
+  bool checkColumnsSized_ = false;  // the moon columns widened for the sky's values
   QString lastProblem_;
   std::shared_ptr<const FitResults> lastResults_;
   std::optional<analysis::Moon> shownPeriodogramMoon_;

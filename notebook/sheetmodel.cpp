@@ -275,7 +275,10 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const {
       QString text = CellText(r, column);
       if (entry) {
         text += QStringLiteral("   sky %1").arg(QString::fromStdString(analysis::FormatMoonCell(entry->sky)));
-        if (entry->difference) text += QStringLiteral("  Δ %1").arg(*entry->difference, 0, 'f', 2);
+        if (entry->difference) {
+          const double d = std::abs(*entry->difference) < 0.005 ? 0.0 : *entry->difference;  // no "-0.00"
+          text += QStringLiteral("  Δ %1").arg(d, 0, 'f', 2);
+        }
         if (entry->suspect) text += QStringLiteral("  ") + SuspectText(*entry->suspect);
       }
       return text;
