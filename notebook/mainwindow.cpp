@@ -291,6 +291,14 @@ void MainWindow::setDefaultColumnWidths() {
   table_->setColumnWidth(kNoteColumn, width("a short note"));
 }
 
+// The periodogram marks the period the fit chose, so it goes with the fit.
+void MainWindow::showPeriodogramTab(bool show) {
+  const int tab = plotTabs_->indexOf(periodogram_);
+  if (!show && plotTabs_->currentIndex() == tab) plotTabs_->setCurrentWidget(plot_);
+  plotTabs_->setTabEnabled(tab, show);
+  plotTabs_->setTabToolTip(tab, show ? QString() : tr("Shown with the fit (View > Show Fit)"));
+}
+
 void MainWindow::bindParts() {
   connect(model_, &SheetModel::sheetChanged, this, &MainWindow::sheetChanged);
   connect(model_, &SheetModel::cellRefused, this, &MainWindow::cellRefused);
@@ -306,6 +314,7 @@ void MainWindow::bindParts() {
     results_->setShowFit(show);
     handFit_->setShowFit(show);
     plot_->setShowFit(show);
+    showPeriodogramTab(show);
   });
   connect(compareAction_, &QAction::toggled, this, [this](bool on) {
     settings_->setValue(kCompareKey, on);
@@ -318,6 +327,7 @@ void MainWindow::bindParts() {
   handFit_->setShowFit(showFitAction_->isChecked());
   model_->setShowCheck(compareAction_->isChecked());
   plot_->setShowFit(showFitAction_->isChecked());
+  showPeriodogramTab(showFitAction_->isChecked());
   connect(handFit_, &HandFitPanel::handCurveChanged, plot_, &PlotView::setHandCurve);
   connect(plot_, &PlotView::rowClicked, this, [this](int row) {
     if (row < 0 || row >= model_->rowCount()) return;

@@ -100,6 +100,7 @@ class MainWindow : public QMainWindow {
   void buildMenus();
   void buildCentre();
   void setDefaultColumnWidths();
+  void showPeriodogramTab(bool show);
   void bindParts();
 
   void sheetChanged();
