@@ -55,11 +55,12 @@ constexpr int kClickSlop = 4;
 // multiple of the readings' span.
 constexpr double kNarrowestSpanDays = 0.1;
 constexpr double kWidestSpanFactor = 20.0;
-// Curve sampling: points per period of the fastest fitted wave, and bounds
-// on the number of points a curve has.
-constexpr double kSamplesPerPeriod = 64.0;
+// Curve sampling: points per period of the wave, and bounds on the number
+// of points a curve has. Each point of a fitted curve is one computation of
+// the moons' theory, so a curve has no more than it needs to look smooth.
+constexpr double kSamplesPerPeriod = 32.0;
 constexpr int kMinCurvePoints = 200;
-constexpr int kMaxCurvePoints = 8000;
+constexpr int kMaxCurvePoints = 3000;
 
 int Index(Moon moon) { return static_cast<int>(moon); }
 
@@ -148,12 +149,13 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
   chart_->setBackgroundRoundness(0);
   chart_->layout()->setContentsMargins(0, 0, 0, 0);
   chart_->legend()->setAlignment(Qt::AlignTop);
+  chart_->setMargins(QMargins(6, 2, 6, 2));
 
   timeAxis_ = new QCategoryAxis;
   timeAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
   timeAxis_->setTitleText(tr("UT date (days)"));
   distanceAxis_ = new QValueAxis;
-  distanceAxis_->setTitleText(tr("Jupiter diameters (east \u2212, west +)"));
+  distanceAxis_->setTitleText(tr("Jupiter diameters, west +"));
   distanceAxis_->setTickType(QValueAxis::TicksDynamic);
   distanceAxis_->setTickAnchor(0.0);
   distanceAxis_->setLabelFormat("%.1f");
@@ -232,7 +234,8 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
   }
 
   view_ = new PlotChartView(chart_, this);
-  // The reset button floats in the chart's top right corner, beside the legend.
+  // The reset button floats in the chart's bottom right corner, right of
+  // the time axis' title.
   resetButton_ = new QToolButton(view_);
   resetButton_->setText(tr("Reset Zoom"));
   resetButton_->setToolTip(tr("Show the readings' whole span (or double-click the plot)"));
@@ -243,7 +246,10 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
   layout->addWidget(view_);
 
   connect(timeAxis_, &QCategoryAxis::rangeChanged, this, [this] { rebuildTimeLabels(); });
-  connect(chart_, &QChart::plotAreaChanged, this, [this] { rebuildTimeLabels(); });
+  connect(chart_, &QChart::plotAreaChanged, this, [this] {
+    rebuildTimeLabels();
+    updateDistanceTicks();
+  });
   resetZoom();
 }
 
@@ -270,17 +276,19 @@ void PlotView::setSheet(const analysis::Sheet& sheet) {
   spanStartDays_ = first;
   spanEndDays_ = last;
   if (selectedRow_ >= static_cast<int>(sheet_.rows.size())) selectedRow_ = -1;
+  // The fitted curves wait for the fit of this sheet (setFit); the points
+  // and the students' curves follow at once.
   rebuildPoints();
-  rebuildCurves();
-  resetZoom();
+  rebuildHandCurves();
+  if (!userZoomed_) resetZoom();
 }
 
 void PlotView::setFit(const analysis::FitReport& report) {
   fit_ = report;
   rebuildPoints();
-  rebuildCurves();
+  rebuildFitCurves();
   // The curves may reach beyond the readings' distances.
-  resetZoom();
+  if (!userZoomed_) resetZoom();
 }
 
 void PlotView::setShowFit(bool show) {
@@ -290,7 +298,7 @@ void PlotView::setShowFit(bool show) {
 
 void PlotView::setHandCurve(Moon moon, std::optional<analysis::WaveParams> wave) {
   moons_[static_cast<std::size_t>(Index(moon))].handWave = wave;
-  rebuildCurves();
+  rebuildHandCurves();
 }
 
 void PlotView::selectRow(int row) {
@@ -381,8 +389,7 @@ void PlotView::rebuildPoints() {
     moons_[k].hidden->replace(hidden[k]);
   }
   distanceAxis_->setRange(-distanceLimit_, distanceLimit_);
-  const double span = 2.0 * distanceLimit_;
-  distanceAxis_->setTickInterval(span > 12.0 ? 2.0 : span > 5.0 ? 1.0 : 0.5);
+  updateDistanceTicks();
   rebuildSelection();
 }
 
@@ -407,24 +414,30 @@ QList<QPointF> SampleCurve(double referenceJd, double startDays, double endDays,
 
 }  // namespace
 
-void PlotView::rebuildCurves() {
+void PlotView::rebuildFitCurves() {
   for (int i = 0; i < analysis::kMoonCount; ++i) {
     const auto k = static_cast<std::size_t>(i);
-    MoonSeries& m = moons_[k];
-    QList<QPointF> fitPoints;
+    QList<QPointF> points;
     if (fit_ && fit_->moons[k].fitted && !sheet_.rows.empty()) {
       const analysis::MoonFit& f = fit_->moons[k];
-      fitPoints = SampleCurve(referenceJd_, spanStartDays_, spanEndDays_, f.wave.periodDays,
-                              [&f](double jd) { return f.ValueAt(jd); });
+      points = SampleCurve(referenceJd_, spanStartDays_, spanEndDays_, f.wave.periodDays,
+                           [&f](double jd) { return f.ValueAt(jd); });
     }
-    m.fit->replace(fitPoints);
-    QList<QPointF> handPoints;
+    moons_[k].fit->replace(points);
+    applyMoonVisibility(i);
+  }
+}
+
+void PlotView::rebuildHandCurves() {
+  for (int i = 0; i < analysis::kMoonCount; ++i) {
+    MoonSeries& m = moons_[static_cast<std::size_t>(i)];
+    QList<QPointF> points;
     if (m.handWave && !sheet_.rows.empty()) {
       const analysis::WaveParams wave = *m.handWave;
-      handPoints = SampleCurve(referenceJd_, spanStartDays_, spanEndDays_, wave.periodDays,
-                               [&wave](double jd) { return analysis::SeenCurveAt(wave, jd); });
+      points = SampleCurve(referenceJd_, spanStartDays_, spanEndDays_, wave.periodDays,
+                           [&wave](double jd) { return analysis::SeenCurveAt(wave, jd); });
     }
-    m.hand->replace(handPoints);
+    m.hand->replace(points);
     applyMoonVisibility(i);
   }
 }
@@ -443,6 +456,7 @@ void PlotView::rebuildSelection() {
 }
 
 void PlotView::resetZoom() {
+  userZoomed_ = false;
   const double span = std::max(spanEndDays_ - spanStartDays_, 1.0);
   const double margin = span * 0.03;
   timeAxis_->setRange(spanStartDays_ - margin, spanStartDays_ + span + margin);
@@ -460,6 +474,7 @@ void PlotView::zoomTime(double factor, double centreDays) {
   const double newSpan = std::clamp((hi - lo) / factor, kNarrowestSpanDays, widest);
   const double scale = newSpan / (hi - lo);
   const double centre = std::clamp(centreDays, lo, hi);
+  userZoomed_ = true;
   timeAxis_->setRange(centre - (centre - lo) * scale, centre + (hi - centre) * scale);
 }
 
@@ -468,8 +483,24 @@ void PlotView::panBy(QPointF pixels) {
   if (area.width() <= 0.0 || area.height() <= 0.0) return;
   const double dt = -pixels.x() / area.width() * (timeAxis_->max() - timeAxis_->min());
   const double dy = pixels.y() / area.height() * (distanceAxis_->max() - distanceAxis_->min());
+  userZoomed_ = true;
   timeAxis_->setRange(timeAxis_->min() + dt, timeAxis_->max() + dt);
   distanceAxis_->setRange(distanceAxis_->min() + dy, distanceAxis_->max() + dy);
+}
+
+void PlotView::updateDistanceTicks() {
+  // The finest round step that leaves a label room (about 24 pixels a label).
+  constexpr std::array<double, 6> kSteps = {0.5, 1.0, 2.0, 5.0, 10.0, 20.0};
+  const double height = chart_->plotArea().height() > 0.0 ? chart_->plotArea().height() : 400.0;
+  const double span = distanceAxis_->max() - distanceAxis_->min();
+  double step = kSteps.back();
+  for (double s : kSteps) {
+    if (height / (span / s) >= 24.0) {
+      step = s;
+      break;
+    }
+  }
+  if (distanceAxis_->tickInterval() != step) distanceAxis_->setTickInterval(step);
 }
 
 void PlotView::rebuildTimeLabels() {
@@ -538,8 +569,12 @@ void PlotView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   resetButton_->adjustSize();
   constexpr int kInset = 4;
-  resetButton_->move(view_->width() - resetButton_->width() - kInset, kInset);
+  resetButton_->move(view_->width() - resetButton_->width() - kInset,
+                     view_->height() - resetButton_->height() - kInset);
 }
+
+QSize PlotView::sizeHint() const { return QSize(480, 360); }
+QSize PlotView::minimumSizeHint() const { return QSize(320, 240); }
 
 void PlotView::ensureLaidOut() {
   if (isVisible()) return;

@@ -39,9 +39,12 @@ class PlotView : public QWidget {
   // The colour a moon is drawn in, here and wherever else it is named.
   static QColor moonColor(analysis::Moon moon);
 
-  // The readings to plot; a reading's row is its index in sheet.rows.
+  // The readings to plot; a reading's row is its index in sheet.rows. The
+  // points and the students' curves follow at once; the fitted curves stay
+  // as they are until the fit of this sheet comes (setFit). A zoom or pan
+  // made by the user is kept; otherwise the view spans the readings.
   void setSheet(const analysis::Sheet& sheet);
-  // The fit of the same sheet: curves for the fitted moons over the
+  // The fit of the sheet last set: curves for the fitted moons over the
   // readings' span, and the left-out readings (by their line) marked.
   void setFit(const analysis::FitReport& report);
   // Shows or hides the fitted curves (the students' curves stay).
@@ -57,6 +60,9 @@ class PlotView : public QWidget {
   bool isMoonVisible(analysis::Moon moon) const;
   // Back to the readings' whole span.
   void resetZoom();
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
   // The time axis range shown, in days from the reference day.
   double shownStartDays() const;
@@ -102,10 +108,12 @@ class PlotView : public QWidget {
   double daysOf(const analysis::Instant& instant) const;
   void resizeEvent(QResizeEvent* event) override;
   void rebuildPoints();
-  void rebuildCurves();
+  void rebuildFitCurves();
+  void rebuildHandCurves();
   void rebuildStrip();
   void rebuildSelection();
   void rebuildTimeLabels();
+  void updateDistanceTicks();
   void applyMoonVisibility(int moon);
   void zoomTime(double factor, double centreDays);
   void panBy(QPointF pixels);
@@ -133,4 +141,5 @@ class PlotView : public QWidget {
   double spanEndDays_ = 1.0;
   double distanceLimit_ = 1.0;  // the distance axis runs from -limit to +limit
   bool relabelling_ = false;
+  bool userZoomed_ = false;  // zoomed or panned since the last reset: new readings keep the view
 };

@@ -234,7 +234,9 @@ class ReportLayout {
     painter_->setPen(Qt::black);
     double x = content_.left();
     for (std::size_t c = 0; c < widths.size(); ++c) {
-      painter_->drawText(QRectF(x + 3, y_, widths[c] - 6, kRowHeight), Qt::AlignVCenter | Qt::AlignLeft,
+      // The moons' columns are numbers, right-aligned under their names.
+      const Qt::Alignment align = (c >= 2 && c <= 5) ? Qt::AlignRight : Qt::AlignLeft;
+      painter_->drawText(QRectF(x + 3, y_, widths[c] - 10, kRowHeight), Qt::AlignVCenter | align,
                          QObject::tr(kTitles[c]));
       x += widths[c];
     }

@@ -176,7 +176,10 @@ TEST_F(PlotViewTest, EachReadingStandsWhereItsValuePutsItInItsMoonsColour) {
   const QPointF io = *plot_.pointPosition(0, Moon::Io);
   EXPECT_NEAR(io.x(), zero.x(), 1.0);
   EXPECT_EQ(io.y() > zero.y(), first.moons[0].diameters < 0.0);
-  EXPECT_LT(plot_.pointPosition(0, Moon::Io)->x(), plot_.pointPosition(2, Moon::Io)->x());
+  // (row 2 has Io hidden: no point)
+  EXPECT_FALSE(plot_.pointPosition(2, Moon::Io));
+  ASSERT_TRUE(plot_.pointPosition(3, Moon::Io));
+  EXPECT_LT(io.x(), plot_.pointPosition(3, Moon::Io)->x());
 }
 
 TEST_F(PlotViewTest, LegendClickHidesAMoonAndShowsItAgain) {
@@ -270,6 +273,20 @@ TEST_F(PlotViewTest, WheelZoomsAboutThePointerDragPansAndResetRestores) {
   QTest::mouseDClick(surface, Qt::LeftButton, {}, at.toPoint());
   EXPECT_DOUBLE_EQ(plot_.shownStartDays(), start);
   EXPECT_DOUBLE_EQ(plot_.shownEndDays(), end);
+
+  // A reading typed while zoomed keeps the view; without a zoom the view
+  // grows with the readings.
+  analysis::Sheet longer = notebooktest::SkySheet(1993, 1, 1, 70, 12.0, 9);
+  QCoreApplication::sendEvent(surface, &wheel);
+  const double zoomedStart = plot_.shownStartDays(), zoomedEnd = plot_.shownEndDays();
+  plot_.setSheet(longer);
+  EXPECT_DOUBLE_EQ(plot_.shownStartDays(), zoomedStart);
+  EXPECT_DOUBLE_EQ(plot_.shownEndDays(), zoomedEnd);
+  plot_.resetZoom();
+  plot_.setSheet(sheet_);
+  EXPECT_DOUBLE_EQ(plot_.shownEndDays(), end);
+  plot_.setSheet(longer);
+  EXPECT_GT(plot_.shownEndDays(), end + 4.5);
 }
 
 TEST_F(PlotViewTest, StripMarksCloudyNightsAndHiddenMoons) {
