@@ -138,7 +138,9 @@ class LineSource {
       }
     }
     ++number_;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // CRLF or LF; stray CRs before the break go too, so no text read ever
+    // holds a CR before a line break (which the writer could not give back).
+    while (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() > kMaxLineBytes) return Result::TooLong;
     return Result::Line;
   }
@@ -333,9 +335,12 @@ char DialectSeparator(std::string_view header) {
   return ',';
 }
 
-// A quoted cell when it needs quotes in the comma dialect.
-std::string CsvCell(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+// A quoted cell when it needs quotes in the comma dialect. Header names are
+// quoted for a semicolon too, which would otherwise decide the dialect.
+std::string CsvCell(std::string_view text, bool headerName = false) {
+  if (text.find_first_of(headerName ? ",;\"\r\n" : ",\"\r\n") == std::string_view::npos &&
+      text.compare(0, 3, "\xEF\xBB\xBF") != 0)
+    return std::string(text);
   std::string quoted = "\"";
   for (char c : text) {
     if (c == '"') quoted += '"';
@@ -661,7 +666,7 @@ std::string SheetText(const Sheet& sheet) {
   }
   for (std::size_t i = 0; i < columns.size(); ++i) {
     if (i > 0) out += ',';
-    out += CsvCell(columns[i].name);
+    out += CsvCell(columns[i].name, true);
   }
   out += '\n';
   for (const Reading& row : sheet.rows) {

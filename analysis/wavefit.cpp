@@ -119,26 +119,22 @@ double WaveValue(const Wave& wave, const Samples& samples, std::size_t i, Frame 
          wave.offset;
 }
 
-Search SearchPeriod(const Samples& samples, Frame frame, double fMin, double fMax, const std::vector<bool>& use) {
-  Search search;
-  const std::vector<std::size_t> used = Used(samples, use);
-  const std::size_t n = used.size();
-  if (n < 4 || !(fMax > fMin) || !(fMin > 0.0)) return search;
-  // Times from the middle of the readings keep the phases small.
-  double tMin = AxisTime(samples, used[0], frame), tMax = tMin;
-  for (std::size_t i : used) {
-    tMin = std::min(tMin, AxisTime(samples, i, frame));
-    tMax = std::max(tMax, AxisTime(samples, i, frame));
-  }
-  const double span = tMax - tMin;
-  const double tRef = 0.5 * (tMin + tMax);
-  if (!(span > 0.0)) return search;
-  // The grid runs from fMin to fMax exactly, at least kOversampling
-  // frequencies a peak's width apart.
-  const double steps = std::ceil((fMax - fMin) * kOversampling * span);
-  const std::size_t count = static_cast<std::size_t>(std::clamp(steps, 1.0, double(kMaxFrequencies - 1))) + 1;
-  const double df = (fMax - fMin) / static_cast<double>(count - 1);
+namespace {
 
+// A generalised Lomb-Scargle periodogram over the grid f = fStart + j df,
+// j = 0 .. count - 1, of the samples `used`, times from tRef.
+struct Gls {
+  std::vector<double> power;
+  std::size_t best = 0;
+  double bestPower = -1.0;
+  double a = 0.0, b = 0.0, offset = 0.0;  // at the best frequency: x = a cos + b sin + offset
+};
+
+Gls ComputeGls(const Samples& samples, Frame frame, const std::vector<std::size_t>& used, double tRef,
+               double fStart, double df, std::size_t count) {
+  Gls gls;
+  gls.power.assign(count, 0.0);
+  const std::size_t n = used.size();
   // Structure of arrays for the per-sample recurrences.
   std::vector<double> t(n), y(n), c(n), s(n), dc(n), ds(n), phase0(n);
   double mean = 0.0;
@@ -157,18 +153,11 @@ Search SearchPeriod(const Samples& samples, Frame frame, double fMin, double fMa
     yy += y[k] * y[k];
   }
   yy /= static_cast<double>(n);
-  search.frequencies.resize(count);
-  search.power.assign(count, 0.0);
-  if (!(yy > 0.0)) return search;
+  if (!(yy > 0.0)) return gls;
   const double w = 1.0 / static_cast<double>(n);
-
-  double bestPower = -1.0;
-  std::size_t best = 0;
-  double bestA = 0.0, bestB = 0.0, bestOffset = 0.0;
   for (std::size_t j = 0; j < count; ++j) {
-    const double f = fMin + df * static_cast<double>(j);
-    search.frequencies[j] = f;
     if (j % kReseedSteps == 0) {
+      const double f = fStart + df * static_cast<double>(j);
       for (std::size_t k = 0; k < n; ++k) {
         const double angle = kTwoPi * f * t[k] + phase0[k];
         c[k] = std::cos(angle);
@@ -176,7 +165,7 @@ Search SearchPeriod(const Samples& samples, Frame frame, double fMin, double fMa
       }
     }
     // Weighted sums of the generalised Lomb-Scargle periodogram (the
-    // readings less their mean, so Y = 0).
+    // readings less their mean, so their own sum is 0).
     double sc = 0, ss = 0, scc = 0, scs = 0, syc = 0, sys = 0;
     for (std::size_t k = 0; k < n; ++k) {
       sc += c[k];
@@ -197,14 +186,13 @@ Search SearchPeriod(const Samples& samples, Frame frame, double fMin, double fMa
       p = (SS * YC * YC + CC * YS * YS - 2.0 * CS * YC * YS) / (yy * D);
       p = std::clamp(p, 0.0, 1.0);
     }
-    search.power[j] = p;
-    if (p > bestPower) {
-      bestPower = p;
-      best = j;
-      // x - mean = a cos + b sin + const.
-      bestA = (YC * SS - YS * CS) / D;
-      bestB = (YS * CC - YC * CS) / D;
-      bestOffset = mean - bestA * C - bestB * S;
+    gls.power[j] = p;
+    if (p > gls.bestPower) {
+      gls.bestPower = p;
+      gls.best = j;
+      gls.a = (YC * SS - YS * CS) / D;
+      gls.b = (YS * CC - YC * CS) / D;
+      gls.offset = mean - gls.a * C - gls.b * S;
     }
     // Step every angle by 2 pi df t.
     for (std::size_t k = 0; k < n; ++k) {
@@ -213,12 +201,117 @@ Search SearchPeriod(const Samples& samples, Frame frame, double fMin, double fMa
       c[k] = cNext;
     }
   }
-  if (bestPower <= 0.0) return search;
+  return gls;
+}
+
+// Runs of readings without a long gap: a gap of more than this many typical
+// spacings (and at least kMinClusterGapDays) starts a new run.
+constexpr double kClusterGapSpacings = 10.0;
+constexpr double kMinClusterGapDays = 5.0;
+// Readings whose runs together span less than this many times the longest
+// run are searched in one pass.
+constexpr double kOnePassSpanRatio = 3.0;
+
+// The samples `used` split into runs by their time on the frame's axis.
+std::vector<std::vector<std::size_t>> Runs(const Samples& samples, Frame frame, std::vector<std::size_t> used,
+                                           double gap) {
+  std::sort(used.begin(), used.end(), [&](std::size_t a, std::size_t b) {
+    return AxisTime(samples, a, frame) < AxisTime(samples, b, frame);
+  });
+  std::vector<std::vector<std::size_t>> runs;
+  for (std::size_t k = 0; k < used.size(); ++k) {
+    if (k == 0 || AxisTime(samples, used[k], frame) - AxisTime(samples, used[k - 1], frame) > gap) runs.emplace_back();
+    runs.back().push_back(used[k]);
+  }
+  return runs;
+}
+
+double SpanOf(const Samples& samples, Frame frame, const std::vector<std::size_t>& run) {
+  double lo = AxisTime(samples, run.front(), frame), hi = lo;
+  for (std::size_t i : run) {
+    lo = std::min(lo, AxisTime(samples, i, frame));
+    hi = std::max(hi, AxisTime(samples, i, frame));
+  }
+  return hi - lo;
+}
+
+// The grid from fMin to fMax with at least kOversampling frequencies across
+// a peak of width 1 / span.
+std::pair<double, std::size_t> Grid(double fMin, double fMax, double span) {
+  const double steps = std::ceil((fMax - fMin) * kOversampling * span);
+  const std::size_t count = static_cast<std::size_t>(std::clamp(steps, 1.0, double(kMaxFrequencies - 1))) + 1;
+  return {(fMax - fMin) / static_cast<double>(count - 1), count};
+}
+
+}  // namespace
+
+Search SearchPeriod(const Samples& samples, Frame frame, double fMin, double fMax, const std::vector<bool>& use) {
+  Search search;
+  const std::vector<std::size_t> used = Used(samples, use);
+  const std::size_t n = used.size();
+  if (n < 4 || !(fMax > fMin) || !(fMin > 0.0)) return search;
+  const double span = SpanOf(samples, frame, used);
+  if (!(span > 0.0)) return search;
+  double tMin = AxisTime(samples, used[0], frame);
+  for (std::size_t i : used) tMin = std::min(tMin, AxisTime(samples, i, frame));
+  // Times from the middle of the readings keep the phases small.
+  const double tRef = tMin + 0.5 * span;
+
+  // Readings in runs far apart (months in different years) make peaks as
+  // narrow as the whole span: the runs' periodograms, added, find the peak
+  // first, then the whole set is searched finely around it.
+  const double spacing = TypicalSpacingDays(samples);
+  const std::vector<std::vector<std::size_t>> runs =
+      Runs(samples, frame, used, std::max(kMinClusterGapDays, kClusterGapSpacings * spacing));
+  double longest = 0.0;
+  for (const auto& run : runs)
+    if (run.size() >= 4) longest = std::max(longest, SpanOf(samples, frame, run));
+
+  if (runs.size() > 1 && longest > 0.0 && span > kOnePassSpanRatio * longest) {
+    const auto [df, count] = Grid(fMin, fMax, longest);
+    search.frequencies.resize(count);
+    for (std::size_t j = 0; j < count; ++j) search.frequencies[j] = fMin + df * static_cast<double>(j);
+    search.power.assign(count, 0.0);
+    double total = 0.0;
+    for (const auto& run : runs) {
+      if (run.size() < 4 || !(SpanOf(samples, frame, run) > 0.0)) continue;
+      const Gls gls = ComputeGls(samples, frame, run, tRef, fMin, df, count);
+      const double weight = static_cast<double>(run.size());
+      for (std::size_t j = 0; j < count; ++j) search.power[j] += weight * gls.power[j];
+      total += weight;
+    }
+    if (!(total > 0.0)) return search;
+    std::size_t peak = 0;
+    for (std::size_t j = 0; j < count; ++j) {
+      search.power[j] /= total;
+      if (search.power[j] > search.power[peak]) peak = j;
+    }
+    // The fine search: one peak width of the longest run either side.
+    const double fLo = std::max(fMin, search.frequencies[peak] - 1.0 / longest);
+    const double fHi = std::min(fMax, search.frequencies[peak] + 1.0 / longest);
+    const auto [fineDf, fineCount] = Grid(fLo, fHi, span);
+    const Gls fine = ComputeGls(samples, frame, used, tRef, fLo, fineDf, fineCount);
+    if (fine.bestPower <= 0.0) return search;
+    search.best.frequency = fLo + fineDf * static_cast<double>(fine.best);
+    search.best.amplitude = std::hypot(fine.a, fine.b);
+    search.best.phase = std::atan2(fine.a, fine.b);
+    search.best.offset = fine.offset;
+    search.best.tRef = tRef;
+    search.found = true;
+    return search;
+  }
+
+  const auto [df, count] = Grid(fMin, fMax, span);
+  const Gls gls = ComputeGls(samples, frame, used, tRef, fMin, df, count);
+  search.frequencies.resize(count);
+  for (std::size_t j = 0; j < count; ++j) search.frequencies[j] = fMin + df * static_cast<double>(j);
+  search.power = gls.power;
+  if (gls.bestPower <= 0.0) return search;
   // a cos(th) + b sin(th) = A sin(th + phi) with A = hypot(a, b), phi = atan2(a, b).
-  search.best.amplitude = std::hypot(bestA, bestB);
-  search.best.phase = std::atan2(bestA, bestB);
-  search.best.frequency = search.frequencies[best];
-  search.best.offset = bestOffset;
+  search.best.amplitude = std::hypot(gls.a, gls.b);
+  search.best.phase = std::atan2(gls.a, gls.b);
+  search.best.frequency = search.frequencies[gls.best];
+  search.best.offset = gls.offset;
   search.best.tRef = tRef;
   search.found = true;
   return search;

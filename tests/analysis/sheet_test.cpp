@@ -283,3 +283,32 @@ TEST(SheetFile, MissingFileIsAnErrorNamingIt) {
 
 }  // namespace
 }  // namespace analysis
+
+namespace analysis {
+namespace {
+
+// Texts whose written form the reader once read differently: each written,
+// read and written again.
+TEST(SheetRoundTrip, RegressionTextsTheWriterCouldNotGiveBack) {
+  const std::string cases[] = {
+      // Two CRs before a line break inside a quoted note.
+      "\"# a\r\r\nb\"\ndate,time_ut,io\n2000-01-01,00:00,1\n",
+      // A header name with a semicolon would turn the dialect.
+      "\"a;b\",date,time_ut,io\n,2000-01-01,00:00,1\n",
+      // A second byte-order mark opening the header's first name.
+      "\xEF\xBB\xBF\xEF\xBB\xBFx,date,time_ut,io\n,2000-01-01,00:00,1\n",
+  };
+  for (const std::string& text : cases) {
+    const SheetReadResult read = Read(text);
+    ASSERT_TRUE(read.sheet) << read.error.Text();
+    const std::string written = SheetText(*read.sheet);
+    const SheetReadResult again = Read(written);
+    ASSERT_TRUE(again.sheet) << again.error.Text() << "\n" << written;
+    EXPECT_EQ(again.sheet->columns, read.sheet->columns);
+    EXPECT_EQ(again.sheet->notes, read.sheet->notes);
+    EXPECT_EQ(SheetText(*again.sheet), written);
+  }
+}
+
+}  // namespace
+}  // namespace analysis

@@ -159,4 +159,25 @@ TEST(SineOfLargeAngles, AgreesWithReducedAngle) {
   RecordProperty("worst_difference", worstText);
 }
 
+// The view's light-time instant and turning angle are those the moons'
+// places are built from: Callisto's angle from them gives its place.
+TEST(ComputeJupiterView, GivesTheMoonsAnglesTheirTimeAndTurn) {
+  for (long double jde : {2448972.5L, 2451545.0L, 2415020.0L, 2488070.25L}) {
+    const ephemeris::JupiterView view = ephemeris::ComputeJupiterView(jde);
+    // Light time: Jupiter stands 4 to 6.5 AU away, 173 AU a day.
+    const long double lightDays = (jde - 2451545.0L) - view.tau;
+    EXPECT_GT(lightDays, 3.9L / 173.0L);
+    EXPECT_LT(lightDays, 6.5L / 173.0L);
+    // Phase angle within 12 degrees, equation of the centre within 5.8.
+    EXPECT_LT(std::fabs(view.turnDeg), 18.0L);
+    const long double u = 224.8151L + 21.4879801L * view.tau + view.turnDeg;
+    const long double h = 87.4L + 21.569231L * view.tau;
+    const long double r = 26.3699L - 0.1935L * std::cos(ephemeris::DegToRad(h));
+    const long double x = r * std::sin(ephemeris::DegToRad(u + 0.841L * std::sin(ephemeris::DegToRad(h))));
+    ephemeris::SatellitePositions positions{};
+    ephemeris::ComputeSatellites(jde, positions);
+    EXPECT_NEAR(static_cast<double>(positions[3].x), static_cast<double>(x), 1e-9);
+  }
+}
+
 }  // namespace
