@@ -2,6 +2,7 @@
 // that sheet, else the one used last.
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QSettings>
 #include <QStringList>
 
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Taldris Notebook"));
   QApplication::setApplicationVersion(QStringLiteral(TALDRIS_VERSION));
   QApplication::setDesktopFileName(QStringLiteral("taldris-notebook"));
+  // The icon the package installs into the desktop's icon theme.
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("taldris-notebook")));
 
   QSettings settings;
   notebook::MainWindow window(&settings);

@@ -426,7 +426,8 @@ void MainWindow::sheetChanged() {
   writeNow();
   const analysis::Sheet sheet = model_->sheet();
   handFit_->setSheet(sheet);
-  // The plot follows with the fit: its points and curves then belong to one sheet.
+  // The points at once; the fitted curves follow when the fit arrives.
+  plot_->setSheet(sheet);
   fit_->submit(sheet, compareAction_->isChecked(), selectedMoon());
   updateGroupFields();
 }
@@ -481,9 +482,7 @@ void MainWindow::fitFinished(std::shared_ptr<const FitResults> results) {
   }
   results_->setFit(results->report);
   handFit_->setFit(results->report);
-  plot_->setSheet(results->sheet);
   plot_->setFit(results->report);
-  plot_->selectRow(table_->currentIndex().row());
   if (results->periodogramMoon == selectedMoon())
     periodogram_->setPeriodogram(results->periodogram, MoonText(results->periodogramMoon));
   else
