@@ -149,7 +149,7 @@ void MainWindow::buildActions() {
   copyAction_ = make(tr("&Copy"), QKeySequence::Copy, &MainWindow::copySelection);
   pasteAction_ = make(tr("&Paste"), QKeySequence::Paste,
                       [this] { paste(QGuiApplication::clipboard()->text()); });
-  addRowAction_ = make(tr("&Add Row"), QKeySequence(tr("Ctrl+Return")), &MainWindow::addRow);
+  addRowAction_ = make(tr("&Add Row"), QKeySequence(tr("Ctrl+Return")), [this] { addRow(); });
   deleteRowAction_ = make(tr("&Delete Row"), QKeySequence(tr("Ctrl+-")), &MainWindow::deleteRowsTriggered);
   clearAction_ = make(tr("Clear Cells"), QKeySequence::Delete, &MainWindow::clearCellsTriggered);
 
@@ -581,9 +581,9 @@ void MainWindow::rebuildRecentMenu() {
 
 // --- editing ---
 
-void MainWindow::addRow() {
+void MainWindow::addRow(int column) {
   if (file_.isNull()) return;
-  const int column = std::max(table_->currentIndex().column(), 0);
+  if (column < 0) column = std::max(table_->currentIndex().column(), 0);
   const int row = model_->addRow();
   const QModelIndex at = model_->index(row, column);
   table_->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);

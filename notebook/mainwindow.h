@@ -65,7 +65,8 @@ class MainWindow : public QMainWindow {
   // Edit commands, also for the tests.
   void paste(const QString& text);
   void copySelection();
-  void addRow();
+  // Adds a row and goes to its cell in `column` (-1: the current column).
+  void addRow(int column = -1);
 
   SheetModel* model() const { return model_; }
   SheetTableView* table() const { return table_; }
