@@ -1,5 +1,6 @@
 // taldris-notebook [SHEET]: the readings notebook. With a sheet it opens
-// that sheet, else the one used last.
+// that sheet (a new one when no file has that name yet), else the one used
+// last.
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
@@ -27,7 +28,10 @@ int main(int argc, char** argv) {
 
   const QStringList args = QApplication::arguments().mid(1);
   if (!args.isEmpty()) {
-    window.openSheet(args.front());
+    if (QFileInfo::exists(args.front()))
+      window.openSheet(args.front());
+    else
+      window.newSheet(args.front());
   } else {
     const QStringList recent = settings.value(QStringLiteral("files/recent")).toStringList();
     if (!recent.isEmpty() && QFileInfo::exists(recent.front())) window.openSheet(recent.front());
