@@ -159,7 +159,17 @@ void HandFitPanel::setMoon(analysis::Moon m) { moonBox_->setCurrentIndex(int(m))
 
 std::optional<analysis::WaveParams> HandFitPanel::params(analysis::Moon m) const { return params_[size_t(m)]; }
 
-void HandFitPanel::setParams(analysis::Moon m, const analysis::WaveParams& p) {
+void HandFitPanel::setParams(analysis::Moon m, const analysis::WaveParams& given) {
+  // The same wave with a positive amplitude and T-zero within a period after
+  // the first reading, where the controls reach.
+  analysis::WaveParams p = given;
+  if (p.periodDays > 0.0) {
+    if (p.amplitudeDiameters < 0.0) {
+      p.amplitudeDiameters = -p.amplitudeDiameters;
+      p.t0Jd += p.periodDays / 2.0;
+    }
+    if (auto first = firstReadingJd()) p.t0Jd -= p.periodDays * std::floor((p.t0Jd - *first) / p.periodDays);
+  }
   params_[size_t(m)] = p;
   if (m == moon()) showParams();
   updateRms();
@@ -182,15 +192,19 @@ void HandFitPanel::setShowFit(bool show) {
   updateRms();
 }
 
-void HandFitPanel::updateT0Range() {
-  double first = 0.0;
-  bool any = false;
+std::optional<double> HandFitPanel::firstReadingJd() const {
+  std::optional<double> first;
   for (const auto& r : sheet_.rows) {
     const double jd = analysis::InstantJd(r.instant);
-    if (!any || jd < first) first = jd;
-    any = true;
+    if (!first || jd < *first) first = jd;
   }
-  if (!any) return;
+  return first;
+}
+
+void HandFitPanel::updateT0Range() {
+  const std::optional<double> firstJd = firstReadingJd();
+  if (!firstJd) return;
+  const double first = *firstJd;
   const double lo = std::floor(first) - kT0HalfRange, hi = std::floor(first) + kT0HalfRange;
   if (t0_.box->minimum() == lo && t0_.box->maximum() == hi) return;
   updating_ = true;

@@ -66,6 +66,7 @@ class HandFitPanel : public QWidget {
   void updateRms();
   void syncSlider(const Control& control);
   void updateT0Range();
+  std::optional<double> firstReadingJd() const;
 
   QComboBox* moonBox_;
   QCheckBox* drawBox_;

@@ -1,7 +1,9 @@
 // taldris-notebook [SHEET]: the readings notebook. With a sheet it opens
-// that sheet, else the one used last.
+// that sheet (a new one when no file has that name yet), else the one used
+// last.
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QSettings>
 #include <QStringList>
 
@@ -16,6 +18,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Taldris Notebook"));
   QApplication::setApplicationVersion(QStringLiteral(TALDRIS_VERSION));
   QApplication::setDesktopFileName(QStringLiteral("taldris-notebook"));
+  // The icon the package installs into the desktop's icon theme.
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("taldris-notebook")));
 
   QSettings settings;
   notebook::MainWindow window(&settings);
@@ -24,7 +28,10 @@ int main(int argc, char** argv) {
 
   const QStringList args = QApplication::arguments().mid(1);
   if (!args.isEmpty()) {
-    window.openSheet(args.front());
+    if (QFileInfo::exists(args.front()))
+      window.openSheet(args.front());
+    else
+      window.newSheet(args.front());
   } else {
     const QStringList recent = settings.value(QStringLiteral("files/recent")).toStringList();
     if (!recent.isEmpty() && QFileInfo::exists(recent.front())) window.openSheet(recent.front());

@@ -25,6 +25,7 @@
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QUndoStack>
@@ -148,7 +149,7 @@ void MainWindow::buildActions() {
   copyAction_ = make(tr("&Copy"), QKeySequence::Copy, &MainWindow::copySelection);
   pasteAction_ = make(tr("&Paste"), QKeySequence::Paste,
                       [this] { paste(QGuiApplication::clipboard()->text()); });
-  addRowAction_ = make(tr("&Add Row"), QKeySequence(tr("Ctrl+Return")), &MainWindow::addRow);
+  addRowAction_ = make(tr("&Add Row"), QKeySequence(tr("Ctrl+Return")), [this] { addRow(); });
   deleteRowAction_ = make(tr("&Delete Row"), QKeySequence(tr("Ctrl+-")), &MainWindow::deleteRowsTriggered);
   clearAction_ = make(tr("Clear Cells"), QKeySequence::Delete, &MainWindow::clearCellsTriggered);
 
@@ -267,10 +268,35 @@ void MainWindow::buildCentre() {
   right->setStretchFactor(0, 3);
   right->setStretchFactor(1, 2);
   split->addWidget(right);
-  split->setStretchFactor(0, 2);
-  split->setStretchFactor(1, 3);
+  split->setStretchFactor(0, 0);  // a wider window widens the plot
+  split->setStretchFactor(1, 1);
+  // The table as wide as its columns; the plot takes the rest.
+  setDefaultColumnWidths();
+  int tableWidth = table_->verticalHeader()->sizeHint().width() + table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+  for (int c = 0; c < kColumnCount; ++c) tableWidth += table_->columnWidth(c);
+  split->setSizes({tableWidth, std::max(400, kFirstWidth - tableWidth)});
+  right->setSizes({420, 300});
   layout->addWidget(split, 1);
   setCentralWidget(centre);
+}
+
+void MainWindow::setDefaultColumnWidths() {
+  const QFontMetrics metrics(table_->font());
+  const int pad = 2 * metrics.horizontalAdvance(QLatin1Char('0'));
+  auto width = [&](const char* sample) { return metrics.horizontalAdvance(QString::fromLatin1(sample)) + pad; };
+  table_->setColumnWidth(kDateColumn, width("-0000-00-00"));
+  table_->setColumnWidth(kTimeColumn, width("00:00:00.00"));
+  for (int c = kIoColumn; c <= kCallistoColumn; ++c) table_->setColumnWidth(c, width("Ganymede"));
+  table_->setColumnWidth(kSkyColumn, width("cloudy"));
+  table_->setColumnWidth(kNoteColumn, width("a short note"));
+}
+
+// The periodogram marks the period the fit chose, so it goes with the fit.
+void MainWindow::showPeriodogramTab(bool show) {
+  const int tab = plotTabs_->indexOf(periodogram_);
+  if (!show && plotTabs_->currentIndex() == tab) plotTabs_->setCurrentWidget(plot_);
+  plotTabs_->setTabEnabled(tab, show);
+  plotTabs_->setTabToolTip(tab, show ? QString() : tr("Shown with the fit (View > Show Fit)"));
 }
 
 void MainWindow::bindParts() {
@@ -288,16 +314,20 @@ void MainWindow::bindParts() {
     results_->setShowFit(show);
     handFit_->setShowFit(show);
     plot_->setShowFit(show);
+    showPeriodogramTab(show);
   });
   connect(compareAction_, &QAction::toggled, this, [this](bool on) {
     settings_->setValue(kCompareKey, on);
     model_->setShowCheck(on);
+    checkColumnsSized_ = false;
+    if (!on) setDefaultColumnWidths();
     submitFit();
   });
   results_->setShowFit(showFitAction_->isChecked());
   handFit_->setShowFit(showFitAction_->isChecked());
   model_->setShowCheck(compareAction_->isChecked());
   plot_->setShowFit(showFitAction_->isChecked());
+  showPeriodogramTab(showFitAction_->isChecked());
   connect(handFit_, &HandFitPanel::handCurveChanged, plot_, &PlotView::setHandCurve);
   connect(plot_, &PlotView::rowClicked, this, [this](int row) {
     if (row < 0 || row >= model_->rowCount()) return;
@@ -312,6 +342,7 @@ void MainWindow::bindParts() {
 
 void MainWindow::setDocument(const QString& path, const analysis::Sheet& sheet, const QByteArray& bytes) {
   loading_ = true;
+  RemoveLeftoverTemporaries(path);
   file_ = SheetFile(path);
   file_.adopt(bytes);
   model_->setSheet(sheet);
@@ -395,7 +426,8 @@ void MainWindow::sheetChanged() {
   writeNow();
   const analysis::Sheet sheet = model_->sheet();
   handFit_->setSheet(sheet);
-  // The plot follows with the fit: its points and curves then belong to one sheet.
+  // The points at once; the fitted curves follow when the fit arrives.
+  plot_->setSheet(sheet);
   fit_->submit(sheet, compareAction_->isChecked(), selectedMoon());
   updateGroupFields();
 }
@@ -440,12 +472,17 @@ void MainWindow::fitFinished(std::shared_ptr<const FitResults> results) {
   std::array<std::vector<int>, analysis::kMoonCount> outliers;
   for (const auto& fit : results->report.moons) outliers[analysis::MoonIndex(fit.moon)] = fit.outlierLines;
   model_->setOutliers(outliers);
-  if (results->checked) model_->setCheck(results->check);
+  if (results->checked) {
+    model_->setCheck(results->check);
+    if (compareAction_->isChecked() && !checkColumnsSized_) {
+      // Room for the sky's values beside the readings.
+      for (int c = kIoColumn; c <= kCallistoColumn; ++c) table_->resizeColumnToContents(c);
+      checkColumnsSized_ = true;
+    }
+  }
   results_->setFit(results->report);
   handFit_->setFit(results->report);
-  plot_->setSheet(results->sheet);
   plot_->setFit(results->report);
-  plot_->selectRow(table_->currentIndex().row());
   if (results->periodogramMoon == selectedMoon())
     periodogram_->setPeriodogram(results->periodogram, MoonText(results->periodogramMoon));
   else
@@ -544,9 +581,9 @@ void MainWindow::rebuildRecentMenu() {
 
 // --- editing ---
 
-void MainWindow::addRow() {
+void MainWindow::addRow(int column) {
   if (file_.isNull()) return;
-  const int column = std::max(table_->currentIndex().column(), 0);
+  if (column < 0) column = std::max(table_->currentIndex().column(), 0);
   const int row = model_->addRow();
   const QModelIndex at = model_->index(row, column);
   table_->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);

@@ -65,7 +65,8 @@ class MainWindow : public QMainWindow {
   // Edit commands, also for the tests.
   void paste(const QString& text);
   void copySelection();
-  void addRow();
+  // Adds a row and goes to its cell in `column` (-1: the current column).
+  void addRow(int column = -1);
 
   SheetModel* model() const { return model_; }
   SheetTableView* table() const { return table_; }
@@ -99,6 +100,8 @@ class MainWindow : public QMainWindow {
   void buildActions();
   void buildMenus();
   void buildCentre();
+  void setDefaultColumnWidths();
+  void showPeriodogramTab(bool show);
   void bindParts();
 
   void sheetChanged();
@@ -136,6 +139,7 @@ class MainWindow : public QMainWindow {
   SheetFile file_;
   bool writesStopped_ = false;
   bool loading_ = false;
+  bool checkColumnsSized_ = false;  // the moon columns widened for the sky's values
   QString lastProblem_;
   std::shared_ptr<const FitResults> lastResults_;
   std::optional<analysis::Moon> shownPeriodogramMoon_;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "notebook/report.h"
+
 namespace notebook {
 namespace {
 
@@ -44,49 +46,56 @@ void ResultsView::refresh() {
 }
 
 QString ResultsView::ResultsHtml(const analysis::FitReport& report) {
-  QString html = QStringLiteral("<table cellspacing='0' cellpadding='3'>");
-  html += QStringLiteral(
-      "<tr><th align='left'>Moon</th><th align='right'>Period (days)</th>"
-      "<th align='right'>Radius</th><th align='right'>Mass</th></tr>");
-  QString notes;
+  // One block a moon, label and value side by side, so that it reads in a
+  // narrow pane as well as a wide one.
+  QString html = QStringLiteral("<table cellspacing='0' cellpadding='2'>");
+  auto row = [](const QString& label, const QString& value) {
+    return QStringLiteral("<tr><td valign='top'>%1</td><td valign='top'>%2</td></tr>").arg(label, value);
+  };
   for (const auto& fit : report.moons) {
     const QString name = MoonNameText(fit.moon);
+    html += QStringLiteral("<tr><td colspan='2'><b>%1</b></td></tr>").arg(name);
     if (!fit.fitted) {
-      html += QStringLiteral("<tr><td>%1</td><td colspan='3'><i>no fit (%2 readings)</i></td></tr>")
-                  .arg(name)
-                  .arg(fit.points);
+      html += row(QString(), QStringLiteral("<i>no fit: %1 readings, at least %2 needed</i>")
+                                 .arg(fit.points)
+                                 .arg(analysis::kMinFitPoints));
     } else {
-      html += QStringLiteral(
-                  "<tr><td valign='top'><b>%1</b></td>"
-                  "<td align='right' valign='top'>%2 ± %3 seen<br>%4 ± %5 sidereal</td>"
-                  "<td align='right' valign='top'>%6 diameters<br>%7 Jupiter radii<br>%8 AU</td>"
-                  "<td align='right' valign='top'>%9 ± %10 Sun<br>%11 kg</td></tr>")
-                  .arg(name, Number(fit.periodSeenDays, 4), Number(fit.periodSeenSigmaDays, 4),
-                       Number(fit.periodSiderealDays, 5), Number(fit.periodSiderealSigmaDays, 5),
-                       Number(fit.amplitudeDiameters, 3), Number(fit.radiusJupiterRadii, 3),
-                       Number(fit.radiusAu, 7))
-                  .arg(Number(fit.massSolar, 6), Number(fit.massSigmaSolar, 6), Scientific(fit.massKg, 3));
+      html += row(QStringLiteral("Period"),
+                  QStringLiteral("%1 days as seen, %2 days sidereal")
+                      .arg(valueWithSigma(fit.periodSeenDays, fit.periodSeenSigmaDays),
+                           valueWithSigma(fit.periodSiderealDays, fit.periodSiderealSigmaDays)));
+      html += row(QStringLiteral("Radius"),
+                  QStringLiteral("%1 diameters = %2 Jupiter radii = %3 AU")
+                      .arg(valueWithSigma(fit.amplitudeDiameters, fit.amplitudeSigmaDiameters),
+                           Number(fit.radiusJupiterRadii, 3), Number(fit.radiusAu, 7)));
+      html += row(QStringLiteral("Mass"), QStringLiteral("%1 solar masses = %2 kg")
+                                              .arg(valueWithSigma(fit.massSolar, fit.massSigmaSolar),
+                                                   Scientific(fit.massKg, 3)));
+      html += row(QStringLiteral("RMS"), QStringLiteral("%1 diameters from %2 readings")
+                                             .arg(Number(fit.rmsDiameters, 3))
+                                             .arg(fit.points));
     }
     for (const auto& w : fit.warnings)
-      notes += QStringLiteral("<li><b>%1</b>: %2</li>").arg(name, QString::fromStdString(w.text).toHtmlEscaped());
+      html += row(QStringLiteral("<font color='#a05000'>Note</font>"),
+                  QStringLiteral("<font color='#a05000'>%1</font>").arg(QString::fromStdString(w.text).toHtmlEscaped()));
   }
   html += QStringLiteral("</table>");
-  if (!notes.isEmpty()) html += QStringLiteral("<ul>") + notes + QStringLiteral("</ul>");
   if (report.hasMass) {
     const double diff = (report.massSolar - analysis::kAcceptedMassSolar) / analysis::kAcceptedMassSolar * 100.0;
     html += QStringLiteral(
-                "<p><b>Jupiter's mass:</b> %1 ± %2 solar masses (%3 kg, %4 Earth masses)<br>"
-                "accepted value: %5 solar masses; difference %6 %</p>")
-                .arg(Number(report.massSolar, 6), Number(report.massSigmaSolar, 6), Scientific(report.massKg, 3),
-                     Number(report.massEarth, 1), Number(analysis::kAcceptedMassSolar, 6),
+                "<p><b>Jupiter's mass: %1 solar masses</b> (%2 kg, %3 Earth masses)<br>"
+                "accepted value: %4 solar masses; difference %5 %</p>")
+                .arg(valueWithSigma(report.massSolar, report.massSigmaSolar), Scientific(report.massKg, 3),
+                     Number(report.massEarth, 1), Number(analysis::kAcceptedMassSolar, 8),
                      QString::number(diff, 'f', 1));
     if (!report.leftOut.empty()) {
       QStringList names;
       for (auto m : report.leftOut) names << MoonNameText(m);
-      html += QStringLiteral("<p>Left out of the mean: %1.</p>").arg(names.join(QStringLiteral(", ")));
+      html += QStringLiteral("<p>Left out of the mean: %1 (see the notes above).</p>")
+                  .arg(names.join(QStringLiteral(", ")));
     }
   } else {
-    html += QStringLiteral("<p>Jupiter's mass needs at least one moon fitted without warnings of aliases.</p>");
+    html += QStringLiteral("<p>Jupiter's mass needs at least one moon fitted without an alias warning.</p>");
   }
   return html;
 }

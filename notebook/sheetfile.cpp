@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 
@@ -84,6 +85,24 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     ::close(dirFd);
   }
   return true;
+}
+
+int RemoveLeftoverTemporaries(const QString& path, int minimumAgeSeconds) {
+  const std::filesystem::path target = ResolvedTarget(std::filesystem::path(path.toStdString()));
+  const std::string prefix = "." + target.filename().string() + ".";
+  constexpr size_t kUniquePart = 6;  // mkstemp's XXXXXX
+  int removed = 0;
+  std::error_code ec;
+  const auto now = std::filesystem::file_time_type::clock::now();
+  for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() != prefix.size() + kUniquePart || name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (!entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
+    const auto age = now - entry.last_write_time(ec);
+    if (ec || age < std::chrono::seconds(minimumAgeSeconds)) continue;
+    if (std::filesystem::remove(entry.path(), ec)) ++removed;
+  }
+  return removed;
 }
 
 SheetFile::SheetFile(QString path) : path_(std::move(path)) {}

@@ -16,6 +16,11 @@ namespace notebook {
 // file gets the usual ones. On failure `*error` says why and nothing changed.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error);
 
+// Removes the temporary files a write cut short (by a kill or a power cut)
+// left beside the sheet at `path`: those named as WriteFileAtomically names
+// them and not touched for `minimumAgeSeconds`. Returns how many went.
+int RemoveLeftoverTemporaries(const QString& path, int minimumAgeSeconds = 60);
+
 // One sheet file and what the notebook last wrote to it or read from it.
 class SheetFile {
  public:

@@ -275,7 +275,10 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const {
       QString text = CellText(r, column);
       if (entry) {
         text += QStringLiteral("   sky %1").arg(QString::fromStdString(analysis::FormatMoonCell(entry->sky)));
-        if (entry->difference) text += QStringLiteral("  Δ %1").arg(*entry->difference, 0, 'f', 2);
+        if (entry->difference) {
+          const double d = std::abs(*entry->difference) < 0.005 ? 0.0 : *entry->difference;  // no "-0.00"
+          text += QStringLiteral("  Δ %1").arg(d, 0, 'f', 2);
+        }
         if (entry->suspect) text += QStringLiteral("  ") + SuspectText(*entry->suspect);
       }
       return text;
@@ -291,6 +294,8 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const {
       if (refusal != refused_.constEnd())
         return QStringLiteral("“%1” was not taken: %2").arg(refusal->text, refusal->why);
       if (entry && entry->suspect) return QStringLiteral("Compared with the sky: ") + SuspectText(*entry->suspect);
+      if (moon && outliers_.contains({r.line, int(*moon)}))
+        return QStringLiteral("Left out of the fit: too far from the fitted curve");
       return {};
     case Qt::TextAlignmentRole:
       if (moon) return int(Qt::AlignRight | Qt::AlignVCenter);

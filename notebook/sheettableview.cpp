@@ -24,17 +24,25 @@ void SheetTableView::step(Step direction) {
   const int rows = model()->rowCount(), columns = model()->columnCount();
   if (!at.isValid()) {
     if (rows == 0) {
-      emit rowWanted();
+      emit rowWanted(0);
       return;
     }
     setCurrentIndex(model()->index(0, 0));
     return;
   }
   int row = at.row(), column = at.column();
+  if (direction == Step::Right || direction == Step::Left) {
+    if (tabStartColumn_ < 0) tabStartColumn_ = column;
+  } else if (direction == Step::Down && tabStartColumn_ >= 0) {
+    column = tabStartColumn_;
+    tabStartColumn_ = -1;
+  } else {
+    tabStartColumn_ = -1;
+  }
   switch (direction) {
     case Step::Down:
       if (row + 1 >= rows) {
-        emit rowWanted();  // the window adds the row and moves there
+        emit rowWanted(column);  // the window adds the row and moves there
         return;
       }
       ++row;
@@ -60,8 +68,19 @@ void SheetTableView::step(Step direction) {
       break;
   }
   const QModelIndex next = model()->index(row, column);
+  stepping_ = true;
   selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect);
+  stepping_ = false;
   scrollTo(next);
+}
+
+void SheetTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  // Any other move (a click, an arrow key) ends a run of Tabs; a row moving
+  // into time order keeps it.
+  if (!stepping_ && (current.row() != previous.row() || current.column() != previous.column()) &&
+      !(current.column() == previous.column() && state() == QAbstractItemView::EditingState))
+    tabStartColumn_ = -1;
+  QTableView::currentChanged(current, previous);
 }
 
 void SheetTableView::keyPressEvent(QKeyEvent* event) {

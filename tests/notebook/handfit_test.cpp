@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QSlider>
+#include <QTabWidget>
 
 #include "notebook/handfitpanel.h"
 #include "notebook/plotview.h"
@@ -106,6 +107,9 @@ TEST_F(FitByHand, ShowFitOffHidesTheAutomaticNumbers) {
   EXPECT_FALSE(window_->results()->toPlainText().contains("Jupiter's mass"));
   EXPECT_FALSE(window_->plot()->showFit());
   EXPECT_FALSE(window_->handFit()->rmsLabel()->text().contains("best fit"));
+  auto* tabs = window_->plot()->parentWidget()->parentWidget();
+  ASSERT_TRUE(qobject_cast<QTabWidget*>(tabs));
+  EXPECT_FALSE(qobject_cast<QTabWidget*>(tabs)->isTabEnabled(1)) << "the periodogram marks the chosen period";
   window_->showFitAction()->setChecked(true);
   EXPECT_TRUE(window_->results()->toPlainText().contains("Jupiter's mass"));
 }

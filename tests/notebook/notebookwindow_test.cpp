@@ -66,20 +66,24 @@ TEST_F(NotebookWindow, ARowTypedByKeys) {
   EXPECT_EQ(Cell(0, kIoColumn), "-1.84");
   EXPECT_EQ(Cell(0, kEuropaColumn), "4.02");
   EXPECT_EQ(Cell(0, kEuropaColumn + 1), "hidden");
-  // Enter past the last row started a row 24 hours on, in the same column.
+  // Enter past the last row started a row 24 hours on, at the column where
+  // the Tabs began.
   ASSERT_EQ(Model()->rowCount(), 2);
   EXPECT_EQ(Table()->currentIndex().row(), 1);
+  EXPECT_EQ(Table()->currentIndex().column(), kDateColumn);
   EXPECT_EQ(Cell(1, kDateColumn), "1992-12-17");
   EXPECT_EQ(Cell(1, kTimeColumn), "06:00:00");
   ExpectFileIsSheet();
   const auto reread = analysis::ReadSheetFile(Path("group.csv"));
   ASSERT_TRUE(reread.sheet) << reread.error.Text();
   EXPECT_EQ(reread.sheet->rows[0].moons[0], (analysis::MoonCell{analysis::MoonCell::Kind::Number, -1.84}));
-  // The next Add Row keeps the spacing of the last two rows.
+  // The next Add Row keeps the spacing of the last two rows; Enter alone
+  // goes straight down.
   SelectCell(1, kTimeColumn);
   Type("12:00");
   Press(Qt::Key_Return);
   ASSERT_EQ(Model()->rowCount(), 3);
+  EXPECT_EQ(Table()->currentIndex(), Model()->index(2, kTimeColumn));
   EXPECT_EQ(Cell(2, kDateColumn), "1992-12-18");
   EXPECT_EQ(Cell(2, kTimeColumn), "18:00:00");
 }

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "tests/support/filebytes.h"
@@ -58,6 +59,25 @@ TEST(WriteFileAtomically, AFolderThatCannotBeWrittenLeavesTheFileAsItWas) {
   EXPECT_FALSE(error.isEmpty());
   ::chmod(folder.Path().c_str(), 0700);
   EXPECT_EQ(testsupport::ReadText(path), "old\n");
+}
+
+TEST(RemoveLeftoverTemporaries, RemovesOnlyOldTemporariesOfThatSheet) {
+  testsupport::TempFolder folder;
+  const std::string sheet = folder.PathOf("group.csv");
+  testsupport::WriteBytes(sheet, std::string("kept\n"));
+  const char* old[] = {".group.csv.a1B2c3", ".group.csv.XyZ789"};
+  const char* kept[] = {".group.csv.short", ".other.csv.a1B2c3", "group.csv.a1B2c3", ".group.csv.a1B2c3d"};
+  for (const char* name : old) testsupport::WriteBytes(folder.PathOf(name), std::string("half"));
+  for (const char* name : kept) testsupport::WriteBytes(folder.PathOf(name), std::string("other"));
+  testsupport::WriteBytes(folder.PathOf(".group.csv.new123"), std::string("being written"));
+  const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const char* name : old) fs::last_write_time(folder.PathOf(name), hourAgo);
+  for (const char* name : kept) fs::last_write_time(folder.PathOf(name), hourAgo);
+  EXPECT_EQ(RemoveLeftoverTemporaries(Q(sheet)), 2);
+  for (const char* name : old) EXPECT_FALSE(fs::exists(folder.PathOf(name))) << name;
+  for (const char* name : kept) EXPECT_TRUE(fs::exists(folder.PathOf(name))) << name;
+  EXPECT_TRUE(fs::exists(folder.PathOf(".group.csv.new123"))) << "a recent one may be another save's";
+  EXPECT_EQ(testsupport::ReadText(sheet), "kept\n");
 }
 
 TEST(SheetFile, SeesEveryKindOfChangeByAnotherProgram) {
