@@ -587,8 +587,8 @@ void PlotView::resizeEvent(QResizeEvent* event) {
                      view_->height() - resetButton_->height() - kInset);
 }
 
-QSize PlotView::sizeHint() const { return QSize(480, 360); }
-QSize PlotView::minimumSizeHint() const { return QSize(320, 240); }
+QSize PlotView::sizeHint() const { return QSize(560, 400); }
+QSize PlotView::minimumSizeHint() const { return QSize(460, 320); }
 
 void PlotView::ensureLaidOut() {
   if (isVisible()) return;
