@@ -124,15 +124,22 @@ class Session:
         subprocess.run(["import", "-window", str(window), path], env=self.env)
 
 
-def wait_for(condition, what, seconds=WAIT_SECONDS):
+def wait_for(condition, what, seconds=WAIT_SECONDS, poll=0.05):
     deadline = time.monotonic() + seconds
     while True:
         value = condition()
         if value:
             return value
         if time.monotonic() > deadline:
-            raise Failure(f"{what} within {seconds} s")
-        time.sleep(0.2)
+            raise Failure(f"no {what} within {seconds} s")
+        time.sleep(poll)
+
+
+def sheet_cell(path, row, column):
+    """A cell of the sheet on disk, or None while the row is not there."""
+    with open(path) as f:
+        rows = list(csv.DictReader(line for line in f if not line.startswith("#")))
+    return rows[row].get(column) if row < len(rows) else None
 
 
 def answer_key(moons, nights):
@@ -166,6 +173,11 @@ def run(args, scratch):
                 if row[moon]:
                     session.type(row[moon])
                 session.keys("Return" if m == len(MOONS) - 1 else "Tab")
+                if row[moon]:
+                    # Each accepted cell is on disk at once; a student looks
+                    # up from the keyboard about as often.
+                    wait_for(lambda: sheet_cell(sheet, night, moon) == row[moon],
+                             f"{row['date']} {moon} = {row[moon]} on disk")
             # Enter past the last row started the next night and went to the
             # column the run of Tabs began in, the date's: two Tabs reach Io.
             session.keys("Tab", "Tab")
@@ -175,7 +187,7 @@ def run(args, scratch):
                 def dots_shown():
                     counts = session.colour_counts(window)
                     return counts if all(counts[m] - before[m] >= DOT_PIXELS / 2 for m in seen) else None
-                first = wait_for(dots_shown, "each moon seen on the first night as a dot")
+                first = wait_for(dots_shown, "dot of each moon seen on the first night")
                 print("after the first night, pixels of each moon's colour:", [round(c) for c in first])
         # Every moon has its fitted wave: more of its colour than its dots
         # alone, each the size of the first night's, can make.
@@ -186,7 +198,7 @@ def run(args, scratch):
             grown = [counts[m] - before[m] for m in range(4)]
             return grown if all(grown[m] >= dots[m] * dot[m] + WAVE_PIXELS for m in range(4)) else None
         try:
-            grown = wait_for(waves, "each moon's fitted wave after eight nights")
+            grown = wait_for(waves, "fitted wave of each moon after eight nights")
         except Failure:
             counts = session.colour_counts(window)
             raise Failure(f"no fitted waves: pixels of each moon's colour grew by "
@@ -212,7 +224,7 @@ def run(args, scratch):
         session.xdo("windowfocus", "--sync", dialog)
         session.keys("Return")
         report = os.path.join(scratch, "group.pdf")
-        wait_for(lambda: os.path.exists(report) and os.path.getsize(report) > 1000, "the report written")
+        wait_for(lambda: os.path.exists(report) and os.path.getsize(report) > 1000, "report written")
         time.sleep(0.3)
         text = subprocess.run(["pdftotext", "-f", "1", "-l", "1", report, "-"], capture_output=True,
                               text=True).stdout
