@@ -645,10 +645,15 @@ void MainWindow::deleteRowsTriggered() {
 // --- file commands ---
 
 void MainWindow::newTriggered() {
+  // A new sheet needs its file first: every reading is written to it at once.
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  const QString path = QFileDialog::getSaveFileName(this, tr("New Readings Sheet"),
-                                                    QDir(folder).filePath(tr("readings.csv")), tr(kSheetFilter));
-  if (!path.isEmpty()) newSheet(path);
+  QFileDialog dialog(this, tr("New Readings Sheet"), folder, tr(kSheetFilter));
+  dialog.setObjectName(QStringLiteral("newSheetDialog"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("csv"));
+  dialog.selectFile(tr("readings.csv"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  newSheet(dialog.selectedFiles().front());
 }
 
 void MainWindow::openTriggered() {

@@ -121,6 +121,12 @@ class MainWindow : public QMainWindow {
   void showPeriodogram(analysis::Moon moon);
 
   void newTriggered();
+
+ public:
+  // The File menu's New: asks for the file's name, in the documents folder.
+  void askForNewSheet() { newTriggered(); }
+
+ private:
   void openTriggered();
   void saveAsTriggered();
   void exportReportTriggered();

@@ -5,6 +5,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,6 +90,22 @@ TEST_F(NotebookWindow, ARowTypedByKeys) {
   EXPECT_EQ(Table()->currentIndex(), Model()->index(2, kTimeColumn));
   EXPECT_EQ(Cell(2, kDateColumn), "1992-12-18");
   EXPECT_EQ(Cell(2, kTimeColumn), "18:00:00");
+}
+
+TEST_F(NotebookWindow, NewAsksForTheFileNameInTheDocumentsFolder) {
+  QString shownFolder;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(dialog);
+    shownFolder = dialog->directory().absolutePath();
+    dialog->selectFile(QPath("new.csv"));
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  window_->askForNewSheet();
+  EXPECT_EQ(shownFolder, QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absolutePath());
+  EXPECT_EQ(window_->sheetPath(), QPath("new.csv"));
+  EXPECT_EQ(Model()->rowCount(), 1);
+  ExpectFileIsSheet("new.csv");
 }
 
 TEST_F(NotebookWindow, InvalidCellsAreRefusedWithTheFormerValueKept) {
