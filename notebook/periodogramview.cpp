@@ -34,6 +34,9 @@ PeriodogramView::PeriodogramView(QWidget* parent) : QWidget(parent) {
   powerAxis_ = new QValueAxis;
   powerAxis_->setTitleText(tr("Power"));
   powerAxis_->setLabelFormat("%.1f");
+  powerAxis_->setTickType(QValueAxis::TicksDynamic);
+  powerAxis_->setTickAnchor(0.0);
+  powerAxis_->setTickInterval(0.2);
   chart_->addAxis(periodAxis_, Qt::AlignBottom);
   chart_->addAxis(powerAxis_, Qt::AlignLeft);
   view_ = new QChartView(chart_, this);
@@ -89,11 +92,9 @@ void PeriodogramView::setPeriodogram(const analysis::Periodogram& periodogram, c
   // The curve in period order, whichever order the search went.
   std::sort(points.begin(), points.end(), [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
   curve->replace(points);
-  chart_->addSeries(curve);
-  curve->attachAxis(periodAxis_);
-  curve->attachAxis(powerAxis_);
   periodAxis_->setRange(lo, hi);
-  powerAxis_->setRange(0.0, top > 0.0 ? top * 1.1 : 1.0);
+  // The power runs from 0 to 1; room above the highest peak.
+  powerAxis_->setRange(0.0, std::max(1.0, top * 1.05));
 
   bool firstAlias = true;
   for (double alias : periodogram.aliasPeriodsDays) {
@@ -111,4 +112,8 @@ void PeriodogramView::setPeriodogram(const analysis::Periodogram& periodogram, c
     addMarker(chosenPeriodDays_, QPen(QColor(kChosenRgb), 2.0),
               tr("chosen period %1 d").arg(chosenPeriodDays_, 0, 'f', 4));
   }
+  // The curve last, over the markers, so its peaks show through them.
+  chart_->addSeries(curve);
+  curve->attachAxis(periodAxis_);
+  curve->attachAxis(powerAxis_);
 }

@@ -43,6 +43,9 @@ constexpr std::array<QRgb, analysis::kMoonCount> kMoonRgb = {
 };
 constexpr QRgb kCloudyRgb = 0x808080;
 
+// The strip of hidden moons and cloudy nights: its height above the bottom
+// of the distance axis, as a share of the axis' range.
+constexpr double kStripHeight = 0.03;
 // Marker diameters in pixels.
 constexpr qreal kReadingMarker = 9.0;
 constexpr qreal kStripMarker = 8.0;
@@ -378,12 +381,14 @@ void PlotView::rebuildPoints() {
   // Round up to a half diameter, with room below for the strip of hidden
   // moons and cloudy nights.
   distanceLimit_ = std::ceil(limit * 1.05 * 2.0) / 2.0 + 0.5;
-  const double stripY = -distanceLimit_ + 0.25;
+  // One row along the bottom, clear of the axis line, for the hidden moons
+  // (each in its colour) and the cloudy nights.
+  const double stripY = -distanceLimit_ + kStripHeight * 2.0 * distanceLimit_;
   for (QPointF& p : cloudyPoints) p.setY(stripY);
   cloudy_->replace(cloudyPoints);
   for (int i = 0; i < analysis::kMoonCount; ++i) {
     const auto k = static_cast<std::size_t>(i);
-    for (QPointF& p : hidden[k]) p.setY(stripY + 0.12 * (i + 1));
+    for (QPointF& p : hidden[k]) p.setY(stripY);
     moons_[k].readings->replace(used[k]);
     moons_[k].leftOut->replace(leftOut[k]);
     moons_[k].hidden->replace(hidden[k]);
@@ -509,12 +514,17 @@ void PlotView::rebuildTimeLabels() {
   const double lo = timeAxis_->min();
   const double hi = timeAxis_->max();
   for (const QString& label : timeAxis_->categoriesLabels()) timeAxis_->remove(label);
-  // About one label per 110 pixels of the plot (a date label is ~75 wide).
+  // About one label per 90 pixels of the plot (a date label is ~75 wide).
   const double width = chart_->plotArea().width() > 0.0 ? chart_->plotArea().width() : 600.0;
-  const int most = std::max(2, static_cast<int>(width / 110.0));
+  const int most = std::max(2, static_cast<int>(width / 90.0));
   const std::vector<notebooktime::TimeTick> ticks = notebooktime::TimeTicks(referenceJd_, lo, hi, most);
   timeAxis_->setStartValue(lo);
-  for (const notebooktime::TimeTick& tick : ticks) timeAxis_->append(tick.label, tick.days);
+  // A label centred on a tick near the right end would run past the chart.
+  constexpr double kHalfLabel = 40.0;
+  const double rightmost = hi - kHalfLabel / width * (hi - lo);
+  for (const notebooktime::TimeTick& tick : ticks) {
+    if (tick.days <= rightmost) timeAxis_->append(tick.label, tick.days);
+  }
   timeAxis_->setRange(lo, hi);
   relabelling_ = false;
 }

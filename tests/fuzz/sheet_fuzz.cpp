@@ -1,6 +1,8 @@
 // Any bytes as a readings sheet: the reader either refuses them with a
 // message at a line, or reads a sheet whose written text reads back and
-// writes again byte for byte. Small sheets are also fitted and checked.
+// writes again byte for byte. Every sheet read is checked against the sky;
+// small ones are fitted too.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +15,21 @@
 
 namespace {
 
-// Fitting searches every period from twice the spacing to 40 days; the
-// fuzzer keeps to sheets that fit quickly.
+// Fitting searches every period from twice the spacing to 40 days on a grid
+// as fine as the readings' span asks; the fuzzer fits the sheets that fit
+// quickly: few rows within a few years.
 constexpr std::size_t kMaxFittedRows = 24;
+constexpr double kMaxFittedSpanDays = 2000.0;
+
+bool QuickToFit(const analysis::Sheet& sheet) {
+  if (sheet.rows.empty() || sheet.rows.size() > kMaxFittedRows) return false;
+  double first = analysis::InstantJd(sheet.rows.front().instant), last = first;
+  for (const analysis::Reading& row : sheet.rows) {
+    first = std::min(first, analysis::InstantJd(row.instant));
+    last = std::max(last, analysis::InstantJd(row.instant));
+  }
+  return last - first <= kMaxFittedSpanDays;
+}
 
 [[noreturn]] void Fail(const char* what, const std::string& detail) {
   std::fprintf(stderr, "sheet fuzz: %s\n%s\n", what, detail.c_str());
@@ -38,11 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!reread.sheet) Fail("the writer's text is refused", reread.error.Text() + "\n" + written);
   if (analysis::SheetText(*reread.sheet) != written) Fail("the writer's text does not write back the same", written);
   if (reread.sheet->rows.size() != read.sheet->rows.size()) Fail("rows lost in the round trip", written);
-  if (read.sheet->rows.size() <= kMaxFittedRows) {
+  for (const analysis::CheckEntry& entry : analysis::CheckSheet(*read.sheet))
+    if (entry.line < 1) Fail("a checked reading without a line", written);
+  if (QuickToFit(*read.sheet)) {
     const analysis::FitReport report = analysis::FitSheet(*read.sheet);
     if (report.hasMass && !(report.massSigmaSolar >= 0.0)) Fail("a mass without an uncertainty", written);
-    for (const analysis::CheckEntry& entry : analysis::CheckSheet(*read.sheet))
-      if (entry.line < 1) Fail("a checked reading without a line", written);
   }
   return 0;
 }

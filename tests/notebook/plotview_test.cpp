@@ -443,4 +443,23 @@ TEST(PeriodogramViewTest, MarksTheChosenPeriodAndItsAliases) {
   EXPECT_EQ(view.chosenPeriodDays(), 0.0);
 }
 
+TEST(PeriodogramViewTest, AliasesWithinTheSearchedPeriodsAreMarked) {
+  analysis::Periodogram periodogram;
+  for (double p = 0.5; p <= 40.0; p *= 1.01) {
+    periodogram.periodsDays.push_back(p);
+    periodogram.power.push_back(std::exp(-std::pow((p - 3.55) / 0.05, 2)));
+  }
+  periodogram.chosenPeriodDays = 3.55;
+  periodogram.aliasPeriodsDays = {0.78, 1.39, 90.0};  // the last beyond the search
+  PeriodogramView view;
+  view.resize(700, 400);
+  view.setPeriodogram(periodogram, QStringLiteral("Europa"), PlotView::moonColor(Moon::Europa));
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  EXPECT_EQ(view.aliasCount(), 2);
+  const QImage picture = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_GT(CountColour(picture, QColor(0x555555), 12), 60) << "the aliases' dashed lines";
+  EXPECT_TRUE(view.chartView()->chart()->title().contains(QStringLiteral("Europa")));
+}
+
 }  // namespace

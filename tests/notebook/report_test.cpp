@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLocale>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -354,6 +355,24 @@ TEST_F(ExportReportTest, BadSheetOrArgumentsExitTwoAndWriteNothing) {
   run = Export({QStringLiteral("--export-report"), QString::fromStdString(folder_.PathOf("no-folder/r.pdf")), sheetPath_});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_TRUE(run.err.contains(QStringLiteral("Cannot write"))) << run.err.toStdString();
+}
+
+TEST_F(ExportReportTest, PrintingDrawsTheSamePages) {
+  QString error;
+  ASSERT_TRUE(writeReportPdf(pdf_, sheet_, fit_, &error)) << error.toStdString();
+  const QString printed = QString::fromStdString(folder_.PathOf("printed.pdf"));
+  {
+    // A printer writing to a file, as the print dialog's "Print to File".
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printed);
+    printer.setPageSize(reportPageSize());
+    printer.setFullPage(true);
+    printReport(&printer, sheet_, fit_);
+  }
+  ASSERT_EQ(PageCount(printed), PageCount(pdf_));
+  for (int page = 1; page <= PageCount(pdf_); ++page)
+    EXPECT_EQ(PageText(printed, page, page), PageText(pdf_, page, page)) << "page " << page;
 }
 
 TEST(ReportTextTest, ValuesCarryTheirUncertaintyToTwoDigits) {

@@ -77,8 +77,9 @@ std::string PadRight(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
 }
 
+// The value with its uncertainty to two significant digits.
 std::string WithSigma(double value, double sigma, const char* format) {
-  return Printf(format, value) + " ± " + Printf(format, sigma);
+  return Printf(format, value) + " ± " + Printf("%.2g", sigma);
 }
 
 std::string CellText(const MoonCell& cell) {
