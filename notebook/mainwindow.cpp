@@ -56,6 +56,8 @@ constexpr int kMinimumBesideWidth = 640;  // narrower than this beside the exerc
 
 const char* const kGeometryKey = "window/geometry";
 const char* const kStateKey = "window/state";
+const char* const kMainSplitKey = "window/tableAndPlot";
+const char* const kRightSplitKey = "window/plotAndResults";
 const char* const kRecentKey = "files/recent";
 const char* const kShowFitKey = "view/showFit";
 const char* const kCompareKey = "view/compareWithSky";
@@ -270,14 +272,24 @@ void MainWindow::buildCentre() {
   split->addWidget(right);
   split->setStretchFactor(0, 0);  // a wider window widens the plot
   split->setStretchFactor(1, 1);
-  // The table as wide as its columns; the plot takes the rest.
   setDefaultColumnWidths();
-  int tableWidth = table_->verticalHeader()->sizeHint().width() + table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
-  for (int c = 0; c < kColumnCount; ++c) tableWidth += table_->columnWidth(c);
-  split->setSizes({tableWidth, std::max(400, kFirstWidth - tableWidth)});
-  right->setSizes({420, 300});
+  mainSplit_ = split;
+  rightSplit_ = right;
+  divideWindow(kFirstWidth, kFirstHeight);
   layout->addWidget(split, 1);
   setCentralWidget(centre);
+}
+
+void MainWindow::divideWindow(int width, int height) {
+  // The table as wide as its columns, but no more than this share of the
+  // window: the plot takes the rest.
+  constexpr double kMaxTableShare = 0.45;
+  int tableWidth =
+      table_->verticalHeader()->sizeHint().width() + table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+  for (int c = 0; c < kColumnCount; ++c) tableWidth += table_->columnWidth(c);
+  tableWidth = std::min(tableWidth, int(width * kMaxTableShare));
+  mainSplit_->setSizes({tableWidth, width - tableWidth});
+  rightSplit_->setSizes({height * 3 / 5, height * 2 / 5});
 }
 
 void MainWindow::setDefaultColumnWidths() {
@@ -373,7 +385,8 @@ bool MainWindow::openSheet(const QString& path) {
     return false;
   }
   setDocument(path, *read.sheet, file.readAll());
-  statusBar()->showMessage(tr("Opened %1: %n reading rows.", nullptr, model_->rowCount()).arg(path));
+  const int rows = model_->rowCount();
+  statusBar()->showMessage(rows == 1 ? tr("Opened %1: 1 row.").arg(path) : tr("Opened %1: %2 rows.").arg(path).arg(rows));
   return true;
 }
 
@@ -613,9 +626,9 @@ void MainWindow::paste(const QString& text) {
   const int column = at.isValid() ? at.column() : 0;
   const int refused = model_->pasteBlock(row, column, text, &why);
   if (refused > 0) {
-    const QString message = tr("%n pasted cell(s) not taken; the first: %1. The former values stay.", nullptr,
-                               refused)
-                                .arg(why);
+    const QString message =
+        refused == 1 ? tr("1 pasted cell not taken: %1. The former value stays.").arg(why)
+                     : tr("%1 pasted cells not taken; the first: %2. The former values stay.").arg(refused).arg(why);
     reasonLabel_->setText(message);
     statusBar()->showMessage(message);
   } else {
@@ -736,6 +749,8 @@ void MainWindow::placeWindow() {
   const QByteArray kept = settings_->value(kGeometryKey).toByteArray();
   if (!kept.isEmpty() && restoreGeometry(kept)) {
     restoreState(settings_->value(kStateKey).toByteArray());
+    mainSplit_->restoreState(settings_->value(kMainSplitKey).toByteArray());
+    rightSplit_->restoreState(settings_->value(kRightSplitKey).toByteArray());
     return;
   }
   QScreen* screen = QGuiApplication::primaryScreen();
@@ -754,11 +769,14 @@ void MainWindow::placeWindow() {
   const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
   resize(width - frame.width(), height - frame.height());
   move(x, free.top());
+  divideWindow(width - frame.width(), height - frame.height());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   settings_->setValue(kGeometryKey, saveGeometry());
   settings_->setValue(kStateKey, saveState());
+  settings_->setValue(kMainSplitKey, mainSplit_->saveState());
+  settings_->setValue(kRightSplitKey, rightSplit_->saveState());
   settings_->sync();
   QMainWindow::closeEvent(event);
 }

@@ -164,8 +164,9 @@ def run(args, scratch):
                 if row[moon]:
                     session.type(row[moon])
                 session.keys("Return" if m == len(MOONS) - 1 else "Tab")
-            # Enter past the last row started the next night, in Callisto's column.
-            session.keys("shift+Tab", "shift+Tab", "shift+Tab")
+            # Enter past the last row started the next night, at the column
+            # where this night's Tabs began (the date): two Tabs reach Io.
+            session.keys("Tab", "Tab")
             if night == 0:
                 first = wait_for(lambda: (lambda c: c if all(c[m] - before[m] >= DOT_PIXELS / 2 for m in range(4)
                                                              if readings[0][MOONS[m]] not in ("", "hidden")) else None)(
