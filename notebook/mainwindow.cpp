@@ -684,13 +684,15 @@ void MainWindow::saveAsTriggered() {
 }
 
 void MainWindow::exportReportTriggered() {
-  if (file_.isNull() || !lastResults_) return;
+  if (file_.isNull()) return;
   const QString suggested = QFileInfo(file_.path()).absoluteDir().filePath(QFileInfo(file_.path()).completeBaseName() +
                                                                            QStringLiteral(".pdf"));
   const QString path = QFileDialog::getSaveFileName(this, tr("Export Report"), suggested, tr("PDF (*.pdf)"));
   if (path.isEmpty()) return;
+  // The report of the sheet as it stands, even when its fit is still on the way.
+  const analysis::Sheet sheet = model_->sheet();
   QString error;
-  if (!writeReportPdf(path, lastResults_->sheet, lastResults_->report, &error))
+  if (!writeReportPdf(path, sheet, analysis::FitSheet(sheet), &error))
     showProblem(tr("Report not written"), error);
   else
     statusBar()->showMessage(tr("Report written to %1.").arg(path));
@@ -709,11 +711,13 @@ void MainWindow::exportPlotTriggered() {
 }
 
 void MainWindow::printTriggered() {
-  if (file_.isNull() || !lastResults_) return;
+  if (file_.isNull()) return;
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageSize(reportPageSize());
   QPrintDialog dialog(&printer, this);
-  if (dialog.exec() == QDialog::Accepted) printReport(&printer, lastResults_->sheet, lastResults_->report);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const analysis::Sheet sheet = model_->sheet();
+  printReport(&printer, sheet, analysis::FitSheet(sheet));
 }
 
 void MainWindow::howToTriggered() {
