@@ -238,11 +238,12 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
 
   view_ = new PlotChartView(chart_, this);
   // The reset button floats in the chart's bottom right corner, right of
-  // the time axis' title.
+  // the time axis' title, while the view is zoomed or panned.
   resetButton_ = new QToolButton(view_);
   resetButton_->setText(tr("Reset Zoom"));
   resetButton_->setToolTip(tr("Show the readings' whole span (or double-click the plot)"));
   resetButton_->setAutoRaise(true);
+  resetButton_->hide();
   connect(resetButton_, &QToolButton::clicked, this, &PlotView::resetZoom);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -462,6 +463,7 @@ void PlotView::rebuildSelection() {
 
 void PlotView::resetZoom() {
   userZoomed_ = false;
+  resetButton_->hide();
   const double span = std::max(spanEndDays_ - spanStartDays_, 1.0);
   const double margin = span * 0.03;
   timeAxis_->setRange(spanStartDays_ - margin, spanStartDays_ + span + margin);
@@ -480,6 +482,7 @@ void PlotView::zoomTime(double factor, double centreDays) {
   const double scale = newSpan / (hi - lo);
   const double centre = std::clamp(centreDays, lo, hi);
   userZoomed_ = true;
+  resetButton_->show();
   timeAxis_->setRange(centre - (centre - lo) * scale, centre + (hi - centre) * scale);
 }
 
@@ -489,6 +492,7 @@ void PlotView::panBy(QPointF pixels) {
   const double dt = -pixels.x() / area.width() * (timeAxis_->max() - timeAxis_->min());
   const double dy = pixels.y() / area.height() * (distanceAxis_->max() - distanceAxis_->min());
   userZoomed_ = true;
+  resetButton_->show();
   timeAxis_->setRange(timeAxis_->min() + dt, timeAxis_->max() + dt);
   distanceAxis_->setRange(distanceAxis_->min() + dy, distanceAxis_->max() + dy);
 }
@@ -583,8 +587,8 @@ void PlotView::resizeEvent(QResizeEvent* event) {
                      view_->height() - resetButton_->height() - kInset);
 }
 
-QSize PlotView::sizeHint() const { return QSize(480, 360); }
-QSize PlotView::minimumSizeHint() const { return QSize(320, 240); }
+QSize PlotView::sizeHint() const { return QSize(560, 400); }
+QSize PlotView::minimumSizeHint() const { return QSize(460, 320); }
 
 void PlotView::ensureLaidOut() {
   if (isVisible()) return;

@@ -49,6 +49,9 @@ QFont ReportFont(int pixels, bool bold = false) {
   QFont font(QString::fromLatin1(kFontFamily));
   font.setPixelSize(pixels);
   font.setBold(bold);
+  // No shaping for Latin text: no ligatures, so the PDF's text reads back
+  // as written ("fit", not the "fi" ligature) for the scripts that search it.
+  font.setStyleStrategy(QFont::PreferNoShaping);
   return font;
 }
 
@@ -154,6 +157,10 @@ class ReportLayout {
   }
 
   void drawPlot() {
+    if (sheet_.rows.empty()) {
+      paragraph(QObject::tr("No readings to plot."), ReportFont(kBodyPx), 10.0);
+      return;
+    }
     const double height = std::round(content_.height() * kPlotShare);
     if (height > roomLeft()) newPage();
     PlotView plot;

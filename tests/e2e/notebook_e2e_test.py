@@ -36,10 +36,12 @@ COLOUR_OF = {(r + dr, g + dg, b + db): m for m, (r, g, b) in enumerate(MOON_COLO
              for dr in range(-8, 9) for dg in range(-8, 9) for db in range(-8, 9)}
 NIGHTS = 8
 NAMES = "Ada Quill; Ben Ortiz"
-# A dot is 9 x 9 logical pixels; a fitted wave over a week is far more of
-# its colour than the dots alone can be.
+# A dot is 9 x 9 logical pixels. A fitted wave over a week across a plot
+# about 300 wide adds 300 to 450 pixels of exactly its colour (measured; its
+# smoothed edges do not count), its dots alone never more than their number
+# times the first dot's; this is the least the wave must add.
 DOT_PIXELS = 9 * 9
-WAVE_PIXELS = 800
+WAVE_PIXELS = 150
 
 
 class Failure(Exception):
@@ -164,20 +166,32 @@ def run(args, scratch):
                 if row[moon]:
                     session.type(row[moon])
                 session.keys("Return" if m == len(MOONS) - 1 else "Tab")
-            # Enter past the last row started the next night, at the column
-            # where this night's Tabs began (the date): two Tabs reach Io.
+            # Enter past the last row started the next night and went to the
+            # column the run of Tabs began in, the date's: two Tabs reach Io.
             session.keys("Tab", "Tab")
             if night == 0:
-                first = wait_for(lambda: (lambda c: c if all(c[m] - before[m] >= DOT_PIXELS / 2 for m in range(4)
-                                                             if readings[0][MOONS[m]] not in ("", "hidden")) else None)(
-                    session.colour_counts(window)), "each moon seen on the first night as a dot")
+                # Each moon with a number on the first night shows its dot.
+                seen = [m for m in range(4) if readings[0][MOONS[m]] not in ("", "hidden")]
+                def dots_shown():
+                    counts = session.colour_counts(window)
+                    return counts if all(counts[m] - before[m] >= DOT_PIXELS / 2 for m in seen) else None
+                first = wait_for(dots_shown, "each moon seen on the first night as a dot")
                 print("after the first night, pixels of each moon's colour:", [round(c) for c in first])
-        # Every moon seen on most nights has its fitted wave.
+        # Every moon has its fitted wave: more of its colour than its dots
+        # alone, each the size of the first night's, can make.
+        dot = [first[m] - before[m] for m in range(4)]
+        dots = [sum(1 for row in readings if row[moon] not in ("", "hidden")) for moon in MOONS]
         def waves():
             counts = session.colour_counts(window)
             grown = [counts[m] - before[m] for m in range(4)]
-            return grown if all(g >= WAVE_PIXELS for g in grown) else None
-        grown = wait_for(waves, "each moon's fitted wave after eight nights")
+            return grown if all(grown[m] >= dots[m] * dot[m] + WAVE_PIXELS for m in range(4)) else None
+        try:
+            grown = wait_for(waves, "each moon's fitted wave after eight nights")
+        except Failure:
+            counts = session.colour_counts(window)
+            raise Failure(f"no fitted waves: pixels of each moon's colour grew by "
+                          f"{[round(counts[m] - before[m]) for m in range(4)]}, its dots make "
+                          f"{[round(dots[m] * dot[m]) for m in range(4)]}")
         print("after eight nights, more pixels of each moon's colour:", [round(g) for g in grown])
 
         # The sheet on disk holds what was typed.

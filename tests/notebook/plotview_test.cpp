@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QSvgRenderer>
 #include <QTest>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -236,6 +237,7 @@ TEST_F(PlotViewTest, ClickOnAPointGivesItsRowAndRingsIt) {
 TEST_F(PlotViewTest, WheelZoomsAboutThePointerDragPansAndResetRestores) {
   const double start = plot_.shownStartDays();
   const double end = plot_.shownEndDays();
+  EXPECT_FALSE(plot_.findChild<QToolButton*>()->isVisible()) << "nothing to reset yet";
   QWidget* surface = Surface();
   const QPointF centre = plot_.positionOf(plot_.referenceJd() + 10.0, 0.0);
   const QPointF at = OnSurface(centre);
@@ -265,7 +267,12 @@ TEST_F(PlotViewTest, WheelZoomsAboutThePointerDragPansAndResetRestores) {
   EXPECT_LT(plot_.shownStartDays(), shownBefore);  // dragged right: earlier days come into view
   EXPECT_NEAR(plot_.shownEndDays() - plot_.shownStartDays(), zoomedSpan, 1e-6);
 
-  plot_.resetZoom();
+  // The reset button shows while the view is zoomed or panned, and resets it.
+  QToolButton* reset = plot_.findChild<QToolButton*>();
+  ASSERT_NE(reset, nullptr);
+  EXPECT_TRUE(reset->isVisible());
+  QTest::mouseClick(reset, Qt::LeftButton);
+  EXPECT_FALSE(reset->isVisible());
   EXPECT_DOUBLE_EQ(plot_.shownStartDays(), start);
   EXPECT_DOUBLE_EQ(plot_.shownEndDays(), end);
   // A double click resets too.

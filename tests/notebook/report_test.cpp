@@ -357,6 +357,37 @@ TEST_F(ExportReportTest, BadSheetOrArgumentsExitTwoAndWriteNothing) {
   EXPECT_TRUE(run.err.contains(QStringLiteral("Cannot write"))) << run.err.toStdString();
 }
 
+TEST_F(ExportReportTest, LeftOutReadingsAreMarkedAndNamed) {
+  // One of Io's readings misread by a diameter and a half.
+  analysis::Sheet sheet = notebooktest::MonthSheet();
+  analysis::MoonCell& misread = sheet.rows[20].moons[0];
+  ASSERT_EQ(misread.kind, analysis::MoonCell::Kind::Number);
+  misread.diameters += 1.5;
+  const QString path = WriteSheet(folder_, "misread.csv", analysis::SheetText(sheet));
+  const analysis::SheetReadResult read = analysis::ReadSheetFile(path.toStdString());
+  ASSERT_TRUE(read.sheet);
+  const analysis::FitReport fit = analysis::FitSheet(*read.sheet);
+  const int line = read.sheet->rows[20].line;
+  ASSERT_EQ(fit.moons[0].outlierLines, std::vector<int>{line});
+  ASSERT_EQ(Export({QStringLiteral("--export-report"), pdf_, path}).exitCode, 0);
+  const QString all = Start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf_, QStringLiteral("-")}).out;
+  const QString cell = QString::fromStdString(analysis::FormatMoonCell(read.sheet->rows[20].moons[0])) + QLatin1Char('*');
+  EXPECT_EQ(all.count(cell), 1) << cell.toStdString();
+  EXPECT_EQ(all.count(QRegularExpression(QStringLiteral(R"(\d\*)"))), 1) << "no other reading marked";
+  EXPECT_TRUE(all.contains(QStringLiteral("1 left out (lines %1)").arg(line))) << all.toStdString();
+}
+
+TEST_F(ExportReportTest, ASheetWithoutReadingsStillGivesItsReport) {
+  const QString empty = WriteSheet(folder_, "empty.csv", "# names: Ada Quill\ndate,time_ut,io,europa,ganymede,callisto\n");
+  const ProcessRun run = Export({QStringLiteral("--export-report"), pdf_, empty});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QString first = PageText(pdf_, 1, 1);
+  EXPECT_TRUE(first.contains(QStringLiteral("Ada Quill")));
+  EXPECT_TRUE(first.contains(QStringLiteral("Nights covered: none")));
+  EXPECT_TRUE(first.contains(QStringLiteral("Jupiter's mass: not found")));
+  EXPECT_TRUE(first.contains(QStringLiteral("Io: no fit (0 readings)")));
+}
+
 TEST_F(ExportReportTest, PrintingDrawsTheSamePages) {
   QString error;
   ASSERT_TRUE(writeReportPdf(pdf_, sheet_, fit_, &error)) << error.toStdString();
