@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ephemeris/calendar.h"
+
 namespace notebook {
 namespace {
 
@@ -75,6 +77,9 @@ HandFitPanel::HandFitPanel(QWidget* parent) : QWidget(parent) {
   period_.slider->setToolTip(tr("The time of one orbit, from one east-to-west passage to the next"));
   t0_.slider->setToolTip(tr("A time when the moon passes Jupiter's centre going from east to west"));
   layout->addLayout(grid);
+  t0DateLabel_ = new QLabel;
+  t0DateLabel_->setObjectName(QStringLiteral("t0DateLabel"));
+  grid->addWidget(t0DateLabel_, 3, 1, 1, 3);
   periodSlider_ = period_.slider;
   periodBox_ = period_.box;
 
@@ -269,8 +274,19 @@ void HandFitPanel::valuesEdited() {
   emit handCurveChanged(m, p);
 }
 
+// T-zero as a UT date and time, as the students read instants.
+static QString UtText(double jd) {
+  ephemeris::CalendarDateTime date{};
+  ephemeris::CalendarFromJulianDay(static_cast<long double>(jd), date);
+  analysis::Instant instant{date.year, date.month, date.day, date.time.hour, date.time.minute,
+                            std::floor(double(date.time.second))};
+  return QStringLiteral("T-zero = %1 %2 UT")
+      .arg(QString::fromStdString(analysis::FormatDate(instant)), QString::fromStdString(analysis::FormatTime(instant)));
+}
+
 void HandFitPanel::updateRms() {
   const analysis::Moon m = moon();
+  t0DateLabel_->setText(UtText(t0_.box->value()));
   const auto& p = params_[size_t(m)];
   QString text;
   if (p) {

@@ -74,6 +74,7 @@ class HandFitPanel : public QWidget {
   QSlider* periodSlider_;
   QDoubleSpinBox* periodBox_;
   QLabel* rmsLabel_;
+  QLabel* t0DateLabel_;
   QPushButton* bestFitButton_;
   QLabel* bestFitNote_;
 

@@ -56,6 +56,8 @@ constexpr int kMinimumBesideWidth = 640;  // narrower than this beside the exerc
 
 const char* const kGeometryKey = "window/geometry";
 const char* const kStateKey = "window/state";
+const char* const kMainSplitKey = "window/tableAndPlot";
+const char* const kRightSplitKey = "window/plotAndResults";
 const char* const kRecentKey = "files/recent";
 const char* const kShowFitKey = "view/showFit";
 const char* const kCompareKey = "view/compareWithSky";
@@ -270,14 +272,24 @@ void MainWindow::buildCentre() {
   split->addWidget(right);
   split->setStretchFactor(0, 0);  // a wider window widens the plot
   split->setStretchFactor(1, 1);
-  // The table as wide as its columns; the plot takes the rest.
   setDefaultColumnWidths();
-  int tableWidth = table_->verticalHeader()->sizeHint().width() + table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
-  for (int c = 0; c < kColumnCount; ++c) tableWidth += table_->columnWidth(c);
-  split->setSizes({tableWidth, std::max(400, kFirstWidth - tableWidth)});
-  right->setSizes({420, 300});
+  mainSplit_ = split;
+  rightSplit_ = right;
+  divideWindow(kFirstWidth, kFirstHeight);
   layout->addWidget(split, 1);
   setCentralWidget(centre);
+}
+
+void MainWindow::divideWindow(int width, int height) {
+  // The table as wide as its columns, but no more than this share of the
+  // window: the plot takes the rest.
+  constexpr double kMaxTableShare = 0.45;
+  int tableWidth =
+      table_->verticalHeader()->sizeHint().width() + table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+  for (int c = 0; c < kColumnCount; ++c) tableWidth += table_->columnWidth(c);
+  tableWidth = std::min(tableWidth, int(width * kMaxTableShare));
+  mainSplit_->setSizes({tableWidth, width - tableWidth});
+  rightSplit_->setSizes({height * 3 / 5, height * 2 / 5});
 }
 
 void MainWindow::setDefaultColumnWidths() {
@@ -373,7 +385,8 @@ bool MainWindow::openSheet(const QString& path) {
     return false;
   }
   setDocument(path, *read.sheet, file.readAll());
-  statusBar()->showMessage(tr("Opened %1: %n reading rows.", nullptr, model_->rowCount()).arg(path));
+  const int rows = model_->rowCount();
+  statusBar()->showMessage(rows == 1 ? tr("Opened %1: 1 row.").arg(path) : tr("Opened %1: %2 rows.").arg(path).arg(rows));
   return true;
 }
 
@@ -613,9 +626,9 @@ void MainWindow::paste(const QString& text) {
   const int column = at.isValid() ? at.column() : 0;
   const int refused = model_->pasteBlock(row, column, text, &why);
   if (refused > 0) {
-    const QString message = tr("%n pasted cell(s) not taken; the first: %1. The former values stay.", nullptr,
-                               refused)
-                                .arg(why);
+    const QString message =
+        refused == 1 ? tr("1 pasted cell not taken: %1. The former value stays.").arg(why)
+                     : tr("%1 pasted cells not taken; the first: %2. The former values stay.").arg(refused).arg(why);
     reasonLabel_->setText(message);
     statusBar()->showMessage(message);
   } else {
@@ -645,10 +658,15 @@ void MainWindow::deleteRowsTriggered() {
 // --- file commands ---
 
 void MainWindow::newTriggered() {
+  // A new sheet needs its file first: every reading is written to it at once.
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  const QString path = QFileDialog::getSaveFileName(this, tr("New Readings Sheet"),
-                                                    QDir(folder).filePath(tr("readings.csv")), tr(kSheetFilter));
-  if (!path.isEmpty()) newSheet(path);
+  QFileDialog dialog(this, tr("New Readings Sheet"), folder, tr(kSheetFilter));
+  dialog.setObjectName(QStringLiteral("newSheetDialog"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("csv"));
+  dialog.selectFile(tr("readings.csv"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  newSheet(dialog.selectedFiles().front());
 }
 
 void MainWindow::openTriggered() {
@@ -666,13 +684,15 @@ void MainWindow::saveAsTriggered() {
 }
 
 void MainWindow::exportReportTriggered() {
-  if (file_.isNull() || !lastResults_) return;
+  if (file_.isNull()) return;
   const QString suggested = QFileInfo(file_.path()).absoluteDir().filePath(QFileInfo(file_.path()).completeBaseName() +
                                                                            QStringLiteral(".pdf"));
   const QString path = QFileDialog::getSaveFileName(this, tr("Export Report"), suggested, tr("PDF (*.pdf)"));
   if (path.isEmpty()) return;
+  // The report of the sheet as it stands, even when its fit is still on the way.
+  const analysis::Sheet sheet = model_->sheet();
   QString error;
-  if (!writeReportPdf(path, lastResults_->sheet, lastResults_->report, &error))
+  if (!writeReportPdf(path, sheet, analysis::FitSheet(sheet), &error))
     showProblem(tr("Report not written"), error);
   else
     statusBar()->showMessage(tr("Report written to %1.").arg(path));
@@ -691,11 +711,13 @@ void MainWindow::exportPlotTriggered() {
 }
 
 void MainWindow::printTriggered() {
-  if (file_.isNull() || !lastResults_) return;
+  if (file_.isNull()) return;
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageSize(reportPageSize());
   QPrintDialog dialog(&printer, this);
-  if (dialog.exec() == QDialog::Accepted) printReport(&printer, lastResults_->sheet, lastResults_->report);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const analysis::Sheet sheet = model_->sheet();
+  printReport(&printer, sheet, analysis::FitSheet(sheet));
 }
 
 void MainWindow::howToTriggered() {
@@ -731,6 +753,8 @@ void MainWindow::placeWindow() {
   const QByteArray kept = settings_->value(kGeometryKey).toByteArray();
   if (!kept.isEmpty() && restoreGeometry(kept)) {
     restoreState(settings_->value(kStateKey).toByteArray());
+    mainSplit_->restoreState(settings_->value(kMainSplitKey).toByteArray());
+    rightSplit_->restoreState(settings_->value(kRightSplitKey).toByteArray());
     return;
   }
   QScreen* screen = QGuiApplication::primaryScreen();
@@ -749,11 +773,14 @@ void MainWindow::placeWindow() {
   const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
   resize(width - frame.width(), height - frame.height());
   move(x, free.top());
+  divideWindow(width - frame.width(), height - frame.height());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   settings_->setValue(kGeometryKey, saveGeometry());
   settings_->setValue(kStateKey, saveState());
+  settings_->setValue(kMainSplitKey, mainSplit_->saveState());
+  settings_->setValue(kRightSplitKey, rightSplit_->saveState());
   settings_->sync();
   QMainWindow::closeEvent(event);
 }

@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QSettings;
+class QSplitter;
 class QTabWidget;
 class QUndoStack;
 class QFrame;
@@ -101,6 +102,8 @@ class MainWindow : public QMainWindow {
   void buildMenus();
   void buildCentre();
   void setDefaultColumnWidths();
+  // Shares a window of this size between the table, the plot and the results.
+  void divideWindow(int width, int height);
   void showPeriodogramTab(bool show);
   void bindParts();
 
@@ -121,6 +124,12 @@ class MainWindow : public QMainWindow {
   void showPeriodogram(analysis::Moon moon);
 
   void newTriggered();
+
+ public:
+  // The File menu's New: asks for the file's name, in the documents folder.
+  void askForNewSheet() { newTriggered(); }
+
+ private:
   void openTriggered();
   void saveAsTriggered();
   void exportReportTriggered();
@@ -153,6 +162,8 @@ class MainWindow : public QMainWindow {
   QFrame* conflictBar_ = nullptr;
   QLabel* conflictLabel_ = nullptr;
   QTabWidget* plotTabs_ = nullptr;
+  QSplitter* mainSplit_ = nullptr;   // the table | the plot over the results
+  QSplitter* rightSplit_ = nullptr;  // the plot over the results
   PlotView* plot_ = nullptr;
   PeriodogramView* periodogram_ = nullptr;
   ResultsView* results_ = nullptr;

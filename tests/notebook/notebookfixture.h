@@ -65,6 +65,8 @@ class NotebookTest : public ::testing::Test {
     window_->show();
     window_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    // Keys go to the focus widget, which an inactive window does not have.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
   }
   void StopWindow() {
     if (window_) window_->close();

@@ -5,9 +5,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -86,6 +91,22 @@ TEST_F(NotebookWindow, ARowTypedByKeys) {
   EXPECT_EQ(Table()->currentIndex(), Model()->index(2, kTimeColumn));
   EXPECT_EQ(Cell(2, kDateColumn), "1992-12-18");
   EXPECT_EQ(Cell(2, kTimeColumn), "18:00:00");
+}
+
+TEST_F(NotebookWindow, NewAsksForTheFileNameInTheDocumentsFolder) {
+  QString shownFolder;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(dialog);
+    shownFolder = dialog->directory().absolutePath();
+    dialog->selectFile(QPath("new.csv"));
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  window_->askForNewSheet();
+  EXPECT_EQ(shownFolder, QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absolutePath());
+  EXPECT_EQ(window_->sheetPath(), QPath("new.csv"));
+  EXPECT_EQ(Model()->rowCount(), 1);
+  ExpectFileIsSheet("new.csv");
 }
 
 TEST_F(NotebookWindow, InvalidCellsAreRefusedWithTheFormerValueKept) {
@@ -376,6 +397,30 @@ TEST_F(NotebookWindow, CompareWithTheSkyNamesTheMoonASwappedReadingBelongsTo) {
   EXPECT_FALSE(Model()->index(2, kIoColumn).data(Qt::BackgroundRole).isValid());
   window_->compareAction()->setChecked(false);
   EXPECT_FALSE(Model()->index(3, kIoColumn).data().toString().contains("sky"));
+}
+
+TEST_F(NotebookWindow, OpenRecentListsTheSheetsLastOpenedFirst) {
+  OpenSheet(ThreeNights(), "first.csv");
+  OpenSheet(SkySheet(At(1993, 1, 5), 24, 2), "second.csv");
+  QMenu* recent = nullptr;
+  for (QMenu* menu : window_->findChildren<QMenu*>())
+    if (menu->title().remove('&') == "Open Recent") recent = menu;
+  ASSERT_TRUE(recent);
+  QStringList names;
+  for (QAction* a : recent->actions()) names << a->text();
+  EXPECT_EQ(names, QStringList({"second.csv", "first.csv"}));
+  recent->actions().back()->trigger();
+  EXPECT_EQ(window_->sheetPath(), QPath("first.csv"));
+  EXPECT_EQ(Model()->rowCount(), 3);
+  // The list outlives the window.
+  StopWindow();
+  StartWindow();
+  recent = nullptr;
+  for (QMenu* menu : window_->findChildren<QMenu*>())
+    if (menu->title().remove('&') == "Open Recent") recent = menu;
+  ASSERT_TRUE(recent);
+  ASSERT_EQ(recent->actions().size(), 2);
+  EXPECT_EQ(recent->actions().front()->text(), "first.csv");
 }
 
 TEST_F(NotebookWindow, OpensBesideTheExerciseFirstThenWhereItWasLeft) {

@@ -80,6 +80,15 @@ TEST(RemoveLeftoverTemporaries, RemovesOnlyOldTemporariesOfThatSheet) {
   EXPECT_EQ(testsupport::ReadText(sheet), "kept\n");
 }
 
+TEST(WriteFileAtomically, APathThroughAFileFailsWithItsReason) {
+  testsupport::TempFolder folder;
+  testsupport::WriteBytes(folder.PathOf("plain"), std::string("a file, not a folder\n"));
+  QString error;
+  EXPECT_FALSE(WriteFileAtomically(Q(folder.PathOf("plain/group.csv")), "new\n", &error));
+  EXPECT_TRUE(error.contains("plain")) << error.toStdString();
+  EXPECT_EQ(testsupport::ReadText(folder.PathOf("plain")), "a file, not a folder\n");
+}
+
 TEST(SheetFile, SeesEveryKindOfChangeByAnotherProgram) {
   testsupport::TempFolder folder;
   const std::string path = folder.PathOf("group.csv");
