@@ -791,10 +791,31 @@ void SheetModel::setTableNumber(const QString& table) {
   setNoteValue(QStringLiteral("table"), table, QStringLiteral("Table"));
 }
 
+void SheetModel::emitCellsChanged(const QSet<QPair<int, int>>& lineAndMoon) {
+  for (const auto& [line, moon] : lineAndMoon) {
+    const int row = rowOfLine(line);
+    if (row >= 0) emit dataChanged(index(row, kIoColumn + moon), index(row, kIoColumn + moon));
+  }
+}
+
+static bool SameEntry(const analysis::CheckEntry& a, const analysis::CheckEntry& b) {
+  return a.reading == b.reading && a.sky == b.sky && a.difference == b.difference && a.suspect == b.suspect;
+}
+
 void SheetModel::setCheck(std::vector<analysis::CheckEntry> entries) {
-  check_.clear();
-  for (auto& e : entries) check_.insert({e.line, int(e.moon)}, std::move(e));
-  if (showCheck_ && !rows_.empty()) emit dataChanged(index(0, kIoColumn), index(int(rows_.size()) - 1, kCallistoColumn));
+  QHash<QPair<int, int>, analysis::CheckEntry> check;
+  for (auto& e : entries) check.insert({e.line, int(e.moon)}, std::move(e));
+  // Only the cells whose comparison changed are told of, so that an open
+  // editor and the rest of the table are left alone.
+  QSet<QPair<int, int>> changed;
+  for (auto it = check.constBegin(); it != check.constEnd(); ++it) {
+    auto old = check_.constFind(it.key());
+    if (old == check_.constEnd() || !SameEntry(*old, *it)) changed.insert(it.key());
+  }
+  for (auto it = check_.constBegin(); it != check_.constEnd(); ++it)
+    if (!check.contains(it.key())) changed.insert(it.key());
+  check_ = std::move(check);
+  if (showCheck_) emitCellsChanged(changed);
 }
 
 void SheetModel::setShowCheck(bool show) {
@@ -804,10 +825,14 @@ void SheetModel::setShowCheck(bool show) {
 }
 
 void SheetModel::setOutliers(const std::array<std::vector<int>, analysis::kMoonCount>& linesPerMoon) {
-  outliers_.clear();
+  QSet<QPair<int, int>> outliers;
   for (int m = 0; m < analysis::kMoonCount; ++m)
-    for (int line : linesPerMoon[size_t(m)]) outliers_.insert({line, m});
-  if (!rows_.empty()) emit dataChanged(index(0, kIoColumn), index(int(rows_.size()) - 1, kCallistoColumn));
+    for (int line : linesPerMoon[size_t(m)]) outliers.insert({line, m});
+  QSet<QPair<int, int>> changed = outliers;
+  changed.unite(outliers_);
+  changed.subtract(QSet<QPair<int, int>>(outliers).intersect(outliers_));
+  outliers_ = std::move(outliers);
+  emitCellsChanged(changed);
 }
 
 }  // namespace notebook

@@ -147,6 +147,8 @@ class SheetModel : public QAbstractTableModel {
   bool parseInto(analysis::Reading& reading, int column, const QString& text, quint64 selfId,
                  const std::vector<std::pair<quint64, const analysis::Reading*>>& others, QString* why) const;
   void markRefused(quint64 id, int column, const QString& text, const QString& why);
+  // Tells the view of changed marks on these (line, moon) cells.
+  void emitCellsChanged(const QSet<QPair<int, int>>& lineAndMoon);
   void clearRefusal(quint64 id, int column);
   void ensureColumns(SheetEdit& edit, const std::vector<analysis::Reading>& after) const;
   QString noteValue(const QString& key) const;

@@ -2,12 +2,57 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 
 #include "notebook/sheetmodel.h"
 
 namespace notebook {
 
+namespace {
+
+// The cell editor's delegate: Enter, Tab and Shift+Tab take the cell and
+// close the editor at once, in the order the keys came. (The standard
+// delegate takes the cell after Enter later, from the event loop, so a Tab
+// typed right after it could reach the editor first.)
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  // The model tells the view of changed marks (a fit's left-out readings,
+  // the sky's values) while a cell is being typed; what was typed stays.
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    if (auto* line = qobject_cast<QLineEdit*>(editor); line && line->isModified()) return;
+    QStyledItemDelegate::setEditorData(editor, index);
+  }
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    auto* editor = qobject_cast<QWidget*>(object);
+    if (editor && event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      EndEditHint hint = NoHint;
+      switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: hint = SubmitModelCache; break;
+        case Qt::Key_Tab: hint = EditNextItem; break;
+        case Qt::Key_Backtab: hint = EditPreviousItem; break;
+        default: break;
+      }
+      if (hint != NoHint) {
+        emit commitData(editor);
+        emit closeEditor(editor, hint);
+        return true;
+      }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+  }
+};
+
+}  // namespace
+
 SheetTableView::SheetTableView(QWidget* parent) : QTableView(parent) {
+  setItemDelegate(new CellDelegate(this));
   setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                   QAbstractItemView::EditKeyPressed);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -114,6 +159,11 @@ bool SheetTableView::focusNextPrevChild(bool next) {
 }
 
 void SheetTableView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  // An editor closed already (by a move of the current cell) moves nothing.
+  if (state() != QAbstractItemView::EditingState || !editor || !editor->isVisible()) {
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return;
+  }
   // The delegate has committed the cell already; the model may have moved
   // its row into time order, and the current index went with it.
   QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);

@@ -236,6 +236,22 @@ TEST_F(NotebookWindow, CopyPasteAndDeleteByTheStandardKeys) {
   ExpectFileIsSheet();
 }
 
+// A fit or the sky's values arriving while a cell was being typed used to
+// put the cell's old value back into its editor, losing the keys typed.
+TEST_F(NotebookWindow, TypedTextSurvivesTheTableChangingAroundIt) {
+  OpenSheet(ThreeNights());
+  SelectCell(1, kIoColumn);
+  Type("-1");
+  ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget())) << "the cell is being typed";
+  window_->compareAction()->setChecked(true);  // every moon cell changes its text
+  Model()->setOutliers({std::vector<int>{Model()->lineOfRow(1)}, {}, {}, {}});
+  ASSERT_TRUE(WaitForResults());
+  Type(".5");
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(Cell(1, kIoColumn), "-1.50");
+  ExpectFileIsSheet();
+}
+
 TEST_F(NotebookWindow, ARowWhoseInstantIsEditedMovesWithTheSelection) {
   OpenSheet(ThreeNights());
   SelectCell(0, kTimeColumn);
