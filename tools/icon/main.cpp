@@ -1,12 +1,14 @@
 // taldris_icongen <folder>: writes the program's icon ICON_2 as application
 // icons in the freedesktop hicolor layout: <folder>/32x32/apps/taldris.png
 // (the icon's own pixels) and <folder>/128x128/apps/taldris.png (each pixel
-// a 4 x 4 block).
+// a 4 x 4 block); and the notebook's icon, drawn at each of those sizes, as
+// <folder>/<size>/apps/taldris-notebook.png.
 #include <cstdio>
 #include <string>
 
 #include "resources/programresources.h"
 #include "tools/icon/iconraster.h"
+#include "tools/icon/notebookicon.h"
 #include "tools/icon/pngwriter.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +25,12 @@ int main(int argc, char** argv) {
     const std::string path = std::string(argv[1]) + "/" + size + "/apps/taldris.png";
     if (!icon::WriteFileBytes(path, icon::EncodeRgbaPng(picture.width, picture.height, picture.rgba))) {
       std::fprintf(stderr, "taldris_icongen: cannot write %s\n", path.c_str());
+      return 1;
+    }
+    const icon::RgbaPicture notebook = icon::NotebookIcon(picture.width);
+    const std::string notebookPath = std::string(argv[1]) + "/" + size + "/apps/taldris-notebook.png";
+    if (!icon::WriteFileBytes(notebookPath, icon::EncodeRgbaPng(notebook.width, notebook.height, notebook.rgba))) {
+      std::fprintf(stderr, "taldris_icongen: cannot write %s\n", notebookPath.c_str());
       return 1;
     }
   }

@@ -1,0 +1,57 @@
+#include "notebook/exportreport.h"
+
+#include <QApplication>
+#include <QString>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "analysis/fit.h"
+#include "analysis/sheet.h"
+#include "notebook/report.h"
+
+namespace {
+
+constexpr const char* kOption = "--export-report";
+constexpr int kExitWritten = 0;
+constexpr int kExitNotWritten = 1;
+constexpr int kExitBadInput = 2;
+
+void Usage(const char* program) {
+  std::fprintf(stderr, "usage: %s --export-report OUT.pdf SHEET\n", program);
+}
+
+}  // namespace
+
+bool isExportReportCall(int argc, char** argv) { return argc >= 2 && std::strcmp(argv[1], kOption) == 0; }
+
+int runExportReport(int argc, char** argv) {
+  const char* program = argc > 0 ? argv[0] : "taldris-notebook";
+  if (!isExportReportCall(argc, argv) || argc != 4) {
+    Usage(program);
+    return kExitBadInput;
+  }
+  const std::string out = argv[2];
+  const std::string sheetPath = argv[3];
+  // The sheet is read before anything of Qt starts, so a bad one is told
+  // at once and nothing is written.
+  const analysis::SheetReadResult read = analysis::ReadSheetFile(sheetPath);
+  if (!read.sheet) {
+    std::fprintf(stderr, "%s\n", read.error.Text().c_str());
+    return kExitBadInput;
+  }
+  // No window is shown: without a platform chosen, Qt's offscreen one, which
+  // needs no display.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qtArgc = 1;
+  char* qtArgv[] = {argv[0], nullptr};
+  QApplication app(qtArgc, qtArgv);
+  const analysis::FitReport fit = analysis::FitSheet(*read.sheet);
+  QString error;
+  if (!writeReportPdf(QString::fromLocal8Bit(out.c_str()), *read.sheet, fit, &error)) {
+    std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+    return kExitNotWritten;
+  }
+  return kExitWritten;
+}

@@ -1,0 +1,375 @@
+#include "notebook/report.h"
+
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <set>
+
+#include "notebook/plotview.h"
+#include "notebook/timelabels.h"
+
+namespace {
+
+using analysis::Moon;
+
+constexpr std::array<Moon, analysis::kMoonCount> kMoons = {Moon::Io, Moon::Europa, Moon::Ganymede,
+                                                           Moon::Callisto};
+
+// The pages are laid out in units of 1/96 inch, the screen's pixels, so the
+// plot is drawn at the size it has on the screen and its fonts keep their
+// sizes; both the PDF writer and the printer are set to this resolution.
+constexpr int kUnitsPerInch = 96;
+// Margins round the page's content, units.
+constexpr double kMargin = 56.0;
+// The plot's height as a share of the content's height.
+constexpr double kPlotShare = 0.42;
+// Font sizes in units (pixels of 1/96 inch).
+constexpr int kTitlePx = 22;
+constexpr int kHeadingPx = 15;
+constexpr int kBodyPx = 12;
+constexpr int kTablePx = 11;
+constexpr int kFooterPx = 9;
+// The readings table: its columns' widths as shares of the content's width.
+constexpr std::array<double, 8> kColumnShares = {0.14, 0.11, 0.10, 0.10, 0.11, 0.10, 0.08, 0.26};
+constexpr double kRowHeight = 17.0;
+// The font the reports are set in (Debian's fonts-dejavu-core).
+constexpr const char* kFontFamily = "DejaVu Sans";
+
+QString Text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+QFont ReportFont(int pixels, bool bold = false) {
+  QFont font(QString::fromLatin1(kFontFamily));
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  // No shaping for Latin text: no ligatures, so the PDF's text reads back
+  // as written ("fit", not the "fi" ligature) for the scripts that search it.
+  font.setStyleStrategy(QFont::PreferNoShaping);
+  return font;
+}
+
+// "1.899 × 10²⁷"
+QString Scientific(double value, int significant) {
+  if (!std::isfinite(value) || value == 0.0) return QString::number(value);
+  const int exponent = static_cast<int>(std::floor(std::log10(std::abs(value))));
+  const double mantissa = value / std::pow(10.0, exponent);
+  static const QString kSuperscripts = QString::fromUtf8("⁰¹²³⁴⁵⁶⁷⁸⁹");
+  QString power;
+  for (QChar c : QString::number(std::abs(exponent))) power += kSuperscripts[c.digitValue()];
+  if (exponent < 0) power.prepend(QChar(0x207B));
+  return QStringLiteral("%1 × 10%2").arg(mantissa, 0, 'f', std::max(0, significant - 1)).arg(power);
+}
+
+// The note's text without its '#' and leading blanks.
+QString NoteBody(const std::string& note) {
+  QString s = Text(note).trimmed();
+  while (s.startsWith(QLatin1Char('#'))) s.remove(0, 1);
+  return s.trimmed();
+}
+
+bool IsOutlier(const analysis::MoonFit& fit, int line) {
+  return line > 0 && std::find(fit.outlierLines.begin(), fit.outlierLines.end(), line) != fit.outlierLines.end();
+}
+
+// Lays the report out page by page with a cursor running down the page.
+class ReportLayout {
+ public:
+  ReportLayout(QPainter* painter, QPagedPaintDevice* device, const analysis::Sheet& sheet,
+               const analysis::FitReport& fit)
+      : painter_(painter), device_(device), sheet_(sheet), fit_(fit) {
+    content_ = QRectF(kMargin, kMargin, device->width() - 2 * kMargin, device->height() - 2 * kMargin - 14.0);
+    y_ = content_.top();
+  }
+
+  void draw() {
+    drawHeading();
+    drawPlot();
+    drawMass();
+    drawMoons();
+    drawReadings();
+    drawFooter();
+  }
+
+ private:
+  double roomLeft() const { return content_.bottom() - y_; }
+
+  void newPage() {
+    drawFooter();
+    device_->newPage();
+    ++page_;
+    y_ = content_.top();
+  }
+
+  // Writes a paragraph across the content's width and moves the cursor below
+  // it; returns the paragraph's top.
+  double paragraph(const QString& text, const QFont& font, double spaceAfter = 6.0) {
+    const QFontMetricsF metrics(font, device_);
+    const QRectF bounds =
+        metrics.boundingRect(QRectF(0, 0, content_.width(), 1e6), Qt::TextWordWrap | Qt::AlignLeft, text);
+    if (bounds.height() > roomLeft()) newPage();
+    painter_->setFont(font);
+    painter_->setPen(Qt::black);
+    painter_->drawText(QRectF(content_.left(), y_, content_.width(), bounds.height() + 2.0),
+                       Qt::TextWordWrap | Qt::AlignLeft, text);
+    const double top = y_;
+    y_ += bounds.height() + spaceAfter;
+    return top;
+  }
+
+  void drawHeading() {
+    paragraph(QObject::tr("The Moons of Jupiter: Lab Report"), ReportFont(kTitlePx, true), 10.0);
+    const ReportGroup group = reportGroup(sheet_);
+    paragraph(QObject::tr("Group: %1").arg(group.names.isEmpty() ? QObject::tr("(no names given)")
+                                                                 : group.names.join(QStringLiteral("; "))),
+              ReportFont(kBodyPx + 1, true), 3.0);
+    paragraph(QObject::tr("Table: %1").arg(group.table.isEmpty() ? QObject::tr("(not given)") : group.table),
+              ReportFont(kBodyPx + 1), 3.0);
+    paragraph(nightsCovered(), ReportFont(kBodyPx), 10.0);
+  }
+
+  QString nightsCovered() const {
+    if (sheet_.rows.empty()) return QObject::tr("Nights covered: none (the sheet has no readings).");
+    std::set<double> nights;
+    int cloudy = 0;
+    double first = analysis::InstantJd(sheet_.rows.front().instant), last = first;
+    for (const analysis::Reading& r : sheet_.rows) {
+      const double jd = analysis::InstantJd(r.instant);
+      nights.insert(notebooktime::MidnightJd(jd));
+      first = std::min(first, jd);
+      last = std::max(last, jd);
+      if (r.sky == analysis::Sky::Cloudy) ++cloudy;
+    }
+    const double days = last - first;
+    QString text = QObject::tr("Nights covered: %1 (UT dates) from %2 to %3, a span of %4 days; %5 rows of readings")
+                       .arg(nights.size())
+                       .arg(notebooktime::DateLabel(first), notebooktime::DateLabel(last))
+                       .arg(days, 0, 'f', 1)
+                       .arg(sheet_.rows.size());
+    if (cloudy > 0) text += QObject::tr(", %1 of them cloudy").arg(cloudy);
+    return text + QLatin1Char('.');
+  }
+
+  void drawPlot() {
+    if (sheet_.rows.empty()) {
+      paragraph(QObject::tr("No readings to plot."), ReportFont(kBodyPx), 10.0);
+      return;
+    }
+    const double height = std::round(content_.height() * kPlotShare);
+    if (height > roomLeft()) newPage();
+    PlotView plot;
+    plot.resize(static_cast<int>(content_.width()), static_cast<int>(height));
+    plot.setSheet(sheet_);
+    plot.setFit(fit_);
+    plot.render(painter_, QRectF(content_.left(), y_, content_.width(), height));
+    y_ += height + 6.0;
+    paragraph(QObject::tr("Filled dots: readings; rings: readings the fit left out; lines: the fitted waves; "
+                          "triangles along the bottom: the moon hidden behind Jupiter; grey squares: cloudy nights."),
+              ReportFont(kFooterPx + 1), 10.0);
+  }
+
+  void drawMass() {
+    paragraph(QObject::tr("Jupiter's mass"), ReportFont(kHeadingPx, true), 4.0);
+    QString text;
+    if (fit_.hasMass) {
+      const double difference = (fit_.massSolar / analysis::kAcceptedMassSolar - 1.0) * 100.0;
+      text = QObject::tr("Jupiter's mass: %1 solar masses, that is %2 kg or %3 Earth masses.")
+                 .arg(valueWithSigma(fit_.massSolar, fit_.massSigmaSolar), Scientific(fit_.massKg, 4))
+                 .arg(fit_.massEarth, 0, 'f', 1);
+      text += QLatin1Char('\n');
+      text += QObject::tr("Accepted value: %1 solar masses (1/1047.35 of the Sun); difference %2%3 %.")
+                  .arg(analysis::kAcceptedMassSolar, 0, 'f', 8)
+                  .arg(difference >= 0 ? QStringLiteral("+") : QString())
+                  .arg(difference, 0, 'f', 2);
+    } else {
+      text = QObject::tr("Jupiter's mass: not found; no moon has a fit that can enter the mean.");
+    }
+    if (!fit_.leftOut.empty()) {
+      QStringList names;
+      for (Moon moon : fit_.leftOut) names << Text(analysis::MoonName(moon));
+      text += QLatin1Char('\n') + QObject::tr("Left out of the mean: %1 (see the warnings below).")
+                                      .arg(names.join(QStringLiteral(", ")));
+    }
+    paragraph(text, ReportFont(kBodyPx + 1), 10.0);
+  }
+
+  void drawMoons() {
+    paragraph(QObject::tr("Each moon's fit"), ReportFont(kHeadingPx, true), 4.0);
+    for (Moon moon : kMoons) {
+      const analysis::MoonFit& f = fit_.moons[static_cast<std::size_t>(moon)];
+      const QString name = Text(analysis::MoonName(moon));
+      QString text;
+      if (!f.fitted) {
+        text = QObject::tr("%1: no fit (%2 readings).").arg(name).arg(f.points);
+      } else {
+        text = QObject::tr("%1: %2 readings used").arg(name).arg(f.points);
+        if (!f.outlierLines.empty()) {
+          QStringList lines;
+          for (int line : f.outlierLines) lines << QString::number(line);
+          text += QObject::tr(", %1 left out (lines %2)").arg(f.outlierLines.size()).arg(lines.join(QStringLiteral(", ")));
+        }
+        text += QStringLiteral(". ");
+        text += QObject::tr("Period as seen %1 d; sidereal period %2 d. ")
+                    .arg(valueWithSigma(f.periodSeenDays, f.periodSeenSigmaDays),
+                         valueWithSigma(f.periodSiderealDays, f.periodSiderealSigmaDays));
+        text += QObject::tr("Orbital radius %1 Jupiter diameters = %2 Jupiter radii = %3 km = %4 AU. ")
+                    .arg(valueWithSigma(f.amplitudeDiameters, f.amplitudeSigmaDiameters))
+                    .arg(f.radiusJupiterRadii, 0, 'f', 3)
+                    .arg(f.radiusKm, 0, 'f', 0)
+                    .arg(f.radiusAu, 0, 'f', 7);
+        text += QObject::tr("Mass %1 solar masses (%2 kg). RMS residual %3 diameters.")
+                    .arg(valueWithSigma(f.massSolar, f.massSigmaSolar), Scientific(f.massKg, 4))
+                    .arg(f.rmsDiameters, 0, 'f', 3);
+      }
+      for (const analysis::FitWarning& w : f.warnings) text += QStringLiteral("\n  \u2022 ") + Text(w.text);
+      const double top = paragraph(text, ReportFont(kBodyPx), 8.0);
+      // The moon's colour beside its paragraph, as on the plot.
+      painter_->fillRect(QRectF(content_.left() - 14.0, top + 3.0, 8.0, 8.0), PlotView::moonColor(moon));
+    }
+  }
+
+  void drawTableHeader(const std::array<double, 8>& widths) {
+    static const std::array<const char*, 8> kTitles = {"Date", "Time (UT)", "Io", "Europa", "Ganymede",
+                                                       "Callisto", "Sky", "Note"};
+    painter_->setFont(ReportFont(kTablePx, true));
+    painter_->setPen(Qt::black);
+    double x = content_.left();
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+      // The moons' columns are numbers, right-aligned under their names.
+      const Qt::Alignment align = (c >= 2 && c <= 5) ? Qt::AlignRight : Qt::AlignLeft;
+      painter_->drawText(QRectF(x + 3, y_, widths[c] - 10, kRowHeight), Qt::AlignVCenter | align,
+                         QObject::tr(kTitles[c]));
+      x += widths[c];
+    }
+    y_ += kRowHeight;
+    painter_->drawLine(QPointF(content_.left(), y_), QPointF(content_.right(), y_));
+  }
+
+  void drawReadings() {
+    if (roomLeft() < 6 * kRowHeight) {
+      newPage();
+    } else {
+      y_ += 6.0;
+    }
+    paragraph(QObject::tr("The readings (east \u2212, west +, in Jupiter diameters; * left out of the fit)"),
+              ReportFont(kHeadingPx, true), 4.0);
+    std::array<double, 8> widths{};
+    for (std::size_t c = 0; c < widths.size(); ++c) widths[c] = kColumnShares[c] * content_.width();
+    drawTableHeader(widths);
+    const QFont font = ReportFont(kTablePx);
+    const QFontMetricsF metrics(font, device_);
+    for (std::size_t row = 0; row < sheet_.rows.size(); ++row) {
+      if (roomLeft() < kRowHeight) {
+        newPage();
+        drawTableHeader(widths);
+      }
+      const analysis::Reading& r = sheet_.rows[row];
+      if (row % 2 == 1) painter_->fillRect(QRectF(content_.left(), y_, content_.width(), kRowHeight), QColor(0xF0F0F0));
+      std::array<QString, 8> cells;
+      cells[0] = Text(analysis::FormatDate(r.instant));
+      cells[1] = Text(analysis::FormatTime(r.instant));
+      for (Moon moon : kMoons) {
+        const auto k = static_cast<std::size_t>(moon);
+        cells[2 + k] = Text(analysis::FormatMoonCell(r.moons[k]));
+        if (r.moons[k].kind == analysis::MoonCell::Kind::Number && IsOutlier(fit_.moons[k], r.line))
+          cells[2 + k] += QLatin1Char('*');
+      }
+      cells[6] = r.sky == analysis::Sky::Cloudy ? QObject::tr("cloudy") : QString();
+      cells[7] = metrics.elidedText(Text(r.note), Qt::ElideRight, widths[7] - 6);
+      painter_->setFont(font);
+      painter_->setPen(Qt::black);
+      double x = content_.left();
+      for (std::size_t c = 0; c < cells.size(); ++c) {
+        const Qt::Alignment align = (c >= 2 && c <= 5) ? Qt::AlignRight : Qt::AlignLeft;
+        painter_->drawText(QRectF(x + 3, y_, widths[c] - 10, kRowHeight), Qt::AlignVCenter | align, cells[c]);
+        x += widths[c];
+      }
+      y_ += kRowHeight;
+    }
+  }
+
+  void drawFooter() {
+    if (footerDrawn_ == page_) return;
+    footerDrawn_ = page_;
+    painter_->setFont(ReportFont(kFooterPx));
+    painter_->setPen(QColor(0x606060));
+    const QRectF line(content_.left(), content_.bottom() + 4.0, content_.width(), 14.0);
+    painter_->drawText(line, Qt::AlignLeft | Qt::AlignVCenter, QObject::tr("Taldris Notebook \u2014 lab report"));
+    painter_->drawText(line, Qt::AlignRight | Qt::AlignVCenter, QObject::tr("page %1").arg(page_));
+  }
+
+  QPainter* painter_;
+  QPagedPaintDevice* device_;
+  const analysis::Sheet& sheet_;
+  const analysis::FitReport& fit_;
+  QRectF content_;
+  double y_ = 0.0;
+  int page_ = 1;
+  int footerDrawn_ = 0;
+};
+
+}  // namespace
+
+QPageSize reportPageSize(const QLocale& locale) {
+  return QPageSize(locale.measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter : QPageSize::A4);
+}
+
+ReportGroup reportGroup(const analysis::Sheet& sheet) {
+  ReportGroup group;
+  for (const std::string& note : sheet.notes) {
+    const QString body = NoteBody(note);
+    const int colon = body.indexOf(QLatin1Char(':'));
+    if (colon < 0) continue;
+    const QString key = body.left(colon).trimmed().toLower();
+    const QString value = body.mid(colon + 1).trimmed();
+    if (key == QLatin1String("names")) {
+      for (const QString& name : value.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        if (!name.trimmed().isEmpty()) group.names << name.trimmed();
+      }
+    } else if (key == QLatin1String("table")) {
+      group.table = value;
+    }
+  }
+  return group;
+}
+
+QString valueWithSigma(double value, double sigma) {
+  if (!std::isfinite(value)) return QObject::tr("(none)");
+  if (!(sigma > 0.0) || !std::isfinite(sigma)) return QString::number(value, 'g', 6);
+  const int decimals = std::clamp(1 - static_cast<int>(std::floor(std::log10(sigma))), 0, 12);
+  return QStringLiteral("%1 \u00B1 %2").arg(value, 0, 'f', decimals).arg(sigma, 0, 'f', decimals);
+}
+
+bool writeReportPdf(const QString& path, const analysis::Sheet& sheet, const analysis::FitReport& fit,
+                    QString* error) {
+  QPdfWriter writer(path);
+  writer.setResolution(kUnitsPerInch);
+  writer.setPageLayout(QPageLayout(reportPageSize(), QPageLayout::Portrait, QMarginsF()));
+  writer.setTitle(QObject::tr("The Moons of Jupiter: Lab Report"));
+  writer.setCreator(QStringLiteral("Taldris Notebook"));
+  QPainter painter;
+  if (!painter.begin(&writer)) {
+    if (error) *error = QObject::tr("Cannot write %1.").arg(QFileInfo(path).absoluteFilePath());
+    return false;
+  }
+  ReportLayout(&painter, &writer, sheet, fit).draw();
+  if (!painter.end()) {
+    if (error) *error = QObject::tr("Cannot finish writing %1.").arg(QFileInfo(path).absoluteFilePath());
+    return false;
+  }
+  return true;
+}
+
+void printReport(QPrinter* printer, const analysis::Sheet& sheet, const analysis::FitReport& fit) {
+  printer->setResolution(kUnitsPerInch);
+  QPainter painter;
+  if (!painter.begin(printer)) return;
+  ReportLayout(&painter, printer, sheet, fit).draw();
+  painter.end();
+}

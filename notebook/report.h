@@ -1,0 +1,37 @@
+// The lab report: the group and its table, the nights covered, the plot (as
+// vectors), each moon's fit with its warnings, Jupiter's mass beside the
+// accepted value, then the readings table over as many pages as it needs.
+// The PDF and the printout are the same pages.
+#pragma once
+
+#include <QLocale>
+#include <QPageSize>
+#include <QString>
+#include <QStringList>
+
+#include "analysis/fit.h"
+#include "analysis/sheet.h"
+
+class QPrinter;
+
+// The paper of the locale: Letter where the US measurement system is used, A4 elsewhere.
+QPageSize reportPageSize(const QLocale& locale = QLocale());
+
+// The group as the sheet's notes give it (`# names: …`, `# table: …`).
+struct ReportGroup {
+  QStringList names;  // students' names, in the order written
+  QString table;      // laboratory table, as written; empty when not given
+};
+ReportGroup reportGroup(const analysis::Sheet& sheet);
+
+// A value with its uncertainty, the uncertainty to two significant digits
+// and the value to the same decimal place: "1.76914 ± 0.00052".
+QString valueWithSigma(double value, double sigma);
+
+// Writes the report as a PDF on the locale's paper. False, with the reason
+// in *error when given, when the file cannot be written.
+bool writeReportPdf(const QString& path, const analysis::Sheet& sheet, const analysis::FitReport& fit,
+                    QString* error);
+
+// Prints the same pages on the printer's paper.
+void printReport(QPrinter* printer, const analysis::Sheet& sheet, const analysis::FitReport& fit);

@@ -1,0 +1,103 @@
+#include "notebook/resultsview.h"
+
+#include <cmath>
+
+#include "notebook/report.h"
+
+namespace notebook {
+namespace {
+
+QString Number(double value, int decimals) { return QString::number(value, 'f', decimals); }
+QString Scientific(double value, int digits) { return QString::number(value, 'e', digits); }
+
+QString MoonNameText(analysis::Moon moon) {
+  const auto name = analysis::MoonName(moon);
+  return QString::fromUtf8(name.data(), qsizetype(name.size()));
+}
+
+}  // namespace
+
+ResultsView::ResultsView(QWidget* parent) : QTextBrowser(parent) {
+  setOpenLinks(false);
+  refresh();
+}
+
+void ResultsView::setFit(const analysis::FitReport& report) {
+  report_ = report;
+  refresh();
+}
+
+void ResultsView::setShowFit(bool show) {
+  showFit_ = show;
+  refresh();
+}
+
+void ResultsView::refresh() {
+  if (!showFit_) {
+    setHtml(tr("<p><i>The fitted results are hidden (View &gt; Show Fit). Find each moon's period by hand "
+               "on the Fit by Hand tab.</i></p>"));
+    return;
+  }
+  if (!report_) {
+    setHtml(tr("<p><i>Type readings to see each moon's period, orbit and Jupiter's mass.</i></p>"));
+    return;
+  }
+  setHtml(ResultsHtml(*report_));
+}
+
+QString ResultsView::ResultsHtml(const analysis::FitReport& report) {
+  // One block a moon, label and value side by side, so that it reads in a
+  // narrow pane as well as a wide one.
+  QString html = QStringLiteral("<table cellspacing='0' cellpadding='2'>");
+  auto row = [](const QString& label, const QString& value) {
+    return QStringLiteral("<tr><td valign='top'>%1</td><td valign='top'>%2</td></tr>").arg(label, value);
+  };
+  for (const auto& fit : report.moons) {
+    const QString name = MoonNameText(fit.moon);
+    html += QStringLiteral("<tr><td colspan='2'><b>%1</b></td></tr>").arg(name);
+    if (!fit.fitted) {
+      html += row(QString(), QStringLiteral("<i>no fit: %1 readings, at least %2 needed</i>")
+                                 .arg(fit.points)
+                                 .arg(analysis::kMinFitPoints));
+    } else {
+      html += row(QStringLiteral("Period"),
+                  QStringLiteral("%1 days as seen, %2 days sidereal")
+                      .arg(valueWithSigma(fit.periodSeenDays, fit.periodSeenSigmaDays),
+                           valueWithSigma(fit.periodSiderealDays, fit.periodSiderealSigmaDays)));
+      html += row(QStringLiteral("Radius"),
+                  QStringLiteral("%1 diameters = %2 Jupiter radii = %3 AU")
+                      .arg(valueWithSigma(fit.amplitudeDiameters, fit.amplitudeSigmaDiameters),
+                           Number(fit.radiusJupiterRadii, 3), Number(fit.radiusAu, 7)));
+      html += row(QStringLiteral("Mass"), QStringLiteral("%1 solar masses = %2 kg")
+                                              .arg(valueWithSigma(fit.massSolar, fit.massSigmaSolar),
+                                                   Scientific(fit.massKg, 3)));
+      html += row(QStringLiteral("RMS"), QStringLiteral("%1 diameters from %2 readings")
+                                             .arg(Number(fit.rmsDiameters, 3))
+                                             .arg(fit.points));
+    }
+    for (const auto& w : fit.warnings)
+      html += row(QStringLiteral("<font color='#a05000'>Note</font>"),
+                  QStringLiteral("<font color='#a05000'>%1</font>").arg(QString::fromStdString(w.text).toHtmlEscaped()));
+  }
+  html += QStringLiteral("</table>");
+  if (report.hasMass) {
+    const double diff = (report.massSolar - analysis::kAcceptedMassSolar) / analysis::kAcceptedMassSolar * 100.0;
+    html += QStringLiteral(
+                "<p><b>Jupiter's mass: %1 solar masses</b> (%2 kg, %3 Earth masses)<br>"
+                "accepted value: %4 solar masses; difference %5 %</p>")
+                .arg(valueWithSigma(report.massSolar, report.massSigmaSolar), Scientific(report.massKg, 3),
+                     Number(report.massEarth, 1), Number(analysis::kAcceptedMassSolar, 8),
+                     QString::number(diff, 'f', 1));
+    if (!report.leftOut.empty()) {
+      QStringList names;
+      for (auto m : report.leftOut) names << MoonNameText(m);
+      html += QStringLiteral("<p>Left out of the mean: %1 (see the notes above).</p>")
+                  .arg(names.join(QStringLiteral(", ")));
+    }
+  } else {
+    html += QStringLiteral("<p>Jupiter's mass needs at least one moon fitted without an alias warning.</p>");
+  }
+  return html;
+}
+
+}  // namespace notebook

@@ -1,0 +1,177 @@
+// The readings table: the rows of one readings sheet as a Qt table model.
+// Every edit is checked by the sheet's own cell grammar; an accepted edit
+// becomes one undoable command, a refused one leaves the cell as it was and
+// is remembered with its reason until the cell is next changed.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "analysis/check.h"
+#include "analysis/sheet.h"
+
+class QUndoStack;
+
+namespace notebook {
+
+// The table's columns, in the order shown.
+enum Column : int {
+  kDateColumn = 0,
+  kTimeColumn,
+  kIoColumn,
+  kEuropaColumn,
+  kGanymedeColumn,
+  kCallistoColumn,
+  kSkyColumn,
+  kNoteColumn,
+  kColumnCount,
+};
+
+// The moon a column holds, if it holds one.
+std::optional<analysis::Moon> MoonOfColumn(int column);
+int ColumnOfMoon(analysis::Moon moon);
+
+// One change of the sheet: rows replaced, added or removed (by their row
+// identity) and the notes and columns before and after. Applied forwards by
+// redo and backwards by undo.
+struct SheetEdit {
+  struct Row {
+    quint64 id = 0;
+    std::optional<analysis::Reading> before;  // none: the row is new
+    std::optional<analysis::Reading> after;   // none: the row is removed
+  };
+  std::vector<Row> rows;
+  std::optional<std::vector<std::string>> notesBefore, notesAfter;
+  std::optional<std::vector<std::string>> columnsBefore, columnsAfter;
+  bool empty() const { return rows.empty() && !notesAfter && !columnsAfter; }
+};
+
+class SheetModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  explicit SheetModel(QUndoStack* undoStack, QObject* parent = nullptr);
+
+  // Replaces the whole sheet (a file opened or reloaded); clears the marks.
+  void setSheet(analysis::Sheet sheet);
+  // The sheet as it stands, each row's line set to the line it has in the
+  // written file.
+  analysis::Sheet sheet() const;
+  const std::vector<analysis::Reading>& readings() const { return rows_; }
+  const std::vector<std::string>& notes() const { return notes_; }
+
+  // The line of the written file that holds row `row`, and the reverse (-1
+  // for a line that holds no row).
+  int lineOfRow(int row) const;
+  int rowOfLine(int line) const;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+  // Typing into one cell: true when taken; otherwise the cell is marked and
+  // `*why` holds the reason.
+  bool editCell(int row, int column, const QString& text, QString* why = nullptr);
+  // A block of cells from a spreadsheet (tab-separated lines) with its top
+  // left corner at (row, column); rows past the end are added. Valid cells
+  // are taken as one change; refused ones are marked. Returns the number of
+  // cells refused; `*firstWhy` the first reason.
+  int pasteBlock(int row, int column, const QString& text, QString* firstWhy = nullptr);
+  // A reading copied from the telescope view ("1992-12-16,00:00:00,Io,-1.73"),
+  // one or more lines: each goes into the row of its instant (added when
+  // none has it) and its moon's column, or `currentColumn` when the name is
+  // empty. False when the text is not such lines (nothing is changed).
+  bool pasteViewLines(const QString& text, int currentColumn, QString* why, int* rowTouched = nullptr);
+  // True when the text is one or more lines copied from the telescope view.
+  static bool isViewLines(const QString& text);
+
+  // Adds a row at the end with the next instant: the last instant plus the
+  // spacing of the last two rows, or 24 hours; today at 0 h UT for an empty
+  // sheet. Returns the new row.
+  int addRow();
+  void deleteRows(const QList<int>& rows);
+  // Empties the given cells (the date and time of a row stay).
+  void clearCells(const QModelIndexList& cells);
+  // The cells as tab-separated lines, as spreadsheets copy them.
+  QString blockText(const QModelIndexList& cells) const;
+
+  // The group's notes at the top of the sheet: "# names: …" and "# table: …".
+  QString groupNames() const;
+  QString tableNumber() const;
+  void setGroupNames(const QString& names);
+  void setTableNumber(const QString& table);
+
+  // The refusal remembered for a cell, empty when the cell holds what was typed.
+  QString refusal(int row, int column) const;
+
+  // The check against the sky shown beside each reading (empty: not shown).
+  void setCheck(std::vector<analysis::CheckEntry> entries);
+  bool showsCheck() const { return showCheck_; }
+  void setShowCheck(bool show);
+  // Readings the fit left out, per moon by line, marked in the table.
+  void setOutliers(const std::array<std::vector<int>, analysis::kMoonCount>& linesPerMoon);
+
+  // Applies an edit forwards or backwards (the undo commands call this).
+  void apply(const SheetEdit& edit, bool forwards);
+
+ signals:
+  // After every accepted change, undo and redo included.
+  void sheetChanged();
+  // A cell refused what was typed.
+  void cellRefused(int row, int column, const QString& why);
+
+ private:
+  struct Refusal {
+    QString text;
+    QString why;
+  };
+  int rowOfId(quint64 id) const;
+  // Pushes the edit as one command named `what`; false when it changes nothing.
+  bool commit(SheetEdit edit, const QString& what);
+  // Puts the rows back in time order, moving persistent indexes (the
+  // selection and current cell) with their rows.
+  void restoreTimeOrder();
+  void renumber();
+  // Parses `text` into column `column` of `reading`; `others` are the rows
+  // whose instants a new instant must not repeat.
+  bool parseInto(analysis::Reading& reading, int column, const QString& text, quint64 selfId,
+                 const std::vector<std::pair<quint64, const analysis::Reading*>>& others, QString* why) const;
+  void markRefused(quint64 id, int column, const QString& text, const QString& why);
+  // Tells the view of changed marks on these (line, moon) cells.
+  void emitCellsChanged(const QSet<QPair<int, int>>& lineAndMoon);
+  void clearRefusal(quint64 id, int column);
+  void ensureColumns(SheetEdit& edit, const std::vector<analysis::Reading>& after) const;
+  QString noteValue(const QString& key) const;
+  void setNoteValue(const QString& key, const QString& value, const QString& what);
+  analysis::Instant nextInstant() const;
+
+  QUndoStack* undo_;
+  std::vector<std::string> notes_;
+  std::vector<std::string> columns_;
+  std::vector<analysis::Reading> rows_;
+  std::vector<quint64> ids_;  // a stable identity per row, parallel to rows_
+  quint64 nextId_ = 1;
+  QHash<QPair<quint64, int>, Refusal> refused_;
+  bool showCheck_ = false;
+  // Check entries by (line, moon).
+  QHash<QPair<int, int>, analysis::CheckEntry> check_;
+  QSet<QPair<int, int>> outliers_;  // (line, moon)
+};
+
+// The instant's sort and identity key: rows with equal keys have the same
+// instant to the millisecond.
+qint64 InstantKey(const analysis::Instant& instant);
+// Adds whole seconds to an instant by the ephemeris calendar.
+analysis::Instant AddSeconds(const analysis::Instant& instant, qint64 seconds);
+
+}  // namespace notebook

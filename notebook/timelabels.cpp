@@ -1,0 +1,67 @@
+#include "notebook/timelabels.h"
+
+#include <array>
+#include <cmath>
+
+#include "ephemeris/calendar.h"
+
+namespace notebooktime {
+
+namespace {
+
+// The steps a time axis may take, in days, smallest first.
+constexpr std::array<double, 19> kStepsDays = {
+    1.0 / 24, 2.0 / 24, 3.0 / 24, 6.0 / 24, 12.0 / 24, 1, 2, 5, 7, 10, 14, 30, 60, 90, 180, 365, 730, 1825, 3650};
+
+ephemeris::CalendarDateTime CalendarOf(double jd) {
+  ephemeris::CalendarDateTime dt{};
+  ephemeris::CalendarFromJulianDay(static_cast<long double>(jd), dt);
+  return dt;
+}
+
+}  // namespace
+
+double MidnightJd(double jd) { return std::floor(jd - 0.5) + 0.5; }
+
+QString DateLabel(double jd) {
+  const ephemeris::CalendarDateTime dt = CalendarOf(jd);
+  const int year = dt.year;
+  return QStringLiteral("%1%2-%3-%4")
+      .arg(year < 0 ? QStringLiteral("-") : QString())
+      .arg(std::abs(year), 4, 10, QLatin1Char('0'))
+      .arg(static_cast<int>(dt.month), 2, 10, QLatin1Char('0'))
+      .arg(static_cast<int>(dt.day), 2, 10, QLatin1Char('0'));
+}
+
+std::vector<TimeTick> TimeTicks(double referenceJd, double startDays, double endDays, int most) {
+  std::vector<TimeTick> ticks;
+  if (!(endDays > startDays) || most < 1) return ticks;
+  double step = kStepsDays.back();
+  for (double s : kStepsDays) {
+    if ((endDays - startDays) / s <= most) {
+      step = s;
+      break;
+    }
+  }
+  // Half a second, so a tick on a whole hour or day labels as that.
+  constexpr double kHalfSecondDays = 0.5 / 86400.0;
+  for (double k = std::ceil(startDays / step); k * step <= endDays; k += 1.0) {
+    const double days = k * step;
+    const double jd = referenceJd + days;
+    QString label;
+    if (step >= 1.0) {
+      label = DateLabel(jd + kHalfSecondDays);
+    } else {
+      const ephemeris::CalendarDateTime dt = CalendarOf(jd + kHalfSecondDays);
+      label = QStringLiteral("%1-%2 %3:%4")
+                  .arg(static_cast<int>(dt.month), 2, 10, QLatin1Char('0'))
+                  .arg(static_cast<int>(dt.day), 2, 10, QLatin1Char('0'))
+                  .arg(static_cast<int>(dt.time.hour), 2, 10, QLatin1Char('0'))
+                  .arg(static_cast<int>(dt.time.minute), 2, 10, QLatin1Char('0'));
+    }
+    ticks.push_back({days, label});
+  }
+  return ticks;
+}
+
+}  // namespace notebooktime

@@ -1,0 +1,30 @@
+// Ticks and labels for a time axis counted in days from a reference Julian
+// Day, labelled with UT dates of the program's calendar (ephemeris/), which
+// knows the Julian calendar before 1582 and the year 0.
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+namespace notebooktime {
+
+// One labelled tick of a time axis.
+struct TimeTick {
+  double days;    // position: days from the reference Julian Day
+  QString label;  // "1992-12-16", or "12-16 06:00" for ticks within a day
+};
+
+// The Julian Day of 0 h UT of the date jd falls on.
+double MidnightJd(double jd);
+
+// The date of a Julian Day (UT) as "YYYY-MM-DD", astronomical year numbers
+// with four digits and a minus sign before year 1 ("-0050-03-15").
+QString DateLabel(double jd);
+
+// Ticks within [startDays, endDays], at most `most` of them, at whole
+// multiples of a round step (hours, days, weeks, months of 30 days, years of
+// 365 days) from a reference that should be a midnight.
+std::vector<TimeTick> TimeTicks(double referenceJd, double startDays, double endDays, int most);
+
+}  // namespace notebooktime

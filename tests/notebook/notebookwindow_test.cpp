@@ -1,0 +1,462 @@
+// The notebook's window driven as a user drives it: typing by keys, refused
+// cells, undo and redo, pasting, the file on disk after each change, another
+// program's change, the window's place.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QUndoStack>
+
+#include <filesystem>
+
+#include "notebookfixture.h"
+
+namespace notebooktest {
+namespace {
+
+using notebook::kCallistoColumn;
+using notebook::kDateColumn;
+using notebook::kEuropaColumn;
+using notebook::kGanymedeColumn;
+using notebook::kIoColumn;
+using notebook::kNoteColumn;
+using notebook::kSkyColumn;
+using notebook::kTimeColumn;
+
+// Three nights of a group's readings.
+analysis::Sheet ThreeNights() {
+  analysis::Sheet sheet;
+  sheet.notes = {"# names: Ann Lee; Bo Chan", "# table: 7"};
+  for (int i = 0; i < 3; ++i) {
+    analysis::Reading r;
+    r.instant = At(1992, 12, 16 + i);
+    r.moons[0] = {analysis::MoonCell::Kind::Number, -1.0 + i};
+    r.moons[1] = {analysis::MoonCell::Kind::Number, 2.5 - i};
+    sheet.rows.push_back(r);
+  }
+  return sheet;
+}
+
+using NotebookWindow = NotebookTest;
+
+TEST_F(NotebookWindow, ARowTypedByKeys) {
+  ASSERT_TRUE(window_->newSheet(QPath("group.csv")));
+  ASSERT_EQ(Model()->rowCount(), 1);
+  ExpectFileIsSheet();
+  SelectCell(0, kDateColumn);
+  Type("1992-12-16");
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(Table()->currentIndex().column(), kTimeColumn);
+  Type("06:00");
+  Press(Qt::Key_Tab);
+  Type("-1.84");
+  Press(Qt::Key_Tab);
+  Type("4.02W");
+  Press(Qt::Key_Tab);
+  Type("hidden");
+  Press(Qt::Key_Return);
+  EXPECT_EQ(Cell(0, kDateColumn), "1992-12-16");
+  EXPECT_EQ(Cell(0, kTimeColumn), "06:00:00");
+  EXPECT_EQ(Cell(0, kIoColumn), "-1.84");
+  EXPECT_EQ(Cell(0, kEuropaColumn), "4.02");
+  EXPECT_EQ(Cell(0, kEuropaColumn + 1), "hidden");
+  // Enter past the last row started a row 24 hours on, at the column where
+  // the Tabs began.
+  ASSERT_EQ(Model()->rowCount(), 2);
+  EXPECT_EQ(Table()->currentIndex().row(), 1);
+  EXPECT_EQ(Table()->currentIndex().column(), kDateColumn);
+  EXPECT_EQ(Cell(1, kDateColumn), "1992-12-17");
+  EXPECT_EQ(Cell(1, kTimeColumn), "06:00:00");
+  ExpectFileIsSheet();
+  const auto reread = analysis::ReadSheetFile(Path("group.csv"));
+  ASSERT_TRUE(reread.sheet) << reread.error.Text();
+  EXPECT_EQ(reread.sheet->rows[0].moons[0], (analysis::MoonCell{analysis::MoonCell::Kind::Number, -1.84}));
+  // The next Add Row keeps the spacing of the last two rows; Enter alone
+  // goes straight down.
+  SelectCell(1, kTimeColumn);
+  Type("12:00");
+  Press(Qt::Key_Return);
+  ASSERT_EQ(Model()->rowCount(), 3);
+  EXPECT_EQ(Table()->currentIndex(), Model()->index(2, kTimeColumn));
+  EXPECT_EQ(Cell(2, kDateColumn), "1992-12-18");
+  EXPECT_EQ(Cell(2, kTimeColumn), "18:00:00");
+}
+
+TEST_F(NotebookWindow, NewAsksForTheFileNameInTheDocumentsFolder) {
+  QString shownFolder;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(dialog);
+    shownFolder = dialog->directory().absolutePath();
+    dialog->selectFile(QPath("new.csv"));
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  window_->askForNewSheet();
+  EXPECT_EQ(shownFolder, QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absolutePath());
+  EXPECT_EQ(window_->sheetPath(), QPath("new.csv"));
+  EXPECT_EQ(Model()->rowCount(), 1);
+  ExpectFileIsSheet("new.csv");
+}
+
+TEST_F(NotebookWindow, InvalidCellsAreRefusedWithTheFormerValueKept) {
+  OpenSheet(ThreeNights());
+  const std::string before = testsupport::ReadText(Path("group.csv"));
+  struct Case {
+    int row, column;
+    const char* typed;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {0, kIoColumn, "abc", "-1.00"},
+      {0, kIoColumn, "-1.84W", "-1.00"},
+      {1, kDateColumn, "1993-02-30", "1992-12-17"},
+      {1, kTimeColumn, "25:00", "00:00:00"},
+      {1, kDateColumn, "1992-12-18", "1992-12-17"},  // the instant of the next row
+      {2, kSkyColumn, "rainy", ""},
+      {2, kDateColumn, "", "1992-12-18"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    SelectCell(c.row, c.column);
+    Press(Qt::Key_F2);
+    QApplication::focusWidget()->setProperty("text", QString());
+    Type(QString::fromLatin1(c.typed));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Cell(c.row, c.column), QString::fromLatin1(c.kept));
+    const QModelIndex index = Model()->index(c.row, c.column);
+    EXPECT_TRUE(index.data(Qt::BackgroundRole).isValid()) << "the cell is marked";
+    EXPECT_FALSE(Model()->refusal(c.row, c.column).isEmpty());
+    EXPECT_TRUE(window_->reasonText().contains(Model()->refusal(c.row, c.column)));
+    EXPECT_TRUE(window_->statusBar()->currentMessage().contains(Model()->refusal(c.row, c.column)));
+    EXPECT_EQ(testsupport::ReadText(Path("group.csv")), before) << "nothing refused is written";
+    EXPECT_EQ(Table()->currentIndex(), index) << "Enter stays on a refused cell";
+  }
+  EXPECT_EQ(window_->undoStack()->count(), 0);
+  // A valid value then clears the mark.
+  EXPECT_TRUE(Model()->editCell(0, kIoColumn, "-1.5"));
+  EXPECT_TRUE(Model()->refusal(0, kIoColumn).isEmpty());
+  EXPECT_FALSE(Model()->index(0, kIoColumn).data(Qt::BackgroundRole).isValid());
+}
+
+TEST_F(NotebookWindow, UndoAndRedoEveryChange) {
+  OpenSheet(ThreeNights());
+  std::vector<std::string> states{testsupport::ReadText(Path("group.csv"))};
+  auto record = [&] {
+    ExpectFileIsSheet();
+    states.push_back(testsupport::ReadText(Path("group.csv")));
+  };
+  ASSERT_TRUE(Model()->editCell(0, kIoColumn, "-1.84"));
+  record();
+  window_->addRow();
+  record();
+  Model()->deleteRows({1});
+  record();
+  ASSERT_TRUE(Model()->editCell(0, kTimeColumn, "12:00"));
+  record();
+  Model()->setGroupNames("Ann Lee; Bo Chan; Cy Dee");
+  record();
+  window_->paste("1.1\t2.2\n3.3\t4.4\n");
+  record();
+  const int changes = int(states.size()) - 1;
+  ASSERT_EQ(window_->undoStack()->count(), changes);
+  for (int i = changes; i > 0; --i) {
+    window_->undoStack()->undo();
+    EXPECT_EQ(testsupport::ReadText(Path("group.csv")), states[size_t(i - 1)]) << "undo to state " << i - 1;
+  }
+  for (int i = 1; i <= changes; ++i) {
+    window_->undoStack()->redo();
+    EXPECT_EQ(testsupport::ReadText(Path("group.csv")), states[size_t(i)]) << "redo to state " << i;
+  }
+}
+
+TEST_F(NotebookWindow, ABlockPastedFromASpreadsheet) {
+  OpenSheet(ThreeNights());
+  SelectCell(1, kIoColumn);
+  // Two rows over the last two, a third past the end, a bad cell among them.
+  window_->paste("0.50\t1.25W\thidden\t\tcloudy\t\"a\tnote\"\n0.75\txyz\n1.00\t-2.00\n");
+  EXPECT_EQ(Cell(1, kIoColumn), "0.50");
+  EXPECT_EQ(Cell(1, kEuropaColumn), "1.25");
+  EXPECT_EQ(Cell(1, kEuropaColumn + 1), "hidden");
+  EXPECT_EQ(Cell(1, kSkyColumn), "cloudy");
+  EXPECT_EQ(Cell(1, kNoteColumn), "a\tnote");
+  EXPECT_EQ(Cell(2, kIoColumn), "0.75");
+  EXPECT_EQ(Cell(2, kEuropaColumn), "0.50") << "the refused cell keeps its value";
+  EXPECT_FALSE(Model()->refusal(2, kEuropaColumn).isEmpty());
+  ASSERT_EQ(Model()->rowCount(), 4);
+  EXPECT_EQ(Cell(3, kDateColumn), "1992-12-19");
+  EXPECT_EQ(Cell(3, kEuropaColumn), "-2.00");
+  ExpectFileIsSheet();
+  EXPECT_EQ(window_->undoStack()->count(), 1) << "one paste, one change";
+  window_->undoStack()->undo();
+  EXPECT_EQ(Model()->rowCount(), 3);
+  EXPECT_EQ(Cell(1, kIoColumn), "0.00");
+
+  // Whole rows with their dates, out of order: each goes to its place.
+  SelectCell(3, kDateColumn);
+  window_->paste("1992-12-25\t00:00\t1.5\n1992-12-10\t00:00\t-0.5\n");
+  ASSERT_EQ(Model()->rowCount(), 5);
+  EXPECT_EQ(Cell(0, kDateColumn), "1992-12-10");
+  EXPECT_EQ(Cell(0, kIoColumn), "-0.50");
+  EXPECT_EQ(Cell(4, kDateColumn), "1992-12-25");
+  ExpectFileIsSheet();
+}
+
+TEST_F(NotebookWindow, CopyPasteAndDeleteByTheStandardKeys) {
+  OpenSheet(ThreeNights());
+  SelectCell(0, kIoColumn);
+  Table()->selectionModel()->select(QItemSelection(Model()->index(0, kIoColumn), Model()->index(1, kEuropaColumn)),
+                                    QItemSelectionModel::ClearAndSelect);
+  Press(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "-1.00\t2.50\n0.00\t1.50\n");
+  SelectCell(2, kGanymedeColumn);
+  Press(Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(Model()->rowCount(), 4);
+  EXPECT_EQ(Cell(2, kGanymedeColumn), "-1.00");
+  EXPECT_EQ(Cell(3, kCallistoColumn), "1.50");
+  SelectCell(2, kIoColumn);
+  Press(Qt::Key_Delete);
+  EXPECT_EQ(Cell(2, kIoColumn), "");
+  EXPECT_EQ(Cell(2, kGanymedeColumn), "-1.00");
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Cell(2, kIoColumn), "1.00");
+  // Redo by the platform's own keys for it.
+  QTest::keySequence(QApplication::focusWidget(), QKeySequence(QKeySequence::Redo));
+  EXPECT_EQ(Cell(2, kIoColumn), "");
+  ExpectFileIsSheet();
+}
+
+// A fit or the sky's values arriving while a cell was being typed used to
+// put the cell's old value back into its editor, losing the keys typed.
+TEST_F(NotebookWindow, TypedTextSurvivesTheTableChangingAroundIt) {
+  OpenSheet(ThreeNights());
+  SelectCell(1, kIoColumn);
+  Type("-1");
+  ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget())) << "the cell is being typed";
+  window_->compareAction()->setChecked(true);  // every moon cell changes its text
+  Model()->setOutliers({std::vector<int>{Model()->lineOfRow(1)}, {}, {}, {}});
+  ASSERT_TRUE(WaitForResults());
+  Type(".5");
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(Cell(1, kIoColumn), "-1.50");
+  ExpectFileIsSheet();
+}
+
+TEST_F(NotebookWindow, ARowWhoseInstantIsEditedMovesWithTheSelection) {
+  OpenSheet(ThreeNights());
+  SelectCell(0, kTimeColumn);
+  Press(Qt::Key_F2);
+  QApplication::focusWidget()->setProperty("text", QString());
+  Type("12:00");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  SelectCell(0, kDateColumn);
+  Press(Qt::Key_F2);
+  QApplication::focusWidget()->setProperty("text", QString());
+  Type("1992-12-20");
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(Cell(2, kDateColumn), "1992-12-20");
+  EXPECT_EQ(Cell(2, kIoColumn), "-1.00");
+  EXPECT_EQ(Table()->currentIndex().row(), 2) << "the selection went with the row";
+  EXPECT_EQ(Table()->currentIndex().column(), kTimeColumn);
+  ExpectFileIsSheet();
+}
+
+TEST_F(NotebookWindow, TheFileOnDiskIsTheSheetAfterEachChangeAndReopensTheSame) {
+  ASSERT_TRUE(window_->newSheet(QPath("group.csv")));
+  window_->namesEdit()->setText("Ann Lee; Bo Chan");
+  Model()->setGroupNames(window_->namesEdit()->text());
+  ExpectFileIsSheet();
+  Model()->setTableNumber("7");
+  ExpectFileIsSheet();
+  ASSERT_TRUE(Model()->editCell(0, kDateColumn, "1992-12-16"));
+  ExpectFileIsSheet();
+  for (int i = 0; i < 6; ++i) {
+    window_->addRow();
+    ExpectFileIsSheet();
+    ASSERT_TRUE(Model()->editCell(i + 1, kIoColumn, QString::number(-1.5 + 0.5 * i, 'f', 2)));
+    ExpectFileIsSheet();
+  }
+  ASSERT_TRUE(Model()->editCell(3, kSkyColumn, "cloudy"));
+  ExpectFileIsSheet();
+  ASSERT_TRUE(Model()->editCell(2, kNoteColumn, "Io faint, near the edge\nsecond line"));
+  ExpectFileIsSheet();
+  ASSERT_TRUE(Model()->editCell(4, kCallistoColumn, "hidden"));
+  ExpectFileIsSheet();
+  window_->undoStack()->undo();
+  ExpectFileIsSheet();
+
+  std::vector<QStringList> shown;
+  for (int r = 0; r < Model()->rowCount(); ++r) {
+    QStringList row;
+    for (int c = 0; c < Model()->columnCount(); ++c) row << Cell(r, c);
+    shown.push_back(row);
+  }
+  StopWindow();
+  StartWindow();
+  ASSERT_TRUE(window_->openSheet(QPath("group.csv")));
+  ASSERT_EQ(Model()->rowCount(), int(shown.size()));
+  for (int r = 0; r < Model()->rowCount(); ++r)
+    for (int c = 0; c < Model()->columnCount(); ++c) EXPECT_EQ(Cell(r, c), shown[size_t(r)][c]) << r << "," << c;
+  EXPECT_EQ(window_->namesEdit()->text(), "Ann Lee; Bo Chan");
+  EXPECT_EQ(window_->tableEdit()->text(), "7");
+}
+
+TEST_F(NotebookWindow, AFileThatIsNoSheetIsNotOpenedNorWritten) {
+  OpenSheet(ThreeNights());
+  const std::string bad = "date,time_ut,io\n1993-02-30,00:00,1.0\n";
+  testsupport::WriteBytes(Path("bad.csv"), bad);
+  EXPECT_FALSE(window_->openSheet(QPath("bad.csv")));
+  EXPECT_TRUE(window_->lastProblem().contains("line 2")) << window_->lastProblem().toStdString();
+  EXPECT_TRUE(window_->lastProblem().contains("date")) << window_->lastProblem().toStdString();
+  EXPECT_EQ(window_->sheetPath(), QPath("group.csv")) << "the open sheet stays";
+  ASSERT_TRUE(Model()->editCell(0, kIoColumn, "1.0"));
+  EXPECT_EQ(testsupport::ReadText(Path("bad.csv")), bad);
+  ExpectFileIsSheet();
+}
+
+TEST_F(NotebookWindow, AChangeByAnotherProgramStopsTheWritesAndOffersReloadOrSaveAs) {
+  OpenSheet(ThreeNights());
+  ASSERT_TRUE(Model()->editCell(0, kIoColumn, "-1.84"));
+  // Another program (a spreadsheet) saves the file meanwhile.
+  analysis::Sheet theirs = ThreeNights();
+  theirs.rows[0].note = "changed elsewhere";
+  const std::string theirText = analysis::SheetText(theirs);
+  testsupport::WriteBytes(Path("group.csv"), theirText);
+  ASSERT_TRUE(Model()->editCell(1, kIoColumn, "0.42"));
+  EXPECT_TRUE(window_->writesStopped());
+  EXPECT_EQ(testsupport::ReadText(Path("group.csv")), theirText);
+  auto* bar = window_->findChild<QFrame*>("conflictBar");
+  ASSERT_TRUE(bar);
+  EXPECT_TRUE(bar->isVisible());
+  ASSERT_TRUE(Model()->editCell(2, kIoColumn, "0.43"));
+  EXPECT_EQ(testsupport::ReadText(Path("group.csv")), theirText) << "nothing more is written";
+
+  // Save As keeps what was typed and goes on in the new file.
+  ASSERT_TRUE(window_->saveSheetAs(QPath("mine.csv")));
+  EXPECT_FALSE(window_->writesStopped());
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_EQ(Cell(1, kIoColumn), "0.42");
+  ExpectFileIsSheet("mine.csv");
+  ASSERT_TRUE(Model()->editCell(2, kIoColumn, "0.44"));
+  ExpectFileIsSheet("mine.csv");
+  EXPECT_EQ(testsupport::ReadText(Path("group.csv")), theirText);
+
+  // Reload reads the other program's version.
+  ASSERT_TRUE(window_->openSheet(QPath("group.csv")));
+  testsupport::WriteBytes(Path("group.csv"), theirText + "1993-01-01,00:00:00,1.00,,,,clear,\n");
+  ASSERT_TRUE(Model()->editCell(0, kIoColumn, "0.1"));
+  ASSERT_TRUE(window_->writesStopped());
+  window_->findChild<QPushButton*>("reloadButton")->click();
+  EXPECT_FALSE(window_->writesStopped());
+  EXPECT_EQ(Model()->rowCount(), 4);
+  EXPECT_EQ(Cell(0, kNoteColumn), "changed elsewhere");
+}
+
+TEST_F(NotebookWindow, ASheetReachedThroughALinkStaysLinked) {
+  std::filesystem::create_directory(folder_.Path() / "kept");
+  testsupport::WriteBytes(Path("kept/group.csv"), analysis::SheetText(ThreeNights()));
+  std::filesystem::create_symlink("kept/group.csv", Path("link.csv"));
+  ASSERT_TRUE(window_->openSheet(QPath("link.csv")));
+  ASSERT_TRUE(Model()->editCell(0, kIoColumn, "-1.84"));
+  ASSERT_TRUE(Model()->editCell(1, kIoColumn, "0.5"));
+  EXPECT_FALSE(window_->writesStopped());
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("link.csv")));
+  ExpectFileIsSheet("kept/group.csv");
+}
+
+TEST_F(NotebookWindow, AReadingPastedFromTheViewGoesToItsInstantAndMoon) {
+  OpenSheet(ThreeNights());
+  SelectCell(0, kNoteColumn);
+  window_->paste("1992-12-17,00:00:00,Io,-1.73");
+  EXPECT_EQ(Cell(1, kIoColumn), "-1.73");
+  EXPECT_EQ(Model()->rowCount(), 3);
+  // A new instant adds its row; an empty name fills the current cell's column.
+  SelectCell(0, kCallistoColumn);
+  window_->paste("1992-12-16,18:30:00,,2.05\n");
+  ASSERT_EQ(Model()->rowCount(), 4);
+  EXPECT_EQ(Cell(1, kDateColumn), "1992-12-16");
+  EXPECT_EQ(Cell(1, kTimeColumn), "18:30:00");
+  EXPECT_EQ(Cell(1, kCallistoColumn), "2.05");
+  EXPECT_EQ(Table()->currentIndex().row(), 1);
+  ExpectFileIsSheet();
+  // Without a name and not in a moon's column: nothing is pasted.
+  SelectCell(0, kNoteColumn);
+  window_->paste("1992-12-18,00:00:00,,1.00");
+  EXPECT_EQ(Cell(3, kCallistoColumn), "");
+  EXPECT_EQ(Model()->rowCount(), 4);
+  EXPECT_FALSE(window_->reasonText().isEmpty());
+}
+
+TEST_F(NotebookWindow, CompareWithTheSkyNamesTheMoonASwappedReadingBelongsTo) {
+  analysis::Sheet sheet = SkySheet(At(1993, 1, 5), 24, 8);
+  std::swap(sheet.rows[3].moons[0], sheet.rows[3].moons[1]);
+  OpenSheet(sheet);
+  window_->compareAction()->setChecked(true);
+  ASSERT_TRUE(WaitForResults());
+  ASSERT_TRUE(window_->lastResults()->checked);
+  const QString swapped = Model()->index(3, kIoColumn).data().toString();
+  EXPECT_TRUE(swapped.contains("Europa?")) << swapped.toStdString();
+  EXPECT_TRUE(Model()->index(3, kIoColumn).data(Qt::BackgroundRole).isValid());
+  const QString fine = Model()->index(2, kIoColumn).data().toString();
+  EXPECT_TRUE(fine.contains("sky")) << fine.toStdString();
+  EXPECT_FALSE(fine.contains("?"));
+  EXPECT_FALSE(Model()->index(2, kIoColumn).data(Qt::BackgroundRole).isValid());
+  window_->compareAction()->setChecked(false);
+  EXPECT_FALSE(Model()->index(3, kIoColumn).data().toString().contains("sky"));
+}
+
+TEST_F(NotebookWindow, OpenRecentListsTheSheetsLastOpenedFirst) {
+  OpenSheet(ThreeNights(), "first.csv");
+  OpenSheet(SkySheet(At(1993, 1, 5), 24, 2), "second.csv");
+  QMenu* recent = nullptr;
+  for (QMenu* menu : window_->findChildren<QMenu*>())
+    if (menu->title().remove('&') == "Open Recent") recent = menu;
+  ASSERT_TRUE(recent);
+  QStringList names;
+  for (QAction* a : recent->actions()) names << a->text();
+  EXPECT_EQ(names, QStringList({"second.csv", "first.csv"}));
+  recent->actions().back()->trigger();
+  EXPECT_EQ(window_->sheetPath(), QPath("first.csv"));
+  EXPECT_EQ(Model()->rowCount(), 3);
+  // The list outlives the window.
+  StopWindow();
+  StartWindow();
+  recent = nullptr;
+  for (QMenu* menu : window_->findChildren<QMenu*>())
+    if (menu->title().remove('&') == "Open Recent") recent = menu;
+  ASSERT_TRUE(recent);
+  ASSERT_EQ(recent->actions().size(), 2);
+  EXPECT_EQ(recent->actions().front()->text(), "first.csv");
+}
+
+TEST_F(NotebookWindow, OpensBesideTheExerciseFirstThenWhereItWasLeft) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_TRUE(screen);
+  const QRect free = screen->availableGeometry();
+  window_->placeWindow();
+  if (free.width() - notebook::kExerciseWindowWidth >= 640) {
+    EXPECT_EQ(window_->frameGeometry().left(), free.left() + notebook::kExerciseWindowWidth);
+  }
+  EXPECT_EQ(window_->frameGeometry().top(), free.top());
+  EXPECT_LE(window_->frameGeometry().right(), free.right());
+  window_->setGeometry(QRect(free.left() + 50, free.top() + 60, 700, 500));
+  const QRect left = window_->geometry();
+  StopWindow();
+  StartWindow();
+  window_->placeWindow();
+  EXPECT_EQ(window_->geometry().size(), left.size());
+  EXPECT_EQ(window_->geometry().topLeft(), left.topLeft());
+}
+
+}  // namespace
+}  // namespace notebooktest
