@@ -545,12 +545,27 @@ def check_dots(view, points, what):
     print(f"moon dots at {what}: {points} ok")
 
 
+def answer_key_moons(args, date, magnification):
+    """The answer-key tool's rows for one instant (--format csv), one a moon:
+    its name, view point px, py, hidden flag, east-west distance xd and dir."""
+    out = subprocess.run([args.moons, "--start", date, "--magnification", str(magnification),
+                          "--format", "csv"], capture_output=True, text=True, check=True).stdout
+    return list(csv.DictReader(io.StringIO(out)))
+
+
+def answer_key_sheet_row(args, date, magnification):
+    """The answer-key tool's readings sheet row for one instant (--format
+    sheet): date, time_ut and each moon's cell by its lowercase name."""
+    sheet = subprocess.run([args.moons, "--start", date, "--magnification", str(magnification),
+                            "--format", "sheet"], capture_output=True, text=True, check=True).stdout
+    return next(csv.DictReader(line for line in sheet.splitlines() if not line.startswith("#")))
+
+
 def answer_key_points(args, date, magnification):
     """The moons' points from the answer-key tool for one instant: those
     whose whole dot lies inside the field."""
-    out = subprocess.run([args.moons, "--start", date, "--magnification", str(magnification),
-                          "--format", "csv"], capture_output=True, text=True, check=True).stdout
-    points = [(int(r["px"]), int(r["py"])) for r in csv.DictReader(io.StringIO(out)) if r["hidden"] == "0"]
+    points = [(int(r["px"]), int(r["py"])) for r in answer_key_moons(args, date, magnification)
+              if r["hidden"] == "0"]
     left, top, right, bottom = FIELD
     return [(x, y) for x, y in points if left < x < right - 1 and top < y < bottom - 1]
 
@@ -777,10 +792,8 @@ def check_copied_reading(session, args, moon, date, magnification):
     """Ctrl+C in the view puts the panel's reading on the clipboard as the
     line date,time_ut,moon,distance; the distance is the answer key's sheet
     cell of that moon."""
-    sheet = subprocess.run([args.moons, "--start", date, "--magnification", str(magnification),
-                            "--format", "sheet"], capture_output=True, text=True, check=True).stdout
-    rows = list(csv.DictReader(io.StringIO(sheet.split("\n", 1)[1])))
-    wanted = f"{rows[0]['date']},{rows[0]['time_ut']},{moon},{rows[0][moon.lower()]}"
+    row = answer_key_sheet_row(args, date, magnification)
+    wanted = f"{row['date']},{row['time_ut']},{moon},{row[moon.lower()]}"
     session.keys("ctrl+c")
     deadline = time.monotonic() + WAIT_SECONDS
     copied = None
@@ -1079,6 +1092,35 @@ def compare_layout(session, reference_path):
         raise Failure("windows not kept in logical pixels: " + "; ".join(faults))
 
 
+def keep_failure(session):
+    """After a failed check: the screen kept while the program still runs,
+    and the program's output printed."""
+    try:
+        if session.program and session.program.poll() is None:
+            session.save_failure(session.screenshot("root"), "end")
+    except Failure:
+        pass
+    output = session.program_output()
+    if output:
+        print("program output:\n" + output)
+
+
+def lab_folders(root, data):
+    """In a scratch folder: the working folder "lab" holding copies of the
+    program's pictures, help texts and data files from data, and the private
+    folder "runtime" for the X session's files."""
+    workdir = os.path.join(root, "lab")
+    runtime = os.path.join(root, "runtime")
+    os.mkdir(workdir)
+    os.mkdir(runtime, 0o700)
+    copied = [name for name in sorted(os.listdir(data)) if re.search(r"\.(bmp|hlp|jup)$", name)]
+    for name in copied:
+        shutil.copy(os.path.join(data, name), workdir)
+    if not any(name.endswith(".bmp") for name in copied):
+        raise Failure(f"no pictures in {data}")
+    return workdir, runtime
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--taldris", required=True, help="the program")
@@ -1110,16 +1152,11 @@ def main():
 
     began = time.monotonic()
     root = tempfile.mkdtemp(prefix="taldris-e2e-")
-    workdir = os.path.join(root, "lab")
-    runtime = os.path.join(root, "runtime")
-    os.mkdir(workdir)
-    os.mkdir(runtime, 0o700)
-    copied = [name for name in sorted(os.listdir(args.data))
-              if re.search(r"\.(bmp|hlp|jup)$", name)]
-    for name in copied:
-        shutil.copy(os.path.join(args.data, name), workdir)
-    if not any(name.endswith(".bmp") for name in copied):
-        print(f"no pictures in {args.data}")
+    try:
+        workdir, runtime = lab_folders(root, args.data)
+    except Failure as failure:
+        print(failure)
+        shutil.rmtree(root, ignore_errors=True)
         return 1
 
     session = Session(args, workdir, runtime, args.scale)
@@ -1141,14 +1178,7 @@ def main():
         status = 0
     except Failure as failure:
         print(f"FAILED: {failure}")
-        try:
-            if session.program and session.program.poll() is None:
-                session.save_failure(session.screenshot("root"), "end")
-        except Failure:
-            pass
-        output = session.program_output()
-        if output:
-            print("program output:\n" + output)
+        keep_failure(session)
     finally:
         session.stop()
         shutil.rmtree(root, ignore_errors=True)
