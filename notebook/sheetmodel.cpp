@@ -413,6 +413,18 @@ void SheetModel::ensureColumns(SheetEdit& edit, const std::vector<Reading>& afte
   }
 }
 
+SheetEdit SheetModel::editTo(const std::vector<Reading>& work, const std::vector<quint64>& ids) const {
+  SheetEdit edit;
+  for (size_t i = 0; i < work.size(); ++i) {
+    if (i < rows_.size()) {
+      if (!SameReading(work[i], rows_[i])) edit.rows.push_back({ids[i], rows_[i], work[i]});
+    } else {
+      edit.rows.push_back({ids[i], std::nullopt, work[i]});
+    }
+  }
+  return edit;
+}
+
 bool SheetModel::commit(SheetEdit edit, const QString& what) {
   if (edit.empty()) return false;
   std::vector<Reading> after;
@@ -655,14 +667,7 @@ int SheetModel::pasteBlock(int row, int column, const QString& text, QString* fi
       if (!parseInto(reading, c, cells[k], id, others(), &why)) refused.push_back({id, c, cells[k], why});
     }
   }
-  SheetEdit edit;
-  for (size_t i = 0; i < work.size(); ++i) {
-    if (i < rows_.size()) {
-      if (!SameReading(work[i], rows_[i])) edit.rows.push_back({ids[i], rows_[i], work[i]});
-    } else {
-      edit.rows.push_back({ids[i], std::nullopt, work[i]});
-    }
-  }
+  SheetEdit edit = editTo(work, ids);
   for (const auto& r : refused) clearRefusal(r.id, r.column);
   commit(std::move(edit), QStringLiteral("Paste"));
   for (const auto& r : refused) markRefused(r.id, r.column, r.text, r.why);
@@ -725,14 +730,7 @@ bool SheetModel::pasteViewLines(const QString& text, int currentColumn, QString*
     work[at].moons[size_t(column - kIoColumn)] = *value;
     lastId = ids[at];
   }
-  SheetEdit edit;
-  for (size_t i = 0; i < work.size(); ++i) {
-    if (i < rows_.size()) {
-      if (!SameReading(work[i], rows_[i])) edit.rows.push_back({ids[i], rows_[i], work[i]});
-    } else {
-      edit.rows.push_back({ids[i], std::nullopt, work[i]});
-    }
-  }
+  SheetEdit edit = editTo(work, ids);
   commit(std::move(edit), QStringLiteral("Paste Reading"));
   if (rowTouched) *rowTouched = rowOfId(lastId);
   return true;

@@ -136,6 +136,9 @@ class SheetModel : public QAbstractTableModel {
     QString why;
   };
   int rowOfId(quint64 id) const;
+  // The edit that turns the rows into `work` (the present rows in their
+  // order, then new ones), `ids` naming each row of `work`.
+  SheetEdit editTo(const std::vector<analysis::Reading>& work, const std::vector<quint64>& ids) const;
   // Pushes the edit as one command named `what`; false when it changes nothing.
   bool commit(SheetEdit edit, const QString& what);
   // Puts the rows back in time order, moving persistent indexes (the
