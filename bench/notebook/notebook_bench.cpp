@@ -21,24 +21,16 @@
 #include "notebook/mainwindow.h"
 #include "notebook/plotview.h"
 #include "notebook/sheetmodel.h"
+#include "tests/notebook/skysheet.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// The sky's own values every 6 hours from 1993-01-05.
 analysis::Sheet SkySheet(int count) {
-  analysis::Sheet sheet;
+  analysis::Sheet sheet = notebooktest::SkySheet(analysis::Instant{1993, 1, 5, 0, 0, 0.0}, 6, count);
   sheet.notes = {"# names: Bench Mark", "# table: 1"};
-  for (int i = 0; i < count; ++i) {
-    analysis::Reading r;
-    r.instant = notebook::AddSeconds(analysis::Instant{1993, 1, 5, 0, 0, 0.0}, qint64(i) * 6 * 3600);
-    for (auto moon : analysis::kAllMoons) {
-      analysis::MoonCell sky = analysis::SkyValue(r.instant, moon);
-      if (sky.kind == analysis::MoonCell::Kind::Number) sky.diameters = std::round(sky.diameters * 100.0) / 100.0;
-      r.moons[analysis::MoonIndex(moon)] = sky;
-    }
-    sheet.rows.push_back(r);
-  }
   return sheet;
 }
 

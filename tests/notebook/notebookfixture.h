@@ -19,28 +19,11 @@
 #include "notebook/mainwindow.h"
 #include "notebook/sheetmodel.h"
 #include "notebook/sheettableview.h"
+#include "tests/notebook/skysheet.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/workingfolder.h"
 
 namespace notebooktest {
-
-// A sheet of the sky's own values (as the readout rounds them): `count`
-// instants `stepHours` apart from `start`, every moon read.
-inline analysis::Sheet SkySheet(const analysis::Instant& start, int stepHours, int count) {
-  analysis::Sheet sheet;
-  sheet.notes = {"# names: Ann Lee; Bo Chan", "# table: 7"};
-  for (int i = 0; i < count; ++i) {
-    analysis::Reading r;
-    r.instant = notebook::AddSeconds(start, qint64(i) * stepHours * 3600);
-    for (auto moon : analysis::kAllMoons) {
-      analysis::MoonCell sky = analysis::SkyValue(r.instant, moon);
-      if (sky.kind == analysis::MoonCell::Kind::Number) sky.diameters = std::round(sky.diameters * 100.0) / 100.0;
-      r.moons[analysis::MoonIndex(moon)] = sky;
-    }
-    sheet.rows.push_back(r);
-  }
-  return sheet;
-}
 
 inline analysis::Instant At(int year, int month, int day, int hour = 0, int minute = 0, double second = 0) {
   analysis::Instant i;
