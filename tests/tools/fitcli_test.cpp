@@ -2,7 +2,6 @@
 // sheets (taldris-moons --format sheet), on malformed sheets and bad
 // arguments, and the check against the sky on a sheet with swapped moons.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -18,34 +17,13 @@
 #include "tests/support/filebytes.h"
 #include "tests/support/workingfolder.h"
 #include "tests/tools/minijson.h"
+#include "tests/tools/toolrun.h"
 #include "tools/fit/fitargs.h"
 
 namespace {
 
-struct ToolRun {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
-
-std::string ShellQuoted(const std::string& arg) {
-  std::string quoted = "'";
-  for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-// Runs `exe` with the arguments, its output in `dir`; `input` names a file
-// for its standard input.
-ToolRun RunTool(const std::string& exe, const std::vector<std::string>& args, const std::filesystem::path& dir,
-                const std::string& outName = "out", const std::string& input = "") {
-  std::string command = ShellQuoted(exe);
-  for (const std::string& a : args) command += " " + ShellQuoted(a);
-  if (!input.empty()) command += " <" + ShellQuoted(input);
-  command += " 2>" + ShellQuoted((dir / "err").string()) + " >" + ShellQuoted((dir / outName).string());
-  const int status = std::system(command.c_str());
-  return ToolRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, testsupport::ReadText(dir / outName),
-                 testsupport::ReadText(dir / "err")};
-}
+using testsupport::RunTool;
+using testsupport::ToolRun;
 
 ToolRun RunFit(const std::vector<std::string>& args, const std::filesystem::path& dir) {
   return RunTool(TALDRIS_FIT_EXE, args, dir);

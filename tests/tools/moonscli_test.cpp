@@ -1,6 +1,5 @@
 // taldris-moons end to end: the built executable run as an instructor would.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,34 +13,16 @@
 
 #include "tests/support/filebytes.h"
 #include "tests/support/workingfolder.h"
+#include "tests/tools/toolrun.h"
 
 namespace {
 
-struct ToolRun {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
-
-std::string ShellQuoted(const std::string& arg) {
-  std::string quoted = "'";
-  for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+using testsupport::ToolRun;
 
 // Runs the tool with the arguments; `pipe` is a shell filter for its output.
 ToolRun RunMoons(const std::vector<std::string>& args, const std::string& pipe = "") {
   const testsupport::TempFolder folder;
-  const std::filesystem::path& dir = folder.Path();
-  std::string command = ShellQuoted(TALDRIS_MOONS_EXE);
-  for (const std::string& a : args) command += " " + ShellQuoted(a);
-  command += " 2>" + ShellQuoted((dir / "err").string());
-  if (!pipe.empty()) command += " | " + pipe;
-  command += " >" + ShellQuoted((dir / "out").string());
-  const int status = std::system(command.c_str());
-  ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, testsupport::ReadText(dir / "out"),
-              testsupport::ReadText(dir / "err")};
-  return run;
+  return testsupport::RunTool(TALDRIS_MOONS_EXE, args, folder.Path(), "out", "", pipe);
 }
 
 std::vector<std::string> Split(const std::string& text, char separator) {
