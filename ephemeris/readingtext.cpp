@@ -43,15 +43,19 @@ RoundedInstant RoundInstant(const CalendarDateTime& instant, long long unitsPerS
   return RoundedInstant{d.year, d.month, d.day, hour, minute, units};
 }
 
+void AppendDateText(std::string& out, int year, int month, int day) {
+  if (year < 0) out += '-';
+  AppendDigits(out, std::abs(year), 4);
+  out += '-';
+  AppendDigits(out, month, 2);
+  out += '-';
+  AppendDigits(out, day, 2);
+}
+
 void AppendSheetDateTime(std::string& out, const CalendarDateTime& instant, SheetSeconds seconds) {
   const long long unitsPerSecond = seconds == SheetSeconds::Whole ? 1 : 100;
   const RoundedInstant r = RoundInstant(instant, unitsPerSecond);
-  if (r.year < 0) out += '-';
-  AppendDigits(out, std::abs(r.year), 4);
-  out += '-';
-  AppendDigits(out, r.month, 2);
-  out += '-';
-  AppendDigits(out, r.day, 2);
+  AppendDateText(out, r.year, r.month, r.day);
   out += ',';
   AppendDigits(out, r.hour, 2);
   out += ':';

@@ -36,6 +36,10 @@ enum class SheetSeconds {
   Hundredths,
 };
 
+// Appends the date "YYYY-MM-DD": the astronomical year with four digits
+// and a minus before year 1 ("-0050-03-15"), the month and day with two.
+void AppendDateText(std::string& out, int year, int month, int day);
+
 // Appends the sheet's date and time cells: "YYYY-MM-DD,HH:MM:SS", the year
 // with four digits and a minus before year 1 ("-0050-03-15"), with the
 // seconds as `seconds` asks.

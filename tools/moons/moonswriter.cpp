@@ -38,12 +38,7 @@ void ComputeInstant(const CalendarDateTime& instant, const ephemeris::FieldView&
 // "YYYY-MM-DDTHH:MM:SS.sss", a minus before a negative year.
 void AppendInstantText(std::string& out, const CalendarDateTime& instant) {
   const ephemeris::RoundedInstant r = ephemeris::RoundInstant(instant, 1000);
-  if (r.year < 0) out += '-';
-  AppendZeroPadded(out, std::abs(r.year), 4);
-  out += '-';
-  AppendZeroPadded(out, r.month, 2);
-  out += '-';
-  AppendZeroPadded(out, r.day, 2);
+  ephemeris::AppendDateText(out, r.year, r.month, r.day);
   out += 'T';
   AppendZeroPadded(out, r.hour, 2);
   out += ':';
@@ -191,18 +186,23 @@ void AppendLeftAligned(std::string& out, std::string_view text, std::size_t widt
   if (text.size() < width) out.append(width - text.size(), ' ');
 }
 
+// Pads the text appended to `out` since `start` with blanks in front to
+// `width` columns, so that it stands right-aligned.
+void AlignRightSince(std::string& out, std::size_t start, std::size_t width) {
+  const std::size_t size = out.size() - start;
+  if (size < width) out.insert(start, width - size, ' ');
+}
+
 // Appends a real as RealText writes it, right-aligned in `width` columns.
 void AppendRealRightAligned(std::string& out, long double x, std::uint8_t decimals, std::size_t width) {
   const std::size_t start = out.size();
   AppendRealText(out, x, decimals);
-  const std::size_t size = out.size() - start;
-  if (size < width) out.insert(start, width - size, ' ');
+  AlignRightSince(out, start, width);
 }
 void AppendIntegerRightAligned(std::string& out, long long n, std::size_t width) {
   const std::size_t start = out.size();
   AppendInteger(out, n);
-  const std::size_t size = out.size() - start;
-  if (size < width) out.insert(start, width - size, ' ');
+  AlignRightSince(out, start, width);
 }
 
 std::string TableHeader() {
