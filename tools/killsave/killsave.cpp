@@ -37,10 +37,12 @@
 #include "options/optionsrecord.h"
 #include "platform/file.h"
 #include "platform/testseam.h"
+#include "tools/killloop/killloop.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using killloop::SleepMicroseconds;
 using Bytes = std::vector<std::uint8_t>;
 
 // The delay before the kill is drawn from 0 to this many saves' length.
@@ -118,34 +120,17 @@ long SaveMicroseconds() {
   return std::max<long>(1, static_cast<long>(us.count()) / kTimedSaves);
 }
 
-void SleepMicroseconds(long us) {
-  timespec t{us / 1000000, (us % 1000000) * 1000};
-  while (::nanosleep(&t, &t) != 0) {
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  long rounds = 2000;
-  bool unsafe = false;
-  std::uint32_t seed = static_cast<std::uint32_t>(std::random_device{}());
-  for (int k = 1; k < argc; ++k) {
-    const std::string a = argv[k];
-    char* end = nullptr;
-    if (a == "--unsafe-save") {
-      unsafe = true;
-    } else if (a == "--seed" && k + 1 < argc) {
-      seed = static_cast<std::uint32_t>(std::strtoul(argv[++k], &end, 10));
-      if (*end != '\0') return 2;
-    } else {
-      rounds = std::strtol(a.c_str(), &end, 10);
-      if (a.empty() || *end != '\0' || rounds < 1) {
-        std::fprintf(stderr, "usage: taldris-killsave [ROUNDS] [--seed N]\n");
-        return 2;
-      }
-    }
-  }
+  killloop::KillOptions options;
+  options.rounds = 2000;
+  options.seed = static_cast<std::uint32_t>(std::random_device{}());
+  if (const int bad = killloop::ReadKillOptions(argc, argv, "usage: taldris-killsave [ROUNDS] [--seed N]", options))
+    return bad;
+  const long rounds = options.rounds;
+  const bool unsafe = options.unsafe;
+  const std::uint32_t seed = options.seed;
 
   char pattern[] = "/tmp/taldris-killsave-XXXXXX";
   if (::mkdtemp(pattern) == nullptr) return 1;
@@ -164,24 +149,15 @@ int main(int argc, char** argv) {
   long killedWithNewFileLeft = 0;  // the kill came while the save's new file existed
   long iniHeld[2] = {0, 0};
   for (long round = 1; round <= rounds; ++round) {
-    int ready[2];
-    if (::pipe(ready) != 0) return 1;
-    const pid_t child = ::fork();
-    if (child < 0) return 1;
-    if (child == 0) {
-      ::close(ready[0]);
+    const std::optional<killloop::Child> child = killloop::StartChild([unsafe](int ready) {
       const char go = 1;
-      if (::write(ready[1], &go, 1) != 1) ::_exit(3);
+      if (::write(ready, &go, 1) != 1) ::_exit(3);
       SaveForever(unsafe);
-    }
-    ::close(ready[1]);
-    char go = 0;
-    const bool started = ::read(ready[0], &go, 1) == 1;
-    ::close(ready[0]);
+    });
+    if (!child) return 1;
+    const bool started = child->started;
     SleepMicroseconds(delay(random));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const int status = killloop::KillChild(child->pid);
     if (!started || !WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) {
       std::fprintf(stderr, "round %ld: the saving child did not run until killed\n", round);
       ++failures;

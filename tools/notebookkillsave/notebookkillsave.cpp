@@ -34,16 +34,19 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 
 #include "analysis/sheet.h"
 #include "notebook/mainwindow.h"
 #include "notebook/sheetmodel.h"
+#include "tools/killloop/killloop.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using killloop::SleepMicroseconds;
 
 // The kill falls up to this long after the child starts typing.
 constexpr long kDelaySpanUs = 300000;
@@ -128,34 +131,18 @@ std::string CheckSheet(const fs::path& path, int* rows) {
   return {};
 }
 
-void SleepMicroseconds(long us) {
-  timespec t{us / 1000000, (us % 1000000) * 1000};
-  while (::nanosleep(&t, &t) != 0) {
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  long rounds = 300;
-  bool unsafe = false;
-  std::uint32_t seed = static_cast<std::uint32_t>(std::random_device{}());
-  for (int k = 1; k < argc; ++k) {
-    const std::string a = argv[k];
-    char* end = nullptr;
-    if (a == "--unsafe-save") {
-      unsafe = true;
-    } else if (a == "--seed" && k + 1 < argc) {
-      seed = static_cast<std::uint32_t>(std::strtoul(argv[++k], &end, 10));
-      if (*end != '\0') return 2;
-    } else {
-      rounds = std::strtol(a.c_str(), &end, 10);
-      if (a.empty() || *end != '\0' || rounds < 1) {
-        std::fprintf(stderr, "usage: taldris-notebook-killsave [ROUNDS] [--seed N] [--unsafe-save]\n");
-        return 2;
-      }
-    }
-  }
+  killloop::KillOptions options;
+  options.rounds = 300;
+  options.seed = static_cast<std::uint32_t>(std::random_device{}());
+  if (const int bad = killloop::ReadKillOptions(
+          argc, argv, "usage: taldris-notebook-killsave [ROUNDS] [--seed N] [--unsafe-save]", options))
+    return bad;
+  const long rounds = options.rounds;
+  const bool unsafe = options.unsafe;
+  const std::uint32_t seed = options.seed;
   char pattern[] = "/tmp/taldris-notebook-killsave-XXXXXX";
   if (::mkdtemp(pattern) == nullptr) return 1;
   const fs::path folder = pattern;
@@ -167,23 +154,14 @@ int main(int argc, char** argv) {
   int failures = 0, leftovers = 0, rows = 0;
   long typed = 0;
   for (long round = 1; round <= rounds; ++round) {
-    int ready[2];
-    if (::pipe(ready) != 0) return 1;
-    const pid_t child = ::fork();
-    if (child < 0) return 1;
-    if (child == 0) {
-      ::close(ready[0]);
+    const std::optional<killloop::Child> child = killloop::StartChild([&](int ready) {
       if (std::FILE* quiet = std::freopen("/dev/null", "w", stderr); quiet == nullptr) ::_exit(5);
-      TypeForever(argc, argv, folder, ready[1], unsafe);
-    }
-    ::close(ready[1]);
-    char byte = 0;
-    const bool started = ::read(ready[0], &byte, 1) == 1;
-    ::close(ready[0]);
+      TypeForever(argc, argv, folder, ready, unsafe);
+    });
+    if (!child) return 1;
+    const bool started = child->started;
     if (started) SleepMicroseconds(delay(random));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const int status = killloop::KillChild(child->pid);
     if (!started) {
       std::fprintf(stderr, "round %ld: the notebook did not open the sheet (status %d)\n", round, status);
       ++failures;
