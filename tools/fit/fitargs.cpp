@@ -1,11 +1,8 @@
 #include "tools/fit/fitargs.h"
 
 namespace fit {
-namespace {
 
-std::string Quoted(const std::string& value) { return "'" + value + "'"; }
-
-}  // namespace
+using cliargs::Quoted;
 
 ParseResult ParseFitArgs(const std::vector<std::string>& args) {
   ParseResult result;
@@ -19,12 +16,8 @@ ParseResult ParseFitArgs(const std::vector<std::string>& args) {
   // --help and --version win wherever they stand among the options.
   for (const std::string& name : args) {
     if (name == "--") break;
-    if (name == "--help" || name == "-h") {
-      result.outcome = ParseOutcome::Help;
-      return result;
-    }
-    if (name == "--version") {
-      result.outcome = ParseOutcome::Version;
+    if (const auto asked = cliargs::TextAskedFor(name)) {
+      result.outcome = *asked;
       return result;
     }
   }
@@ -45,19 +38,13 @@ ParseResult ParseFitArgs(const std::vector<std::string>& args) {
       result.options.check = true;
       continue;
     }
-    std::string value;
-    const std::size_t equals = name.find('=');
-    bool hasValue = false;
-    if (equals != std::string::npos) {
-      value = name.substr(equals + 1);
-      name = name.substr(0, equals);
-      hasValue = true;
-    }
+    std::optional<std::string> given = cliargs::TakeInlineValue(name);
     if (name != "--format") return fail("unknown option " + Quoted(args[k]));
-    if (!hasValue) {
+    if (!given) {
       if (k + 1 >= args.size()) return fail("option --format needs a value");
-      value = args[++k];
+      given = args[++k];
     }
+    const std::string& value = *given;
     if (value == "table") result.options.format = ReportFormat::Table;
     else if (value == "json") result.options.format = ReportFormat::Json;
     else return fail("invalid --format " + Quoted(value) + ": expected table or json");

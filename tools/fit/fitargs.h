@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/cliargs/cliargs.h"
+
 namespace fit {
 
 // How the report is written.
@@ -16,7 +18,7 @@ struct FitOptions {
   bool check = false;                        // add the check of every reading against the sky
 };
 
-enum class ParseOutcome { Run, Help, Version, Error };
+using cliargs::ParseOutcome;
 
 struct ParseResult {
   ParseOutcome outcome = ParseOutcome::Run;

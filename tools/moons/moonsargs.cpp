@@ -36,7 +36,7 @@ bool ParseNumber(const std::string& text, double& value) {
   return error == std::errc() && end == last && std::isfinite(value);
 }
 
-std::string Quoted(const std::string& value) { return "'" + value + "'"; }
+using cliargs::Quoted;
 
 }  // namespace
 
@@ -113,22 +113,13 @@ ParseResult ParseMoonsArgs(const std::vector<std::string>& args) {
   };
   for (std::size_t k = 0; k < args.size(); ++k) {
     std::string name = args[k];
-    std::optional<std::string> value;
-    if (name == "--help" || name == "-h") {
-      result.outcome = ParseOutcome::Help;
-      return result;
-    }
-    if (name == "--version") {
-      result.outcome = ParseOutcome::Version;
+    if (const auto asked = cliargs::TextAskedFor(name)) {
+      result.outcome = *asked;
       return result;
     }
     if (name.rfind("--", 0) != 0) return fail("unexpected argument " + Quoted(name));
     // --name=value or --name value.
-    const std::size_t equals = name.find('=');
-    if (equals != std::string::npos) {
-      value = name.substr(equals + 1);
-      name = name.substr(0, equals);
-    }
+    std::optional<std::string> value = cliargs::TakeInlineValue(name);
     const bool known = name == "--start" || name == "--interval" || name == "--count" ||
                        name == "--magnification" || name == "--format";
     if (!known) return fail("unknown option " + Quoted(name));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ephemeris/calendar.h"
+#include "tools/cliargs/cliargs.h"
 
 namespace moons {
 
@@ -29,7 +30,7 @@ struct MoonsOptions {
 inline constexpr std::int64_t kMaxCount = 10'000'000;
 
 // What the command line asks for.
-enum class ParseOutcome { Run, Help, Version, Error };
+using cliargs::ParseOutcome;
 
 struct ParseResult {
   ParseOutcome outcome = ParseOutcome::Run;
