@@ -35,9 +35,6 @@ import e2e_test as view_e2e  # noqa: E402
 import notebook_e2e_test  # noqa: E402
 from notebook_e2e_test import wait_for  # noqa: E402
 
-# A failed check, raised by this script's helpers or by wait_for.
-FAILURES = (view_e2e.Failure, notebook_e2e_test.Failure)
-
 DATE, TIME = "1992-12-16", "00:00:00"
 MAGNIFICATION = 400
 MOON = "Io"
@@ -87,7 +84,7 @@ def copy_from_view(session, args):
             return copied[-1] if copied[-1] and copied[-1].startswith(prefix) else None
         try:
             line = wait_for(reading, f"a reading of {MOON} on the clipboard")
-        except notebook_e2e_test.Failure as failure:
+        except view_e2e.Failure as failure:
             raise view_e2e.Failure(f"{failure}: it holds {copied[-1]!r}")
     finally:
         session.xdo("mouseup", "1")
@@ -181,7 +178,7 @@ def main():
         session.start_program()
         run(session, args, root)
         status = 0
-    except FAILURES as failure:
+    except view_e2e.Failure as failure:
         print(f"FAILED: {failure}")
         if session:
             view_e2e.keep_failure(session)

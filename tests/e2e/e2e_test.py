@@ -103,6 +103,36 @@ def die_with_parent():
     libc.prctl(pr_set_pdeathsig, signal.SIGTERM)
 
 
+def start_xvfb(width, height):
+    """An Xvfb server of its own with one screen of width x height pixels:
+    the process and its display name, once it accepts clients. -displayfd:
+    the server picks a free display number and writes it to the pipe when
+    it is ready."""
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+         "-nolisten", "tcp", "-noreset"],
+        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+        preexec_fn=die_with_parent)
+    os.close(write_end)
+    number = b""
+    deadline = time.monotonic() + WAIT_SECONDS
+    try:
+        with os.fdopen(read_end, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                if time.monotonic() > deadline or xvfb.poll() is not None:
+                    raise Failure("Xvfb did not start")
+                chunk = pipe.read(1)
+                if not chunk:
+                    raise Failure("Xvfb did not report its display")
+                number += chunk
+    except Failure:
+        xvfb.kill()
+        xvfb.wait()
+        raise
+    return xvfb, ":" + number.decode().strip()
+
+
 # --- pictures ---------------------------------------------------------------
 
 class Picture:
@@ -229,34 +259,15 @@ class Session:
         self.top = None
 
     def start_display(self):
-        # -displayfd: the server picks a free display number and writes it to
-        # the pipe once it accepts clients.
-        read_end, write_end = os.pipe()
         # The same logical screen at every scale: message boxes size
         # themselves by the screen.
-        width, height = 1024 * self.scale, 768 * self.scale
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            preexec_fn=die_with_parent)
-        os.close(write_end)
-        number = b""
-        deadline = time.monotonic() + WAIT_SECONDS
-        with os.fdopen(read_end, "rb") as pipe:
-            while not number.endswith(b"\n"):
-                if time.monotonic() > deadline or self.xvfb.poll() is not None:
-                    raise Failure("Xvfb did not start")
-                chunk = pipe.read(1)
-                if not chunk:
-                    raise Failure("Xvfb did not report its display")
-                number += chunk
+        self.xvfb, display = start_xvfb(1024 * self.scale, 768 * self.scale)
         env = dict(os.environ)
         for name in list(env):
             if name.startswith("QT_") and name not in ("QT_SCALE_FACTOR",):
                 del env[name]
         env.update({
-            "DISPLAY": ":" + number.decode().strip(),
+            "DISPLAY": display,
             "QT_QPA_PLATFORM": "xcb",
             "XDG_RUNTIME_DIR": self.runtime,
         })

@@ -17,15 +17,17 @@ Exit code 77 (skipped) when Xvfb, xdotool, import or pdftotext is missing.
 
 import argparse
 import csv
-import ctypes
 import io
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+# The X server, the child set-up and the failure of the view's end-to-end run.
+from e2e_test import Failure, die_with_parent, start_xvfb  # noqa: E402
 
 WAIT_SECONDS = 20
 # The plot's moon colours (Io, Europa, Ganymede, Callisto), as the notebook draws them.
@@ -42,32 +44,6 @@ NAMES = "Ada Quill; Ben Ortiz"
 # times the first dot's; this is the least the wave must add.
 DOT_PIXELS = 9 * 9
 WAVE_PIXELS = 150
-
-
-class Failure(Exception):
-    pass
-
-
-def die_with_parent():
-    libc = ctypes.CDLL(None, use_errno=True)
-    libc.prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
-
-
-def start_xvfb(scale):
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                             f"{1400 * scale}x{900 * scale}x24", "-nolisten", "tcp", "-noreset"],
-                            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                            preexec_fn=die_with_parent)
-    os.close(write_end)
-    number = b""
-    with os.fdopen(read_end, "rb") as pipe:
-        while not number.endswith(b"\n"):
-            chunk = pipe.read(1)
-            if not chunk:
-                raise Failure("Xvfb did not report its display")
-            number += chunk
-    return xvfb, ":" + number.decode().strip()
 
 
 class Session:
@@ -155,7 +131,7 @@ def run(args, scratch):
     with open(sheet, "w") as f:
         f.write(f"# names: {NAMES}\n# table: 4\ndate,time_ut,io,europa,ganymede,callisto,sky,note\n")
         f.write(f"{readings[0]['date']},{readings[0]['time_ut']},,,,,,\n")
-    xvfb, display = start_xvfb(args.scale)
+    xvfb, display = start_xvfb(1400 * args.scale, 900 * args.scale)
     session = Session(args, scratch, display)
     window = None
     try:
