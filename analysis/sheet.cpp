@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "ephemeris/calendar.h"
+#include "ephemeris/readingtext.h"
 
 namespace analysis {
 namespace {
@@ -822,9 +823,8 @@ std::optional<Instant> ParseDateTime(std::string_view date, std::string_view tim
 }
 
 std::string FormatDate(const Instant& instant) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%s%04d-%02d-%02d", instant.year < 0 ? "-" : "", std::abs(instant.year),
-                instant.month, instant.day);
+  std::string text;
+  ephemeris::AppendDateText(text, instant.year, instant.month, instant.day);
   return text;
 }
 
