@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "ephemeris/calendar.h"
+#include "ephemeris/readingtext.h"
 
 namespace analysis {
 namespace {
@@ -297,9 +298,9 @@ bool AllFieldsEmpty(const Record& record) {
   return true;
 }
 
-// The note text of a record: its fields unquoted, trailing empty fields
-// dropped, joined by the separator.
-std::string NoteText(const std::string& raw, int firstLine, char separator) {
+// A record's raw lines (joined by LF) split again into fields by one
+// separator, once the header has told the dialect.
+Record SplitRaw(const std::string& raw, int firstLine, char separator) {
   Record record;
   const std::string seps(1, separator);
   RecordParser parser(seps, true);
@@ -314,6 +315,13 @@ std::string NoteText(const std::string& raw, int firstLine, char separator) {
     start = end + 1;
     ++line;
   }
+  return record;
+}
+
+// The note text of a record: its fields unquoted, trailing empty fields
+// dropped, joined by the separator.
+std::string NoteText(const std::string& raw, int firstLine, char separator) {
+  Record record = SplitRaw(raw, firstLine, separator);
   std::vector<Field>& fields = record.fields;
   while (fields.size() > 1 && fields.back().text.empty()) fields.pop_back();
   std::string text;
@@ -448,20 +456,7 @@ class SheetReader {
     decimalComma_ = separator_ == ';';
     const int headerLine = record.line;
     // The header's fields with the dialect's separator.
-    Record header;
-    {
-      RecordParser parser(std::string(1, separator_) == "," ? "," : ";", true);
-      parser.Start(header, headerLine);
-      std::size_t start = 0;
-      int line = headerLine;
-      while (true) {
-        const std::size_t end = record.raw.find('\n', start);
-        parser.Feed(std::string_view(record.raw).substr(start, end == std::string::npos ? end : end - start), line);
-        if (end == std::string::npos) break;
-        start = end + 1;
-        ++line;
-      }
-    }
+    Record header = SplitRaw(record.raw, headerLine, separator_);
     std::vector<Field>& fields = header.fields;
     // A spreadsheet pads the header with empty fields.
     while (!fields.empty() && Trimmed(fields.back().text).empty()) fields.pop_back();
@@ -828,9 +823,8 @@ std::optional<Instant> ParseDateTime(std::string_view date, std::string_view tim
 }
 
 std::string FormatDate(const Instant& instant) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%s%04d-%02d-%02d", instant.year < 0 ? "-" : "", std::abs(instant.year),
-                instant.month, instant.day);
+  std::string text;
+  ephemeris::AppendDateText(text, instant.year, instant.month, instant.day);
   return text;
 }
 

@@ -12,7 +12,9 @@
 #include "ephemeris/calendar.h"
 #include "ephemeris/dynamicaltime.h"
 #include "ephemeris/measure.h"
+#include "ephemeris/readingtext.h"
 #include "ephemeris/satellites.h"
+#include "resources/viewsize.h"
 
 namespace testsheets {
 
@@ -39,10 +41,10 @@ inline std::array<analysis::MoonCell, 4> ViewCells(const analysis::Instant& inst
   for (std::size_t i = 0; i < 4; ++i) {
     if (positions[i].hidden) {
       cells[i] = {analysis::MoonCell::Kind::Hidden, 0.0};
-    } else if (points[i].x >= 1 && points[i].x <= 634 && points[i].y >= 1 && points[i].y <= 329) {
+    } else if (points[i].x > 0 && points[i].y > 0 && points[i].x < kFieldWidth && points[i].y < kFieldHeight) {
       const ephemeris::DistanceReadout r = ephemeris::MeasureDistance(view, points[i].x, points[i].y);
-      const double xd = std::round(static_cast<double>(r.xd) * 100.0) / 100.0;
-      cells[i] = {analysis::MoonCell::Kind::Number, r.direction == 'E' ? -xd : xd};
+      const double signedXd = static_cast<double>(ephemeris::SignedEastWest(r));
+      cells[i] = {analysis::MoonCell::Kind::Number, std::round(signedXd * 100.0) / 100.0};
     }
   }
   return cells;
