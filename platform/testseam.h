@@ -104,8 +104,7 @@ Point CursorHotSpot(int id);
 int CurrentCursorId();
 // The cursor Qt shows now as it was built, read back from its bitmap and
 // mask: '.' transparent, '#' white, 'o' black, '?' the undefined bitmap 1
-// with mask 0; empty while the arrow is shown. Its hot spot and the device
-// pixels per cell of its picture.
+// with mask 0; empty while the arrow is shown. Then its hot spot.
 std::vector<std::string> ShownCursorPixels();
 Point ShownCursorHotSpot();
 // Whether the window holds the mouse capture the program asked for (the
