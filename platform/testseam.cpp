@@ -54,7 +54,6 @@ Image Sampled(const QImage& rgb32, int step) {
 }  // namespace
 
 void InstallModalDriver(ModalDriver* driver) { detail::ModalDriverHook() = driver; }
-ModalDriver* InstalledModalDriver() { return detail::ModalDriverHook(); }
 
 void SetExitHook(std::function<void(int code)> hook) { detail::ExitHook() = std::move(hook); }
 

@@ -27,7 +27,6 @@ namespace platform::test {
 
 // Installs a driver (none to go back to real modal loops).
 void InstallModalDriver(ModalDriver* driver);
-ModalDriver* InstalledModalDriver();
 
 // Replaces ExitProgram's ending of the process, so that tests can see the
 // exit code; the hook must not return (throw ProgramExit, say).
