@@ -24,53 +24,40 @@ void SendKey(QWidget* target, int key, const QString& text, Qt::KeyboardModifier
   QCoreApplication::sendEvent(target, &release);
 }
 
-int QtKey(Key key) {
-  switch (key) {
-    case Key::Enter:
-      return Qt::Key_Return;
-    case Key::Escape:
-      return Qt::Key_Escape;
-    case Key::Tab:
-      return Qt::Key_Tab;
-    case Key::BackTab:
-      return Qt::Key_Backtab;
-    case Key::Space:
-      return Qt::Key_Space;
-    case Key::Up:
-      return Qt::Key_Up;
-    case Key::Down:
-      return Qt::Key_Down;
-    case Key::Left:
-      return Qt::Key_Left;
-    case Key::Right:
-      return Qt::Key_Right;
-    case Key::PageUp:
-      return Qt::Key_PageUp;
-    case Key::PageDown:
-      return Qt::Key_PageDown;
-    case Key::Home:
-      return Qt::Key_Home;
-    case Key::End:
-      return Qt::Key_End;
-    case Key::CtrlC:
-      return Qt::Key_C;
-  }
-  return 0;
-}
+// Each key as the keyboard sends it: Qt's key code, the text it types and
+// the modifiers held with it.
+struct KeyStroke {
+  Key key;
+  int qtKey;
+  char16_t text;  // 0: types nothing
+  Qt::KeyboardModifiers modifiers;
+};
+
+constexpr KeyStroke kKeyStrokes[] = {
+    {Key::Enter, Qt::Key_Return, u'\r', Qt::NoModifier},
+    {Key::Escape, Qt::Key_Escape, 27, Qt::NoModifier},
+    {Key::Tab, Qt::Key_Tab, u'\t', Qt::NoModifier},
+    {Key::BackTab, Qt::Key_Backtab, 0, Qt::ShiftModifier},
+    {Key::Space, Qt::Key_Space, u' ', Qt::NoModifier},
+    {Key::Up, Qt::Key_Up, 0, Qt::NoModifier},
+    {Key::Down, Qt::Key_Down, 0, Qt::NoModifier},
+    {Key::Left, Qt::Key_Left, 0, Qt::NoModifier},
+    {Key::Right, Qt::Key_Right, 0, Qt::NoModifier},
+    {Key::PageUp, Qt::Key_PageUp, 0, Qt::NoModifier},
+    {Key::PageDown, Qt::Key_PageDown, 0, Qt::NoModifier},
+    {Key::Home, Qt::Key_Home, 0, Qt::NoModifier},
+    {Key::End, Qt::Key_End, 0, Qt::NoModifier},
+    {Key::CtrlC, Qt::Key_C, 3, Qt::ControlModifier},
+};
 
 }  // namespace
 
 void SendKeyTo(QWidget* target, Key key) {
-  const int qtKey = QtKey(key);
-  const QString text = key == Key::Space ? QStringLiteral(" ")
-                       : key == Key::Enter ? QStringLiteral("\r")
-                       : key == Key::Escape ? QString(QChar(27))
-                       : key == Key::Tab ? QStringLiteral("\t")
-                       : key == Key::CtrlC ? QString(QChar(3)) : QString();
-  const Qt::KeyboardModifiers mods = key == Key::BackTab ? Qt::ShiftModifier
-                                     : key == Key::CtrlC ? Qt::ControlModifier
-                                                         : Qt::NoModifier;
-  SendKey(target, qtKey, text, mods);
+  for (const KeyStroke& stroke : kKeyStrokes) {
+    if (stroke.key != key) continue;
+    SendKey(target, stroke.qtKey, stroke.text ? QString(QChar(stroke.text)) : QString(), stroke.modifiers);
+    return;
+  }
 }
 
 Size DialogBaseUnits() {

@@ -60,6 +60,9 @@ static_assert(File::kErrNotAFile == ENXIO);
 // The permissions asked for a new file; the system takes the user's umask
 // off them, so a new file gets what any new file of the user gets.
 constexpr mode_t kNewFileMode = 0666;
+// How a file that must be new is opened: the name must not exist yet, and a
+// link under it (even one that leads nowhere) is not followed.
+constexpr int kExclusive = O_EXCL | O_NOFOLLOW;
 
 // The characters a unique name is made of, and how many names are tried
 // before CreateUnique gives up.
@@ -160,24 +163,28 @@ int File::OpenRead(std::string_view name) {
     ::close(fd);
     return refused;
   }
-  fd_ = fd;
-  buffer_.clear();
-  bufferPos_ = 0;
+  Adopt(fd);
   return 0;
 }
 
-int File::Create(std::string_view name) {
+void File::Adopt(int fd) {
+  fd_ = fd;
+  buffer_.clear();
+  bufferPos_ = 0;
+}
+
+int File::CreateWith(std::string_view name, int flags) {
   if (fd_ >= 0) Close();
   const std::string path = Resolve(name);
   if (int fault = InjectedFault(FileOp::Create, path)) return fault;
   if (path.empty()) return ENOENT;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, kNewFileMode);
   if (fd < 0) return errno;
-  fd_ = fd;
-  buffer_.clear();
-  bufferPos_ = 0;
+  Adopt(fd);
   return 0;
 }
+
+int File::Create(std::string_view name) { return CreateWith(name, O_TRUNC); }
 
 int File::CreateUnique(std::string_view pattern, std::string& name) {
   name.clear();
@@ -199,12 +206,9 @@ int File::CreateUnique(std::string_view pattern, std::string& name) {
     if (attempt == 0) {
       if (int fault = InjectedFault(FileOp::Create, path)) return fault;
     }
-    // O_EXCL: the name must be new; a link under it is not followed.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | kExclusive, kNewFileMode);
     if (fd >= 0) {
-      fd_ = fd;
-      buffer_.clear();
-      bufferPos_ = 0;
+      Adopt(fd);
       name = path;
       return 0;
     }
@@ -213,18 +217,7 @@ int File::CreateUnique(std::string_view pattern, std::string& name) {
   return EEXIST;
 }
 
-int File::CreateNew(std::string_view name) {
-  if (fd_ >= 0) Close();
-  const std::string path = Resolve(name);
-  if (int fault = InjectedFault(FileOp::Create, path)) return fault;
-  if (path.empty()) return ENOENT;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
-  if (fd < 0) return errno;
-  fd_ = fd;
-  buffer_.clear();
-  bufferPos_ = 0;
-  return 0;
-}
+int File::CreateNew(std::string_view name) { return CreateWith(name, kExclusive); }
 
 int File::Read(void* buffer, std::size_t count, std::size_t* got) {
   if (got) *got = 0;

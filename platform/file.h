@@ -77,6 +77,12 @@ class File {
   static constexpr int kErrNotAFile = 6;
 
  private:
+  // Takes `fd` as the open file, with nothing read ahead.
+  void Adopt(int fd);
+  // Create and CreateNew: opens `name` for writing, made if missing, with
+  // the extra open flags `flags`.
+  int CreateWith(std::string_view name, int flags);
+
   int fd_ = -1;
   // Read-ahead buffer for ReadLine.
   std::string buffer_;

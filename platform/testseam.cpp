@@ -31,8 +31,29 @@ namespace test {
 using detail::ClientWidget;
 using detail::WindowImpl;
 
+namespace {
+
+// The pixels of a 32-bit image, one in every `step` along each axis: 1 for
+// device pixels, the device scale for logical ones.
+Image Sampled(const QImage& rgb32, int step) {
+  Image out;
+  out.width = rgb32.width() / step;
+  out.height = rgb32.height() / step;
+  out.pixels.reserve(static_cast<std::size_t>(out.width) * out.height);
+  for (int y = 0; y < out.height; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(rgb32.constScanLine(y * step));
+    for (int x = 0; x < out.width; ++x) {
+      const QRgb c = line[x * step];
+      out.pixels.push_back(Rgb{static_cast<std::uint8_t>(qRed(c)), static_cast<std::uint8_t>(qGreen(c)),
+                               static_cast<std::uint8_t>(qBlue(c))});
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 void InstallModalDriver(ModalDriver* driver) { detail::ModalDriverHook() = driver; }
-ModalDriver* InstalledModalDriver() { return detail::ModalDriverHook(); }
 
 void SetExitHook(std::function<void(int code)> hook) { detail::ExitHook() = std::move(hook); }
 
@@ -192,23 +213,9 @@ void ProcessEvents() {
 }
 
 Image ClientImage(const Window& window) {
-  Image out;
   WindowImpl* impl = WindowImpl::Of(window);
-  if (!impl || impl->backing.isNull()) return out;
-  const int scale = impl->scale;
-  out.width = impl->backing.width() / scale;
-  out.height = impl->backing.height() / scale;
-  out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
-  for (int y = 0; y < out.height; ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(impl->backing.constScanLine(y * scale));
-    for (int x = 0; x < out.width; ++x) {
-      const QRgb c = line[x * scale];
-      out.pixels[static_cast<std::size_t>(y) * out.width + x] =
-          Rgb{static_cast<std::uint8_t>(qRed(c)), static_cast<std::uint8_t>(qGreen(c)),
-              static_cast<std::uint8_t>(qBlue(c))};
-    }
-  }
-  return out;
+  if (!impl || impl->backing.isNull()) return {};
+  return Sampled(impl->backing, impl->scale);
 }
 
 bool SaveScreenshot(const Window& window, const std::string& pngPath) {
@@ -218,22 +225,9 @@ bool SaveScreenshot(const Window& window, const std::string& pngPath) {
 }
 
 Image ReadPng(const std::string& pngPath) {
-  Image out;
   QImage png;
-  if (!png.load(QString::fromStdString(pngPath), "PNG")) return out;
-  png = png.convertToFormat(QImage::Format_RGB32);
-  out.width = png.width();
-  out.height = png.height();
-  out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
-  for (int y = 0; y < out.height; ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(png.constScanLine(y));
-    for (int x = 0; x < out.width; ++x) {
-      out.pixels[static_cast<std::size_t>(y) * out.width + x] =
-          Rgb{static_cast<std::uint8_t>(qRed(line[x])), static_cast<std::uint8_t>(qGreen(line[x])),
-              static_cast<std::uint8_t>(qBlue(line[x]))};
-    }
-  }
-  return out;
+  if (!png.load(QString::fromStdString(pngPath), "PNG")) return {};
+  return Sampled(png.convertToFormat(QImage::Format_RGB32), 1);
 }
 
 bool MenuItemExists(const Window& window, int commandId) {
@@ -339,21 +333,9 @@ int BackingScale(const Window& window) {
 }
 
 Image BackingImage(const Window& window) {
-  Image out;
   WindowImpl* impl = WindowImpl::Of(window);
-  if (!impl || impl->backing.isNull()) return out;
-  out.width = impl->backing.width();
-  out.height = impl->backing.height();
-  out.pixels.reserve(static_cast<std::size_t>(out.width) * out.height);
-  for (int y = 0; y < out.height; ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(impl->backing.constScanLine(y));
-    for (int x = 0; x < out.width; ++x) {
-      out.pixels.push_back(Rgb{static_cast<std::uint8_t>(qRed(line[x])),
-                               static_cast<std::uint8_t>(qGreen(line[x])),
-                               static_cast<std::uint8_t>(qBlue(line[x]))});
-    }
-  }
-  return out;
+  if (!impl || impl->backing.isNull()) return {};
+  return Sampled(impl->backing, 1);
 }
 
 void ForceDeviceScale(int scale) { detail::ForcedScaleHook() = scale; }

@@ -27,7 +27,6 @@ namespace platform::test {
 
 // Installs a driver (none to go back to real modal loops).
 void InstallModalDriver(ModalDriver* driver);
-ModalDriver* InstalledModalDriver();
 
 // Replaces ExitProgram's ending of the process, so that tests can see the
 // exit code; the hook must not return (throw ProgramExit, say).
@@ -104,8 +103,7 @@ Point CursorHotSpot(int id);
 int CurrentCursorId();
 // The cursor Qt shows now as it was built, read back from its bitmap and
 // mask: '.' transparent, '#' white, 'o' black, '?' the undefined bitmap 1
-// with mask 0; empty while the arrow is shown. Its hot spot and the device
-// pixels per cell of its picture.
+// with mask 0; empty while the arrow is shown. Then its hot spot.
 std::vector<std::string> ShownCursorPixels();
 Point ShownCursorHotSpot();
 // Whether the window holds the mouse capture the program asked for (the
