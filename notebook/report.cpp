@@ -20,9 +20,6 @@ namespace {
 
 using analysis::Moon;
 
-constexpr std::array<Moon, analysis::kMoonCount> kMoons = {Moon::Io, Moon::Europa, Moon::Ganymede,
-                                                           Moon::Callisto};
-
 // The pages are laid out in units of 1/96 inch, the screen's pixels, so the
 // plot is drawn at the size it has on the screen and its fonts keep their
 // sizes; both the PDF writer and the printer are set to this resolution.
@@ -201,7 +198,7 @@ class ReportLayout {
 
   void drawMoons() {
     paragraph(QObject::tr("Each moon's fit"), ReportFont(kHeadingPx, true), 4.0);
-    for (Moon moon : kMoons) {
+    for (Moon moon : analysis::kAllMoons) {
       const analysis::MoonFit& f = fit_.moons[static_cast<std::size_t>(moon)];
       const QString name = Text(analysis::MoonName(moon));
       QString text;
@@ -274,7 +271,7 @@ class ReportLayout {
       std::array<QString, 8> cells;
       cells[0] = Text(analysis::FormatDate(r.instant));
       cells[1] = Text(analysis::FormatTime(r.instant));
-      for (Moon moon : kMoons) {
+      for (Moon moon : analysis::kAllMoons) {
         const auto k = static_cast<std::size_t>(moon);
         cells[2 + k] = Text(analysis::FormatMoonCell(r.moons[k]));
         if (r.moons[k].kind == analysis::MoonCell::Kind::Number && IsOutlier(fit_.moons[k], r.line))

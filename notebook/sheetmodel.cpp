@@ -68,10 +68,8 @@ QString InstantText(const Instant& instant) {
 }
 
 bool IsKnownColumn(const std::string& name) {
-  static const std::array<std::string_view, 8> known = {"date", "time_ut", "io", "europa",
-                                                        "ganymede", "callisto", "sky", "note"};
   QString lower = QString::fromStdString(name).trimmed().toLower();
-  for (auto k : known)
+  for (auto k : analysis::kStandardColumns)
     if (lower == QString::fromUtf8(k.data(), qsizetype(k.size()))) return true;
   return false;
 }
