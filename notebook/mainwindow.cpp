@@ -34,6 +34,7 @@
 #include <algorithm>
 
 #include "notebook/handfitpanel.h"
+#include "notebook/moontext.h"
 #include "notebook/resultsview.h"
 #include "notebook/sheetmodel.h"
 #include "notebook/sheettableview.h"
@@ -100,11 +101,6 @@ period look longer than it is (an alias).</p>
 <h3>Handing in</h3>
 <p><b>File &gt; Export Report</b> writes the lab report as a PDF; <b>File &gt; Print</b> prints it.</p>
 )";
-
-QString MoonText(analysis::Moon moon) {
-  const auto name = analysis::MoonName(moon);
-  return QString::fromUtf8(name.data(), qsizetype(name.size()));
-}
 
 QString ColumnTitle(const SheetModel* model, int column) {
   return model->headerData(column, Qt::Horizontal).toString();

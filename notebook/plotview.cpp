@@ -24,6 +24,7 @@
 #include <cmath>
 #include <limits>
 
+#include "notebook/moontext.h"
 #include "notebook/timelabels.h"
 
 namespace {
@@ -180,8 +181,7 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
     MoonSeries& m = moons_[analysis::MoonIndex(moon)];
     const QColor colour = moonColor(moon);
     m.readings = new QScatterSeries;
-    m.readings->setName(QString::fromUtf8(analysis::MoonName(moon).data(),
-                                          static_cast<qsizetype>(analysis::MoonName(moon).size())));
+    m.readings->setName(notebook::MoonText(moon));
     m.readings->setMarkerShape(QScatterSeries::MarkerShapeCircle);
     m.readings->setMarkerSize(kReadingMarker);
     m.readings->setColor(colour);

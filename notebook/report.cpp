@@ -13,6 +13,7 @@
 #include <cmath>
 #include <set>
 
+#include "notebook/moontext.h"
 #include "notebook/plotview.h"
 #include "notebook/timelabels.h"
 
@@ -189,7 +190,7 @@ class ReportLayout {
     }
     if (!fit_.leftOut.empty()) {
       QStringList names;
-      for (Moon moon : fit_.leftOut) names << Text(analysis::MoonName(moon));
+      for (Moon moon : fit_.leftOut) names << notebook::MoonText(moon);
       text += QLatin1Char('\n') + QObject::tr("Left out of the mean: %1 (see the warnings below).")
                                       .arg(names.join(QStringLiteral(", ")));
     }
@@ -199,8 +200,8 @@ class ReportLayout {
   void drawMoons() {
     paragraph(QObject::tr("Each moon's fit"), ReportFont(kHeadingPx, true), 4.0);
     for (Moon moon : analysis::kAllMoons) {
-      const analysis::MoonFit& f = fit_.moons[static_cast<std::size_t>(moon)];
-      const QString name = Text(analysis::MoonName(moon));
+      const analysis::MoonFit& f = fit_.moons[analysis::MoonIndex(moon)];
+      const QString name = notebook::MoonText(moon);
       QString text;
       if (!f.fitted) {
         text = QObject::tr("%1: no fit (%2 readings).").arg(name).arg(f.points);

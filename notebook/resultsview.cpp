@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "notebook/moontext.h"
 #include "notebook/report.h"
 
 namespace notebook {
@@ -9,11 +10,6 @@ namespace {
 
 QString Number(double value, int decimals) { return QString::number(value, 'f', decimals); }
 QString Scientific(double value, int digits) { return QString::number(value, 'e', digits); }
-
-QString MoonNameText(analysis::Moon moon) {
-  const auto name = analysis::MoonName(moon);
-  return QString::fromUtf8(name.data(), qsizetype(name.size()));
-}
 
 }  // namespace
 
@@ -53,7 +49,7 @@ QString ResultsView::ResultsHtml(const analysis::FitReport& report) {
     return QStringLiteral("<tr><td valign='top'>%1</td><td valign='top'>%2</td></tr>").arg(label, value);
   };
   for (const auto& fit : report.moons) {
-    const QString name = MoonNameText(fit.moon);
+    const QString name = MoonText(fit.moon);
     html += QStringLiteral("<tr><td colspan='2'><b>%1</b></td></tr>").arg(name);
     if (!fit.fitted) {
       html += row(QString(), QStringLiteral("<i>no fit: %1 readings, at least %2 needed</i>")
@@ -90,7 +86,7 @@ QString ResultsView::ResultsHtml(const analysis::FitReport& report) {
                      QString::number(diff, 'f', 1));
     if (!report.leftOut.empty()) {
       QStringList names;
-      for (auto m : report.leftOut) names << MoonNameText(m);
+      for (auto m : report.leftOut) names << MoonText(m);
       html += QStringLiteral("<p>Left out of the mean: %1 (see the notes above).</p>")
                   .arg(names.join(QStringLiteral(", ")));
     }

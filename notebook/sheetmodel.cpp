@@ -15,6 +15,7 @@
 #include <set>
 
 #include "ephemeris/calendar.h"
+#include "notebook/moontext.h"
 
 namespace notebook {
 namespace {
@@ -699,8 +700,7 @@ bool SheetModel::pasteViewLines(const QString& text, int currentColumn, QString*
     if (!name.isEmpty()) {
       column = -1;
       for (int m = 0; m < analysis::kMoonCount; ++m) {
-        const auto moonName = analysis::MoonName(Moon(m));
-        if (name.compare(QString::fromUtf8(moonName.data(), qsizetype(moonName.size())), Qt::CaseInsensitive) == 0)
+        if (name.compare(MoonText(Moon(m)), Qt::CaseInsensitive) == 0)
           column = ColumnOfMoon(Moon(m));
       }
       if (column < 0) {
