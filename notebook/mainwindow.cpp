@@ -492,10 +492,7 @@ void MainWindow::fitFinished(std::shared_ptr<const FitResults> results) {
   results_->setFit(results->report);
   handFit_->setFit(results->report);
   plot_->setFit(results->report);
-  if (results->periodogramMoon == selectedMoon())
-    periodogram_->setPeriodogram(results->periodogram, MoonText(results->periodogramMoon));
-  else
-    showPeriodogram(selectedMoon());
+  showPeriodogram(selectedMoon());
   emit resultsUpdated();
 }
 
@@ -505,9 +502,10 @@ void MainWindow::showPeriodogram(analysis::Moon moon) {
   // The worker computed the periodogram of the moon chosen when the sheet
   // was handed in; another moon's is computed here, once per result.
   if (lastResults_->periodogramMoon == moon)
-    periodogram_->setPeriodogram(lastResults_->periodogram, MoonText(moon));
+    periodogram_->setPeriodogram(lastResults_->periodogram, MoonText(moon), PlotView::moonColor(moon));
   else
-    periodogram_->setPeriodogram(analysis::ComputePeriodogram(lastResults_->sheet, moon), MoonText(moon));
+    periodogram_->setPeriodogram(analysis::ComputePeriodogram(lastResults_->sheet, moon), MoonText(moon),
+                                 PlotView::moonColor(moon));
   shownPeriodogramMoon_ = moon;
   shownPeriodogramGeneration_ = lastResults_->generation;
 }
