@@ -53,17 +53,6 @@ QFont ReportFont(int pixels, bool bold = false) {
   return font;
 }
 
-// "1.899 × 10²⁷"
-QString Scientific(double value, int significant) {
-  if (!std::isfinite(value) || value == 0.0) return QString::number(value);
-  const int exponent = static_cast<int>(std::floor(std::log10(std::abs(value))));
-  const double mantissa = value / std::pow(10.0, exponent);
-  static const QString kSuperscripts = QString::fromUtf8("⁰¹²³⁴⁵⁶⁷⁸⁹");
-  QString power;
-  for (QChar c : QString::number(std::abs(exponent))) power += kSuperscripts[c.digitValue()];
-  if (exponent < 0) power.prepend(QChar(0x207B));
-  return QStringLiteral("%1 × 10%2").arg(mantissa, 0, 'f', std::max(0, significant - 1)).arg(power);
-}
 
 // The note's text without its '#' and leading blanks.
 QString NoteBody(const std::string& note) {
@@ -178,7 +167,7 @@ class ReportLayout {
     if (fit_.hasMass) {
       const double difference = (fit_.massSolar / analysis::kAcceptedMassSolar - 1.0) * 100.0;
       text = QObject::tr("Jupiter's mass: %1 solar masses, that is %2 kg or %3 Earth masses.")
-                 .arg(valueWithSigma(fit_.massSolar, fit_.massSigmaSolar), Scientific(fit_.massKg, 4))
+                 .arg(valueWithSigma(fit_.massSolar, fit_.massSigmaSolar), scientificText(fit_.massKg, 4))
                  .arg(fit_.massEarth, 0, 'f', 1);
       text += QLatin1Char('\n');
       text += QObject::tr("Accepted value: %1 solar masses (1/1047.35 of the Sun); difference %2%3 %.")
@@ -222,7 +211,7 @@ class ReportLayout {
                     .arg(f.radiusKm, 0, 'f', 0)
                     .arg(f.radiusAu, 0, 'f', 7);
         text += QObject::tr("Mass %1 solar masses (%2 kg). RMS residual %3 diameters.")
-                    .arg(valueWithSigma(f.massSolar, f.massSigmaSolar), Scientific(f.massKg, 4))
+                    .arg(valueWithSigma(f.massSolar, f.massSigmaSolar), scientificText(f.massKg, 4))
                     .arg(f.rmsDiameters, 0, 'f', 3);
       }
       for (const analysis::FitWarning& w : f.warnings) text += QStringLiteral("\n  \u2022 ") + Text(w.text);
@@ -335,6 +324,17 @@ ReportGroup reportGroup(const analysis::Sheet& sheet) {
     }
   }
   return group;
+}
+
+QString scientificText(double value, int significant) {
+  if (!std::isfinite(value) || value == 0.0) return QString::number(value);
+  const int exponent = static_cast<int>(std::floor(std::log10(std::abs(value))));
+  const double mantissa = value / std::pow(10.0, exponent);
+  static const QString kSuperscripts = QString::fromUtf8("⁰¹²³⁴⁵⁶⁷⁸⁹");
+  QString power;
+  for (QChar c : QString::number(std::abs(exponent))) power += kSuperscripts[c.digitValue()];
+  if (exponent < 0) power.prepend(QChar(0x207B));
+  return QStringLiteral("%1 × 10%2").arg(mantissa, 0, 'f', std::max(0, significant - 1)).arg(power);
 }
 
 QString valueWithSigma(double value, double sigma) {

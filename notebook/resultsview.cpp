@@ -9,7 +9,6 @@ namespace notebook {
 namespace {
 
 QString Number(double value, int decimals) { return QString::number(value, 'f', decimals); }
-QString Scientific(double value, int digits) { return QString::number(value, 'e', digits); }
 
 }  // namespace
 
@@ -66,7 +65,7 @@ QString ResultsView::ResultsHtml(const analysis::FitReport& report) {
                            Number(fit.radiusJupiterRadii, 3), Number(fit.radiusAu, 7)));
       html += row(QStringLiteral("Mass"), QStringLiteral("%1 solar masses = %2 kg")
                                               .arg(valueWithSigma(fit.massSolar, fit.massSigmaSolar),
-                                                   Scientific(fit.massKg, 3)));
+                                                   scientificText(fit.massKg, 4)));
       html += row(QStringLiteral("RMS"), QStringLiteral("%1 diameters from %2 readings")
                                              .arg(Number(fit.rmsDiameters, 3))
                                              .arg(fit.points));
@@ -81,7 +80,7 @@ QString ResultsView::ResultsHtml(const analysis::FitReport& report) {
     html += QStringLiteral(
                 "<p><b>Jupiter's mass: %1 solar masses</b> (%2 kg, %3 Earth masses)<br>"
                 "accepted value: %4 solar masses; difference %5 %</p>")
-                .arg(valueWithSigma(report.massSolar, report.massSigmaSolar), Scientific(report.massKg, 3),
+                .arg(valueWithSigma(report.massSolar, report.massSigmaSolar), scientificText(report.massKg, 4),
                      Number(report.massEarth, 1), Number(analysis::kAcceptedMassSolar, 8),
                      QString::number(diff, 'f', 1));
     if (!report.leftOut.empty()) {
