@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "ephemeris/calendar.h"
+#include "notebook/moontext.h"
 
 namespace notebook {
 namespace {
@@ -52,10 +53,7 @@ HandFitPanel::HandFitPanel(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   moonBox_ = new QComboBox;
-  for (int m = 0; m < analysis::kMoonCount; ++m) {
-    const auto name = analysis::MoonName(analysis::Moon(m));
-    moonBox_->addItem(QString::fromUtf8(name.data(), qsizetype(name.size())));
-  }
+  for (analysis::Moon moon : analysis::kAllMoons) moonBox_->addItem(MoonText(moon));
   drawBox_ = new QCheckBox(tr("Draw my curve"));
   top->addWidget(new QLabel(tr("Moon:")));
   top->addWidget(moonBox_);

@@ -34,6 +34,7 @@
 #include <algorithm>
 
 #include "notebook/handfitpanel.h"
+#include "notebook/moontext.h"
 #include "notebook/resultsview.h"
 #include "notebook/sheetmodel.h"
 #include "notebook/sheettableview.h"
@@ -100,11 +101,6 @@ period look longer than it is (an alias).</p>
 <h3>Handing in</h3>
 <p><b>File &gt; Export Report</b> writes the lab report as a PDF; <b>File &gt; Print</b> prints it.</p>
 )";
-
-QString MoonText(analysis::Moon moon) {
-  const auto name = analysis::MoonName(moon);
-  return QString::fromUtf8(name.data(), qsizetype(name.size()));
-}
 
 QString ColumnTitle(const SheetModel* model, int column) {
   return model->headerData(column, Qt::Horizontal).toString();
@@ -496,10 +492,7 @@ void MainWindow::fitFinished(std::shared_ptr<const FitResults> results) {
   results_->setFit(results->report);
   handFit_->setFit(results->report);
   plot_->setFit(results->report);
-  if (results->periodogramMoon == selectedMoon())
-    periodogram_->setPeriodogram(results->periodogram, MoonText(results->periodogramMoon));
-  else
-    showPeriodogram(selectedMoon());
+  showPeriodogram(selectedMoon());
   emit resultsUpdated();
 }
 
@@ -509,9 +502,10 @@ void MainWindow::showPeriodogram(analysis::Moon moon) {
   // The worker computed the periodogram of the moon chosen when the sheet
   // was handed in; another moon's is computed here, once per result.
   if (lastResults_->periodogramMoon == moon)
-    periodogram_->setPeriodogram(lastResults_->periodogram, MoonText(moon));
+    periodogram_->setPeriodogram(lastResults_->periodogram, MoonText(moon), PlotView::moonColor(moon));
   else
-    periodogram_->setPeriodogram(analysis::ComputePeriodogram(lastResults_->sheet, moon), MoonText(moon));
+    periodogram_->setPeriodogram(analysis::ComputePeriodogram(lastResults_->sheet, moon), MoonText(moon),
+                                 PlotView::moonColor(moon));
   shownPeriodogramMoon_ = moon;
   shownPeriodogramGeneration_ = lastResults_->generation;
 }

@@ -21,8 +21,7 @@ class PeriodogramView : public QWidget {
   explicit PeriodogramView(QWidget* parent = nullptr);
 
   // Shows a periodogram; the title names the moon and its colour draws the curve.
-  void setPeriodogram(const analysis::Periodogram& periodogram, const QString& moonName = QString(),
-                      const QColor& colour = QColor(0x0072B2));
+  void setPeriodogram(const analysis::Periodogram& periodogram, const QString& moonName, const QColor& colour);
   // Empties the view (no moon chosen or too few readings).
   void clear();
 

@@ -24,14 +24,12 @@
 #include <cmath>
 #include <limits>
 
+#include "notebook/moontext.h"
 #include "notebook/timelabels.h"
 
 namespace {
 
 using analysis::Moon;
-
-constexpr std::array<Moon, analysis::kMoonCount> kMoons = {Moon::Io, Moon::Europa, Moon::Ganymede,
-                                                           Moon::Callisto};
 
 // The moons' colours: Okabe and Ito's palette, told apart also by readers
 // with the common colour-vision deficiencies.
@@ -64,8 +62,6 @@ constexpr double kWidestSpanFactor = 20.0;
 constexpr double kSamplesPerPeriod = 32.0;
 constexpr int kMinCurvePoints = 200;
 constexpr int kMaxCurvePoints = 3000;
-
-int Index(Moon moon) { return static_cast<int>(moon); }
 
 }  // namespace
 
@@ -143,7 +139,7 @@ class PlotChartView : public QChartView {
   bool dragging_ = false;
 };
 
-QColor PlotView::moonColor(Moon moon) { return QColor(kMoonRgb[static_cast<std::size_t>(Index(moon))]); }
+QColor PlotView::moonColor(Moon moon) { return QColor(kMoonRgb[analysis::MoonIndex(moon)]); }
 
 PlotView::PlotView(QWidget* parent) : QWidget(parent) {
   chart_ = new QChart;
@@ -171,8 +167,8 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
     series->attachAxis(distanceAxis_);
   };
   // Curves first so the points are drawn over them.
-  for (Moon moon : kMoons) {
-    MoonSeries& m = moons_[static_cast<std::size_t>(Index(moon))];
+  for (Moon moon : analysis::kAllMoons) {
+    MoonSeries& m = moons_[analysis::MoonIndex(moon)];
     const QColor colour = moonColor(moon);
     m.fit = new QLineSeries;
     m.fit->setPen(QPen(colour, 2.0));
@@ -181,12 +177,11 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
     attach(m.fit);
     attach(m.hand);
   }
-  for (Moon moon : kMoons) {
-    MoonSeries& m = moons_[static_cast<std::size_t>(Index(moon))];
+  for (Moon moon : analysis::kAllMoons) {
+    MoonSeries& m = moons_[analysis::MoonIndex(moon)];
     const QColor colour = moonColor(moon);
     m.readings = new QScatterSeries;
-    m.readings->setName(QString::fromUtf8(analysis::MoonName(moon).data(),
-                                          static_cast<qsizetype>(analysis::MoonName(moon).size())));
+    m.readings->setName(notebook::MoonText(moon));
     m.readings->setMarkerShape(QScatterSeries::MarkerShapeCircle);
     m.readings->setMarkerSize(kReadingMarker);
     m.readings->setColor(colour);
@@ -224,8 +219,8 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
   for (QLegendMarker* marker : chart_->legend()->markers()) {
     QAbstractSeries* series = marker->series();
     bool isMoon = false;
-    for (Moon moon : kMoons) {
-      if (series == moons_[static_cast<std::size_t>(Index(moon))].readings) {
+    for (Moon moon : analysis::kAllMoons) {
+      if (series == moons_[analysis::MoonIndex(moon)].readings) {
         isMoon = true;
         connect(marker, &QLegendMarker::clicked, this, [this, moon] {
           setMoonVisible(moon, !isMoonVisible(moon));
@@ -301,7 +296,7 @@ void PlotView::setShowFit(bool show) {
 }
 
 void PlotView::setHandCurve(Moon moon, std::optional<analysis::WaveParams> wave) {
-  moons_[static_cast<std::size_t>(Index(moon))].handWave = wave;
+  moons_[analysis::MoonIndex(moon)].handWave = wave;
   rebuildHandCurves();
 }
 
@@ -311,12 +306,12 @@ void PlotView::selectRow(int row) {
 }
 
 void PlotView::setMoonVisible(Moon moon, bool visible) {
-  moons_[static_cast<std::size_t>(Index(moon))].visible = visible;
-  applyMoonVisibility(Index(moon));
+  moons_[analysis::MoonIndex(moon)].visible = visible;
+  applyMoonVisibility(static_cast<int>(analysis::MoonIndex(moon)));
   rebuildSelection();
 }
 
-bool PlotView::isMoonVisible(Moon moon) const { return moons_[static_cast<std::size_t>(Index(moon))].visible; }
+bool PlotView::isMoonVisible(Moon moon) const { return moons_[analysis::MoonIndex(moon)].visible; }
 
 void PlotView::applyMoonVisibility(int moon) {
   MoonSeries& m = moons_[static_cast<std::size_t>(moon)];
@@ -539,7 +534,7 @@ QPointF PlotView::viewportPosition(QPointF value, QScatterSeries* series) const 
 }
 
 std::optional<QPointF> PlotView::pointPosition(int row, Moon moon) const {
-  const MoonSeries& m = moons_[static_cast<std::size_t>(Index(moon))];
+  const MoonSeries& m = moons_[analysis::MoonIndex(moon)];
   auto find = [&](const std::vector<int>& rows, QScatterSeries* series) -> std::optional<QPointF> {
     const auto it = std::find(rows.begin(), rows.end(), row);
     if (it == rows.end()) return std::nullopt;

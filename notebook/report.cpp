@@ -13,15 +13,13 @@
 #include <cmath>
 #include <set>
 
+#include "notebook/moontext.h"
 #include "notebook/plotview.h"
 #include "notebook/timelabels.h"
 
 namespace {
 
 using analysis::Moon;
-
-constexpr std::array<Moon, analysis::kMoonCount> kMoons = {Moon::Io, Moon::Europa, Moon::Ganymede,
-                                                           Moon::Callisto};
 
 // The pages are laid out in units of 1/96 inch, the screen's pixels, so the
 // plot is drawn at the size it has on the screen and its fonts keep their
@@ -55,17 +53,6 @@ QFont ReportFont(int pixels, bool bold = false) {
   return font;
 }
 
-// "1.899 × 10²⁷"
-QString Scientific(double value, int significant) {
-  if (!std::isfinite(value) || value == 0.0) return QString::number(value);
-  const int exponent = static_cast<int>(std::floor(std::log10(std::abs(value))));
-  const double mantissa = value / std::pow(10.0, exponent);
-  static const QString kSuperscripts = QString::fromUtf8("⁰¹²³⁴⁵⁶⁷⁸⁹");
-  QString power;
-  for (QChar c : QString::number(std::abs(exponent))) power += kSuperscripts[c.digitValue()];
-  if (exponent < 0) power.prepend(QChar(0x207B));
-  return QStringLiteral("%1 × 10%2").arg(mantissa, 0, 'f', std::max(0, significant - 1)).arg(power);
-}
 
 // The note's text without its '#' and leading blanks.
 QString NoteBody(const std::string& note) {
@@ -180,7 +167,7 @@ class ReportLayout {
     if (fit_.hasMass) {
       const double difference = (fit_.massSolar / analysis::kAcceptedMassSolar - 1.0) * 100.0;
       text = QObject::tr("Jupiter's mass: %1 solar masses, that is %2 kg or %3 Earth masses.")
-                 .arg(valueWithSigma(fit_.massSolar, fit_.massSigmaSolar), Scientific(fit_.massKg, 4))
+                 .arg(valueWithSigma(fit_.massSolar, fit_.massSigmaSolar), scientificText(fit_.massKg, 4))
                  .arg(fit_.massEarth, 0, 'f', 1);
       text += QLatin1Char('\n');
       text += QObject::tr("Accepted value: %1 solar masses (1/1047.35 of the Sun); difference %2%3 %.")
@@ -192,7 +179,7 @@ class ReportLayout {
     }
     if (!fit_.leftOut.empty()) {
       QStringList names;
-      for (Moon moon : fit_.leftOut) names << Text(analysis::MoonName(moon));
+      for (Moon moon : fit_.leftOut) names << notebook::MoonText(moon);
       text += QLatin1Char('\n') + QObject::tr("Left out of the mean: %1 (see the warnings below).")
                                       .arg(names.join(QStringLiteral(", ")));
     }
@@ -201,9 +188,9 @@ class ReportLayout {
 
   void drawMoons() {
     paragraph(QObject::tr("Each moon's fit"), ReportFont(kHeadingPx, true), 4.0);
-    for (Moon moon : kMoons) {
-      const analysis::MoonFit& f = fit_.moons[static_cast<std::size_t>(moon)];
-      const QString name = Text(analysis::MoonName(moon));
+    for (Moon moon : analysis::kAllMoons) {
+      const analysis::MoonFit& f = fit_.moons[analysis::MoonIndex(moon)];
+      const QString name = notebook::MoonText(moon);
       QString text;
       if (!f.fitted) {
         text = QObject::tr("%1: no fit (%2 readings).").arg(name).arg(f.points);
@@ -224,7 +211,7 @@ class ReportLayout {
                     .arg(f.radiusKm, 0, 'f', 0)
                     .arg(f.radiusAu, 0, 'f', 7);
         text += QObject::tr("Mass %1 solar masses (%2 kg). RMS residual %3 diameters.")
-                    .arg(valueWithSigma(f.massSolar, f.massSigmaSolar), Scientific(f.massKg, 4))
+                    .arg(valueWithSigma(f.massSolar, f.massSigmaSolar), scientificText(f.massKg, 4))
                     .arg(f.rmsDiameters, 0, 'f', 3);
       }
       for (const analysis::FitWarning& w : f.warnings) text += QStringLiteral("\n  \u2022 ") + Text(w.text);
@@ -274,7 +261,7 @@ class ReportLayout {
       std::array<QString, 8> cells;
       cells[0] = Text(analysis::FormatDate(r.instant));
       cells[1] = Text(analysis::FormatTime(r.instant));
-      for (Moon moon : kMoons) {
+      for (Moon moon : analysis::kAllMoons) {
         const auto k = static_cast<std::size_t>(moon);
         cells[2 + k] = Text(analysis::FormatMoonCell(r.moons[k]));
         if (r.moons[k].kind == analysis::MoonCell::Kind::Number && IsOutlier(fit_.moons[k], r.line))
@@ -337,6 +324,17 @@ ReportGroup reportGroup(const analysis::Sheet& sheet) {
     }
   }
   return group;
+}
+
+QString scientificText(double value, int significant) {
+  if (!std::isfinite(value) || value == 0.0) return QString::number(value);
+  const int exponent = static_cast<int>(std::floor(std::log10(std::abs(value))));
+  const double mantissa = value / std::pow(10.0, exponent);
+  static const QString kSuperscripts = QString::fromUtf8("⁰¹²³⁴⁵⁶⁷⁸⁹");
+  QString power;
+  for (QChar c : QString::number(std::abs(exponent))) power += kSuperscripts[c.digitValue()];
+  if (exponent < 0) power.prepend(QChar(0x207B));
+  return QStringLiteral("%1 × 10%2").arg(mantissa, 0, 'f', std::max(0, significant - 1)).arg(power);
 }
 
 QString valueWithSigma(double value, double sigma) {

@@ -28,6 +28,9 @@ ReportGroup reportGroup(const analysis::Sheet& sheet);
 // and the value to the same decimal place: "1.76914 ± 0.00052".
 QString valueWithSigma(double value, double sigma);
 
+// A value with `significant` digits, times a power of ten in superscripts: "1.899 × 10²⁷".
+QString scientificText(double value, int significant);
+
 // Writes the report as a PDF on the locale's paper. False, with the reason
 // in *error when given, when the file cannot be written.
 bool writeReportPdf(const QString& path, const analysis::Sheet& sheet, const analysis::FitReport& fit,

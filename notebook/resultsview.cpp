@@ -2,18 +2,13 @@
 
 #include <cmath>
 
+#include "notebook/moontext.h"
 #include "notebook/report.h"
 
 namespace notebook {
 namespace {
 
 QString Number(double value, int decimals) { return QString::number(value, 'f', decimals); }
-QString Scientific(double value, int digits) { return QString::number(value, 'e', digits); }
-
-QString MoonNameText(analysis::Moon moon) {
-  const auto name = analysis::MoonName(moon);
-  return QString::fromUtf8(name.data(), qsizetype(name.size()));
-}
 
 }  // namespace
 
@@ -53,7 +48,7 @@ QString ResultsView::ResultsHtml(const analysis::FitReport& report) {
     return QStringLiteral("<tr><td valign='top'>%1</td><td valign='top'>%2</td></tr>").arg(label, value);
   };
   for (const auto& fit : report.moons) {
-    const QString name = MoonNameText(fit.moon);
+    const QString name = MoonText(fit.moon);
     html += QStringLiteral("<tr><td colspan='2'><b>%1</b></td></tr>").arg(name);
     if (!fit.fitted) {
       html += row(QString(), QStringLiteral("<i>no fit: %1 readings, at least %2 needed</i>")
@@ -70,7 +65,7 @@ QString ResultsView::ResultsHtml(const analysis::FitReport& report) {
                            Number(fit.radiusJupiterRadii, 3), Number(fit.radiusAu, 7)));
       html += row(QStringLiteral("Mass"), QStringLiteral("%1 solar masses = %2 kg")
                                               .arg(valueWithSigma(fit.massSolar, fit.massSigmaSolar),
-                                                   Scientific(fit.massKg, 3)));
+                                                   scientificText(fit.massKg, 4)));
       html += row(QStringLiteral("RMS"), QStringLiteral("%1 diameters from %2 readings")
                                              .arg(Number(fit.rmsDiameters, 3))
                                              .arg(fit.points));
@@ -85,12 +80,12 @@ QString ResultsView::ResultsHtml(const analysis::FitReport& report) {
     html += QStringLiteral(
                 "<p><b>Jupiter's mass: %1 solar masses</b> (%2 kg, %3 Earth masses)<br>"
                 "accepted value: %4 solar masses; difference %5 %</p>")
-                .arg(valueWithSigma(report.massSolar, report.massSigmaSolar), Scientific(report.massKg, 3),
+                .arg(valueWithSigma(report.massSolar, report.massSigmaSolar), scientificText(report.massKg, 4),
                      Number(report.massEarth, 1), Number(analysis::kAcceptedMassSolar, 8),
                      QString::number(diff, 'f', 1));
     if (!report.leftOut.empty()) {
       QStringList names;
-      for (auto m : report.leftOut) names << MoonNameText(m);
+      for (auto m : report.leftOut) names << MoonText(m);
       html += QStringLiteral("<p>Left out of the mean: %1 (see the notes above).</p>")
                   .arg(names.join(QStringLiteral(", ")));
     }

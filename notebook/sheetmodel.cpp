@@ -15,6 +15,7 @@
 #include <set>
 
 #include "ephemeris/calendar.h"
+#include "notebook/moontext.h"
 
 namespace notebook {
 namespace {
@@ -68,10 +69,8 @@ QString InstantText(const Instant& instant) {
 }
 
 bool IsKnownColumn(const std::string& name) {
-  static const std::array<std::string_view, 8> known = {"date", "time_ut", "io", "europa",
-                                                        "ganymede", "callisto", "sky", "note"};
   QString lower = QString::fromStdString(name).trimmed().toLower();
-  for (auto k : known)
+  for (auto k : analysis::kStandardColumns)
     if (lower == QString::fromUtf8(k.data(), qsizetype(k.size()))) return true;
   return false;
 }
@@ -701,8 +700,7 @@ bool SheetModel::pasteViewLines(const QString& text, int currentColumn, QString*
     if (!name.isEmpty()) {
       column = -1;
       for (int m = 0; m < analysis::kMoonCount; ++m) {
-        const auto moonName = analysis::MoonName(Moon(m));
-        if (name.compare(QString::fromUtf8(moonName.data(), qsizetype(moonName.size())), Qt::CaseInsensitive) == 0)
+        if (name.compare(MoonText(Moon(m)), Qt::CaseInsensitive) == 0)
           column = ColumnOfMoon(Moon(m));
       }
       if (column < 0) {

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "ephemeris/calendar.h"
+#include "ephemeris/readingtext.h"
 
 namespace notebooktime {
 
@@ -25,12 +27,9 @@ double MidnightJd(double jd) { return std::floor(jd - 0.5) + 0.5; }
 
 QString DateLabel(double jd) {
   const ephemeris::CalendarDateTime dt = CalendarOf(jd);
-  const int year = dt.year;
-  return QStringLiteral("%1%2-%3-%4")
-      .arg(year < 0 ? QStringLiteral("-") : QString())
-      .arg(std::abs(year), 4, 10, QLatin1Char('0'))
-      .arg(static_cast<int>(dt.month), 2, 10, QLatin1Char('0'))
-      .arg(static_cast<int>(dt.day), 2, 10, QLatin1Char('0'));
+  std::string text;
+  ephemeris::AppendDateText(text, dt.year, dt.month, dt.day);
+  return QString::fromStdString(text);
 }
 
 std::vector<TimeTick> TimeTicks(double referenceJd, double startDays, double endDays, int most) {

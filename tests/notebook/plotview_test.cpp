@@ -27,7 +27,7 @@
 #include "notebook/periodogramview.h"
 #include "notebook/plotview.h"
 #include "notebook/timelabels.h"
-#include "tests/notebook/monthsheet.h"
+#include "tests/notebook/skysheet.h"
 #include "tests/support/workingfolder.h"
 
 namespace {
@@ -283,7 +283,7 @@ TEST_F(PlotViewTest, WheelZoomsAboutThePointerDragPansAndResetRestores) {
 
   // A reading typed while zoomed keeps the view; without a zoom the view
   // grows with the readings.
-  analysis::Sheet longer = notebooktest::SkySheet(1993, 1, 1, 70, 12.0, 9);
+  analysis::Sheet longer = notebooktest::SkySheet(analysis::Instant{1993, 1, 1, 0, 0, 0.0}, 12.0, 70, 9);
   QCoreApplication::sendEvent(surface, &wheel);
   const double zoomedStart = plot_.shownStartDays(), zoomedEnd = plot_.shownEndDays();
   plot_.setSheet(longer);

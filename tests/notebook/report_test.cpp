@@ -20,7 +20,7 @@
 #include "analysis/fit.h"
 #include "notebook/plotview.h"
 #include "notebook/report.h"
-#include "tests/notebook/monthsheet.h"
+#include "tests/notebook/skysheet.h"
 #include "tests/support/workingfolder.h"
 
 namespace {
@@ -295,7 +295,8 @@ TEST_F(ExportReportTest, PlotsPointsWhereTheReadingsPutThem) {
 
 TEST_F(ExportReportTest, TheReadingsTableRunsOverPagesWithEveryRowOnce) {
   // Three months of readings every six hours.
-  const QString longSheet = WriteSheet(folder_, "long.csv", analysis::SheetText(notebooktest::SkySheet(1993, 1, 1, 360, 6.0)));
+  const analysis::Sheet quarter = notebooktest::SkySheet(analysis::Instant{1993, 1, 1, 0, 0, 0.0}, 6.0, 360);
+  const QString longSheet = WriteSheet(folder_, "long.csv", analysis::SheetText(quarter));
   ASSERT_EQ(Export({QStringLiteral("--export-report"), pdf_, longSheet}).exitCode, 0);
   const int pages = PageCount(pdf_);
   ASSERT_GE(pages, 5);
