@@ -113,7 +113,7 @@ std::int8_t DaysInMonth(const CalendarDateTime& date) {
 }
 
 bool IsReformGapDay(const CalendarDateTime& date) {
-  return date.year == 1582 && date.month == 10 && date.day >= 5 && date.day <= 14;
+  return date.year == kReformYear && date.month == kReformMonth && date.day >= 5 && date.day <= 14;
 }
 
 std::int16_t DayOfYear(const CalendarDateTime& date) {
