@@ -101,12 +101,7 @@ bool IsLeapYear(const CalendarDateTime& date) {
 bool IsValidDate(const CalendarDateTime& date) {
   if (date.year < kFirstYear || date.year > kLastYear) return false;
   if (date.month < 1 || date.month > 12) return false;
-  if (date.day < 1 || date.day > 31) return false;
-  switch (date.month) {
-    case 4: case 6: case 9: case 11: return date.day <= 30;
-    case 2: return date.day <= (IsLeapYear(date) ? 29 : 28);
-    default: return true;
-  }
+  return date.day >= 1 && date.day <= DaysInMonth(date);
 }
 
 std::int8_t DaysInMonth(const CalendarDateTime& date) {
@@ -118,7 +113,7 @@ std::int8_t DaysInMonth(const CalendarDateTime& date) {
 }
 
 bool IsReformGapDay(const CalendarDateTime& date) {
-  return date.year == 1582 && date.month == 10 && date.day >= 5 && date.day <= 14;
+  return date.year == kReformYear && date.month == kReformMonth && date.day >= 5 && date.day <= 14;
 }
 
 std::int16_t DayOfYear(const CalendarDateTime& date) {

@@ -66,6 +66,10 @@ inline constexpr std::int16_t kLastYear = 8000;
 // The number of days of the date's month (month 1 to 12) in its year, 28 to
 // 31; only the year and month are read.
 std::int8_t DaysInMonth(const CalendarDateTime& date);
+// The year and month of the Gregorian reform, which lack the days
+// IsReformGapDay names.
+inline constexpr std::int16_t kReformYear = 1582;
+inline constexpr std::int8_t kReformMonth = 10;
 // True for 1582 October 5 to 14, the ten days the Gregorian reform left out:
 // October 4 (Julian) was followed by October 15 (Gregorian). IsValidDate lets
 // them through (JulianDay reads them as Julian-calendar dates); no instant

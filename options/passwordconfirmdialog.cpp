@@ -7,10 +7,6 @@
 #include "platform/messagebox.h"
 #include "resources/controlids.h"
 
-namespace {
-
-}  // namespace
-
 PasswordConfirmDialog::PasswordConfirmDialog(platform::Window* parent, const char* password)
     : platform::Dialog(parent, "PWCONF_DIALOG"), newPassword(password) {}
 

@@ -21,9 +21,6 @@ constexpr std::int16_t kRealLimit = 5;
 constexpr std::uint8_t kRealDecimals = 2;
 // Buffer size for reading a field back (up to 79 characters).
 constexpr std::uint16_t kReadSize = 80;
-// The month of the Gregorian reform, whose days 5 to 14 do not exist.
-constexpr std::int16_t kReformYear = 1582;
-constexpr std::int8_t kReformMonth = 10;
 // Caption of the box that refuses a value, as for the other dialogs' checks.
 constexpr const char* kRefusalCaption = "Invalid Input";
 
@@ -70,7 +67,7 @@ std::string Refusal(const ephemeris::ObsDateTime& t, const std::string& interval
     return "Year Must be in Range -4000..8000";
   }
   if (t.month < 1 || t.month > 12) return "Month Must be in Range 1..12";
-  if (t.year == kReformYear && t.month == kReformMonth) {
+  if (t.year == ephemeris::kReformYear && t.month == ephemeris::kReformMonth) {
     if (t.day < 1 || t.day > 31 || ephemeris::IsReformGapDay(t)) return "Day Must be 1..4 or 15..31";
   } else {
     const int days = ephemeris::DaysInMonth(t);

@@ -84,6 +84,12 @@ TEST(DaysInMonth, AgreesWithIsValidDate) {
       EXPECT_GE(days, 28);
       EXPECT_TRUE(ephemeris::IsValidDate(Date(year, month, days)));
       EXPECT_FALSE(ephemeris::IsValidDate(Date(year, month, days + 1)));
+      // Independently of the month lengths: the Julian Days of this month's
+      // first and the next's lie `days` apart (but across the reform's gap,
+      // and past the last year).
+      if ((year == 1582 && month == 10) || (year == 8000 && month == 12)) continue;
+      const CalendarDateTime next = month == 12 ? Date(year + 1, 1, 1) : Date(year, month + 1, 1);
+      EXPECT_EQ(JulianDay(next) - JulianDay(Date(year, month, 1)), days);
     }
   }
   EXPECT_EQ(ephemeris::DaysInMonth(Date(1900, 2, 1)), 28);
