@@ -49,6 +49,8 @@ void DialogRun::Build(Dialog& dialog, QWidget* parentWidget) {
   const BaseUnits units = DialogBaseUnits();
   widget = new DialogWidget(dialog, parentWidget);
   widget->setWindowFlags(ModalFrameFlags(t.style & kWsSysMenu));
+  // A dialog has no minimize box; minimized, it would take its owner along.
+  KeepFromMinimizing(widget);
   widget->setWindowTitle(ToQt(t.caption));
   widget->setFont(SystemFont());
   widget->setModal(true);

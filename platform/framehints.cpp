@@ -1,9 +1,13 @@
 #include "platform/framehints.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
+#include <QPointer>
 #include <QStyle>
+#include <QTimer>
+#include <QWidget>
 #include <algorithm>
 
 namespace platform::detail {
@@ -15,6 +19,28 @@ namespace {
 constexpr int kTitleBarPieces = 6;
 // The least title bar height assumed, in pixels.
 constexpr int kLeastTitleBarHeight = 22;
+
+// Watches one window's state and takes back a minimize as soon as the event
+// loop runs again (not inside the state change, which Qt is still handling).
+class MinimizeRefusal : public QObject {
+ public:
+  explicit MinimizeRefusal(QWidget* window) : QObject(window), window_(window) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && event->type() == QEvent::WindowStateChange && window_->isMinimized()) {
+      QTimer::singleShot(0, this, [window = window_] {
+        if (window && window->isMinimized()) {
+          window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        }
+      });
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> window_;
+};
 }  // namespace
 
 Qt::WindowFlags ModalFrameFlags(bool systemMenu) {
@@ -30,6 +56,11 @@ int CaptionRoom(const QString& caption) {
   const QFontMetrics metrics(titleFont);
   const int barHeight = std::max(kLeastTitleBarHeight, metrics.height() + 8);
   return metrics.horizontalAdvance(caption) + kTitleBarPieces * barHeight;
+}
+
+void KeepFromMinimizing(QWidget* window) {
+  if (!window) return;
+  window->installEventFilter(new MinimizeRefusal(window));
 }
 
 }  // namespace platform::detail

@@ -10,6 +10,7 @@
 
 #include "platform/application.h"
 #include "platform/displaycontext.h"
+#include "platform/framehints.h"
 #include "platform/menubar.h"
 #include "platform/pushbutton.h"
 #include "platform/resourcesqt.h"
@@ -122,6 +123,7 @@ bool Window::CreateFrame() {
   auto* frame = new FrameWidget(&impl, owner);
   frame->setWindowFlags(FlagsForStyle(attr.style));
   frame->setAttribute(Qt::WA_DeleteOnClose, false);
+  if (!(attr.style & kWsMinimizeBox)) detail::KeepFromMinimizing(frame);
   impl.frame = frame;
   auto* grid = new QGridLayout(frame);
   grid->setContentsMargins(0, 0, 0, 0);

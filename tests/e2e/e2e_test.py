@@ -18,7 +18,9 @@ Roads:
   frames      under a window manager (--window-manager, Debian's openbox):
               three wrong passwords, and the "Options Access Denied!" box
               framed wide enough for its whole caption, without minimize
-              and maximize; closing it by its frame answers OK.
+              and maximize; closing it by its frame answers OK. Minimize
+              on a dialog, a message box or the main window shows it again
+              at once and leaves no window iconic.
 
 The student road also reads the cursor during a press from the X server
 (XFixes, through the taldris-xcursor helper given by --xcursor), shows a
@@ -1017,6 +1019,36 @@ def shows_whole(rows, width, caption):
     return False
 
 
+def wm_state(session, window):
+    """The window's state as the window manager keeps it (ICCCM WM_STATE:
+    Normal or Iconic) and whether _NET_WM_STATE marks it hidden."""
+    state = re.search(r"window state: (\w+)", window_property(session, window, "WM_STATE"))
+    hidden = "_NET_WM_STATE_HIDDEN" in window_property(session, window, "_NET_WM_STATE")
+    return (state.group(1) if state else None), hidden
+
+
+def check_not_minimizable(session, window, what):
+    """The window manager's minimize on a window without a minimize box
+    (openbox offers it on every frame): the window and the main window are
+    shown again at once, neither left iconic."""
+    session.xdo("windowminimize", window)
+    watched = {what: window}
+    if window != session.main_window:
+        watched["the main window"] = session.main_window
+    deadline = time.monotonic() + WAIT_SECONDS
+    while True:
+        states = {name: wm_state(session, w) for name, w in watched.items()}
+        if all(state == ("Normal", False) for state in states.values()):
+            break
+        if time.monotonic() > deadline:
+            raise Failure(f"after minimize on {what}: " + "; ".join(
+                f"{name} {state}{' hidden' if hidden else ''}" for name, (state, hidden) in states.items()))
+        time.sleep(0.05)
+    if window not in session.visible_windows(".*"):
+        raise Failure(f"after minimize on {what}: it is no longer shown")
+    print(f"minimize on {what}: {' and '.join(watched)} shown again, none iconic")
+
+
 def frames_road(session, args):
     """Under the window manager: dialogs without minimize and maximize, the
     "Options Access Denied!" box wide enough for its caption (its text, the
@@ -1026,11 +1058,13 @@ def frames_road(session, args):
     session.keys("alt+l")
     login = session.wait_window(r"^Student Accounting$")
     check_modal_frame(session, login, "Student Accounting", system_menu=False)
+    check_not_minimizable(session, login, "Student Accounting")
     session.focus(login)
     session.type("Supervisor")
     session.keys("Return")
     question = session.wait_window(r"^Login Complete$")
     check_modal_frame(session, question, "Login Complete", system_menu=True)
+    check_not_minimizable(session, question, "Login Complete")
     session.focus(question)
     session.keys("alt+y")
     session.wait_gone(question)
@@ -1079,6 +1113,8 @@ def frames_road(session, args):
                       f"the whole caption ({len(whole[0]) // 3} pixels of text)")
     print(f"{caption}: frame {width} device pixels wide shows the whole caption "
           f"({len(whole[0]) // 3} pixels of text)")
+    # The main window's style has no minimize box either.
+    check_not_minimizable(session, session.main_window, "the main window")
     quit_through_reminder(session)
 
 

@@ -119,6 +119,25 @@ TEST_F(PaintTest, MinimizeSendsSizeTypeOneAndRestoreRepaints) {
   EXPECT_EQ(w->paints, before + 1);
 }
 
+// A window whose style has no minimize box (the main window's) is shown
+// again at once when the window manager minimizes it all the same: without
+// a panel there would be no way back to it.
+TEST_F(PaintTest, MinimizedWithoutMinimizeBoxIsShownAgainAtOnce) {
+  auto* fixed = new Recorder();
+  fixed->attr.style = kWsPopup | kWsCaption | kWsThickFrame;
+  ASSERT_TRUE(fixed->Create());
+  fixed->Show(kSwShowNormal);
+  test::ProcessEvents();
+  test::Minimize(*fixed);
+  test::ProcessEvents();
+  EXPECT_FALSE(fixed->IsMinimized());
+  EXPECT_TRUE(fixed->IsVisible());
+  ASSERT_FALSE(fixed->sizes.empty());
+  EXPECT_EQ(fixed->sizes.back(), (Recorder::SizeMessage{kSizeRestored, 200, 120}));
+  fixed->Destroy();
+  test::ProcessEvents();
+}
+
 TEST_F(PaintTest, InvalidatePaintsOnceWithOrWithoutErase) {
   w->Show(kSwShowNormal);
   test::ProcessEvents();
