@@ -49,8 +49,8 @@ void DialogRun::Build(Dialog& dialog, QWidget* parentWidget) {
   const BaseUnits units = DialogBaseUnits();
   widget = new DialogWidget(dialog, parentWidget);
   widget->setWindowFlags(ModalFrameFlags(t.style & kWsSysMenu));
-  // A dialog has no minimize box; minimized, it would take its owner along.
-  KeepFromMinimizing(widget);
+  // A dialog has no minimize or maximize box.
+  RefuseWindowStates(widget, Qt::WindowMinimized | Qt::WindowMaximized);
   widget->setWindowTitle(ToQt(t.caption));
   widget->setFont(SystemFont());
   widget->setModal(true);

@@ -20,18 +20,21 @@ constexpr int kTitleBarPieces = 6;
 // The least title bar height assumed, in pixels.
 constexpr int kLeastTitleBarHeight = 22;
 
-// Watches one window's state and takes back a minimize as soon as the event
-// loop runs again (not inside the state change, which Qt is still handling).
-class MinimizeRefusal : public QObject {
+// Watches one window's state and takes back a refused state as soon as the
+// event loop runs again (not inside the state change, which Qt is still
+// handling).
+class StateRefusal : public QObject {
  public:
-  explicit MinimizeRefusal(QWidget* window) : QObject(window), window_(window) {}
+  StateRefusal(QWidget* window, Qt::WindowStates refused)
+      : QObject(window), window_(window), refused_(refused) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == window_ && event->type() == QEvent::WindowStateChange && window_->isMinimized()) {
-      QTimer::singleShot(0, this, [window = window_] {
-        if (window && window->isMinimized()) {
-          window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    if (watched == window_ && event->type() == QEvent::WindowStateChange &&
+        (window_->windowState() & refused_)) {
+      QTimer::singleShot(0, this, [this] {
+        if (window_ && (window_->windowState() & refused_)) {
+          window_->setWindowState(window_->windowState() & ~refused_);
         }
       });
     }
@@ -40,6 +43,7 @@ class MinimizeRefusal : public QObject {
 
  private:
   QPointer<QWidget> window_;
+  Qt::WindowStates refused_;
 };
 }  // namespace
 
@@ -58,9 +62,9 @@ int CaptionRoom(const QString& caption) {
   return metrics.horizontalAdvance(caption) + kTitleBarPieces * barHeight;
 }
 
-void KeepFromMinimizing(QWidget* window) {
-  if (!window) return;
-  window->installEventFilter(new MinimizeRefusal(window));
+void RefuseWindowStates(QWidget* window, Qt::WindowStates refused) {
+  if (!window || !refused) return;
+  window->installEventFilter(new StateRefusal(window, refused));
 }
 
 }  // namespace platform::detail

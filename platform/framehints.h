@@ -18,9 +18,10 @@ Qt::WindowFlags ModalFrameFlags(bool systemMenu);
 // bold application font) and room for the frame's icon and buttons.
 int CaptionRoom(const QString& caption);
 
-// Shows a top-level window again at once whenever it is minimized: for
-// windows whose style has no minimize box, which some window managers
-// minimize all the same (and with them the windows they belong to).
-void KeepFromMinimizing(QWidget* window);
+// Takes back at once a minimize or maximize of a top-level window whose
+// style has no such box, which some window managers offer all the same
+// (minimizing a dialog there takes the windows it belongs to along): the
+// window is shown again as it was.
+void RefuseWindowStates(QWidget* window, Qt::WindowStates refused);
 
 }  // namespace platform::detail

@@ -50,8 +50,8 @@ class PlainMessageBox : public QMessageBox {
     setTextFormat(Qt::PlainText);
     // A message box has a system menu, so its frame offers the close button.
     setWindowFlags(detail::ModalFrameFlags(true));
-    // Nor a minimize box: minimized, it would take its owner along.
-    detail::KeepFromMinimizing(this);
+    // Nor a minimize or maximize box.
+    detail::RefuseWindowStates(this, Qt::WindowMinimized | Qt::WindowMaximized);
   }
   bool closedByFrame = false;
 

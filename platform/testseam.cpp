@@ -204,6 +204,16 @@ void Restore(Window& window) {
   if (impl->frame) impl->frame->setWindowState(impl->frame->windowState() & ~Qt::WindowMinimized);
 }
 
+void Maximize(Window& window) {
+  WindowImpl* impl = WindowImpl::Of(window);
+  if (impl->frame) impl->frame->setWindowState(impl->frame->windowState() | Qt::WindowMaximized);
+}
+
+bool IsMaximized(const Window& window) {
+  WindowImpl* impl = WindowImpl::Of(window);
+  return impl && impl->frame && impl->frame->isWindow() && impl->frame->isMaximized();
+}
+
 void ProcessEvents() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   detail::DeliverPaints();

@@ -60,9 +60,12 @@ void Wheel(Window& window, int notches, bool horizontal = false);
 void RequestClose(Window& window);
 // Changes a window's client size as a person dragging its border would.
 void ResizeClient(Window& window, int width, int height);
-// Minimizes and restores a window.
+// Minimizes and restores a window; maximizes it, as the window manager's
+// buttons would.
 void Minimize(Window& window);
 void Restore(Window& window);
+void Maximize(Window& window);
+bool IsMaximized(const Window& window);
 // Delivers pending paint messages and posted events.
 void ProcessEvents();
 

@@ -69,6 +69,10 @@ void Window::SetClientSize(int width, int height) {
   clientSize_ = Size{width, height};
 }
 
+void Window::SetMinimumClientSize(int width, int height) {
+  minimumClientSize_ = Size{std::max(width, 0), std::max(height, 0)};
+}
+
 bool Window::Create() {
   if (impl_->created) return true;
   if (!QApplication::instance()) return false;
@@ -123,7 +127,10 @@ bool Window::CreateFrame() {
   auto* frame = new FrameWidget(&impl, owner);
   frame->setWindowFlags(FlagsForStyle(attr.style));
   frame->setAttribute(Qt::WA_DeleteOnClose, false);
-  if (!(attr.style & kWsMinimizeBox)) detail::KeepFromMinimizing(frame);
+  Qt::WindowStates refused;
+  if (!(attr.style & kWsMinimizeBox)) refused |= Qt::WindowMinimized;
+  if (!(attr.style & kWsMaximizeBox)) refused |= Qt::WindowMaximized;
+  detail::RefuseWindowStates(frame, refused);
   impl.frame = frame;
   auto* grid = new QGridLayout(frame);
   grid->setContentsMargins(0, 0, 0, 0);
@@ -139,6 +146,8 @@ bool Window::CreateFrame() {
   }
   auto* client = new ClientWidget(&impl, frame);
   impl.client = client;
+  // The frame's layout adds the menu bar and scroll bars to this least size.
+  client->setMinimumSize(minimumClientSize_.width, minimumClientSize_.height);
   grid->addWidget(client, 0, 0);
   if (attr.style & kWsVScroll) {
     impl.vBar = new QScrollBar(Qt::Vertical, frame);

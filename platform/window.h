@@ -74,6 +74,9 @@ class Window {
 
   // Sets the outer size from a client-area size, for this style and menu.
   void SetClientSize(int width, int height);
+  // The least client-area size a user can size a top-level window down to;
+  // set before the window is created.
+  void SetMinimumClientSize(int width, int height);
 
   // Puts the window on the screen with its children; runs SetupWindow.
   // Returns false when the window could not be created.
@@ -173,6 +176,7 @@ class Window {
   std::unique_ptr<detail::WindowImpl> impl_;
   bool clientSizeGiven_ = false;
   Size clientSize_;
+  Size minimumClientSize_;
 };
 
 }  // namespace platform

@@ -32,7 +32,8 @@ void WindowImpl::ResizeBacking(int width, int height) {
   QImage next(width * newScale, height * newScale, QImage::Format_RGB32);
   const Rgb bg = window.classInfo.background;
   next.fill(qRgb(bg.red, bg.green, bg.blue));
-  if (!backing.isNull()) {
+  // An empty client area has an empty picture, which nothing can draw on.
+  if (!backing.isNull() && !next.isNull()) {
     QPainter p(&next);
     p.drawImage(QPoint(0, 0), backing.scaled(backing.width() / scale * newScale,
                                               backing.height() / scale * newScale));

@@ -37,6 +37,8 @@ MainWindow::MainWindow() : platform::Window(nullptr, kMainTitle) {
   attr.x = 0;
   attr.y = 0;
   SetClientSize(kClientWidth, kClientHeight);
+  // Never smaller than the whole view, with Next and the readouts.
+  SetMinimumClientSize(kClientWidth, kClientHeight);
   attr.menu = "MAIN_MENU";
   classInfo.icon = "ICON_2";
   classInfo.redrawOnSize = true;

@@ -787,6 +787,8 @@ def student_road(session, args):
     else:
         check_dots(view, answer_key_points(args, "1992-12-17", 400), "400X after Next, as the answer key has them")
     check_help_scrolling(session)
+    # Without a window manager nothing keeps the window from any size.
+    check_resizing(session, [(1, 1), (session.scale * 100, session.scale * 20), (1, session.scale * 19)])
     check_reminder_lines(session)
     quit_through_reminder(session)
 
@@ -944,14 +946,11 @@ def motif_hints(session, window):
     return values[:3]
 
 
-def check_modal_frame(session, window, what, system_menu):
-    """A dialog or message box asks the window manager for a frame without
-    minimize and maximize, with close only where it has a system menu
-    (_MOTIF_WM_HINTS), and the window manager offers no maximize or resize
-    (_NET_WM_ALLOWED_ACTIONS). Openbox keeps minimize for every dialog
-    window whatever its Motif hints say, and shows its theme's maximize
-    button, disabled, wherever minimize sits between it and the caption;
-    so the actions openbox offers are checked for maximize only."""
+def asked_frame_faults(session, window, system_menu):
+    """What is wrong with the frame a window asks the window manager for
+    (_MOTIF_WM_HINTS) when its style has no minimize and maximize boxes:
+    restricted functions without minimize and maximize, close only with a
+    system menu, no decorations that hold those buttons."""
     flags, functions, decorations = motif_hints(session, window)
     faults = []
     if not flags & MWM_HINTS_FUNCTIONS or functions & MWM_FUNC_ALL:
@@ -963,6 +962,18 @@ def check_modal_frame(session, window, what, system_menu):
     if flags & MWM_HINTS_DECORATIONS and (decorations & MWM_DECOR_ALL or
                                           decorations & (MWM_DECOR_MINIMIZE | MWM_DECOR_MAXIMIZE)):
         faults.append(f"its decorations 0x{decorations:x} include minimize or maximize buttons")
+    return faults
+
+
+def check_modal_frame(session, window, what, system_menu):
+    """A dialog or message box asks the window manager for a frame without
+    minimize and maximize, with close only where it has a system menu
+    (_MOTIF_WM_HINTS), and the window manager offers no maximize or resize
+    (_NET_WM_ALLOWED_ACTIONS). Openbox keeps minimize for every dialog
+    window whatever its Motif hints say, and shows its theme's maximize
+    button, disabled, wherever minimize sits between it and the caption;
+    so the actions openbox offers are checked for maximize only."""
+    faults = asked_frame_faults(session, window, system_menu)
     if faults:
         raise Failure(f"{what}: the frame asked for is wrong: " + "; ".join(faults))
     actions = window_property(session, window, "_NET_WM_ALLOWED_ACTIONS")
@@ -971,6 +982,114 @@ def check_modal_frame(session, window, what, system_menu):
     if offered:
         raise Failure(f"{what}: the window manager offers {offered}")
     return actions
+
+
+def ask_window_state(session, window, *states):
+    """Asks the window manager, as its buttons do, to add _NET_WM_STATE_<state>
+    for each state given (an EWMH client message to the root window)."""
+    xlib = ctypes.CDLL("libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+    xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    xlib.XFlush.argtypes = [ctypes.c_void_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                    ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                    ("data", ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):
+        _fields_ = [("message", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    display = xlib.XOpenDisplay(session.env["DISPLAY"].encode())
+    if not display:
+        raise Failure("cannot open the display to send a window state")
+    try:
+        atoms = [xlib.XInternAtom(display, f"_NET_WM_STATE_{state}".encode(), 0) for state in states] + [0]
+        event = Event()
+        event.message.type = 33  # ClientMessage
+        event.message.send_event = 1
+        event.message.window = window
+        event.message.message_type = xlib.XInternAtom(display, b"_NET_WM_STATE", 0)
+        event.message.format = 32
+        event.message.data[0] = 1  # _NET_WM_STATE_ADD
+        event.message.data[1] = atoms[0]
+        event.message.data[2] = atoms[1]
+        event.message.data[3] = 1  # from a normal application
+        substructure = (1 << 19) | (1 << 20)  # SubstructureNotifyMask | SubstructureRedirectMask
+        xlib.XSendEvent(display, xlib.XDefaultRootWindow(display), 0, substructure, ctypes.byref(event))
+        xlib.XFlush(display)
+    finally:
+        xlib.XCloseDisplay(display)
+
+
+def least_size(session, window):
+    """The least size the window asks for (WM_NORMAL_HINTS), device pixels."""
+    hints = window_property(session, window, "WM_NORMAL_HINTS")
+    found = re.search(r"minimum size: (\d+) by (\d+)", hints)
+    return (int(found.group(1)), int(found.group(2))) if found else (0, 0)
+
+
+def check_resizing(session, sizes):
+    """The main window sized by the xdotool to each of sizes (device pixels)
+    and back: at no size does the program print anything; a window manager
+    keeps it at least as large as the whole view (client area and menu
+    bar). Returns the sizes it took."""
+    start = session.window_size(session.main_window)
+    printed = len(session.program_output())
+    taken = []
+    for width, height in list(sizes) + [start]:
+        # Not --sync: it waits for a size the window manager may refuse.
+        session.xdo("windowsize", session.main_window, width, height)
+        time.sleep(0.5)
+        taken.append(session.window_size(session.main_window))
+    output = session.program_output()[printed:]
+    if output:
+        raise Failure(f"sizing the main window to {list(sizes)} printed {output!r}")
+    if taken[-1] != start:
+        raise Failure(f"the main window is {taken[-1]} after sizing back to {start}")
+    print(f"main window sized to {list(sizes)}: took {taken[:-1]}, nothing printed")
+    return taken[:-1]
+
+
+def check_main_window_frame(session):
+    """Under the window manager: the main window asks for neither minimize
+    nor maximize, as its style says; the window manager's maximize (openbox
+    offers it on every window that can be sized) is taken back at once;
+    the window cannot be sized smaller than the whole view."""
+    window = session.main_window
+    faults = asked_frame_faults(session, window, system_menu=False)
+    if faults:
+        raise Failure("the main window: the frame asked for is wrong: " + "; ".join(faults))
+    least = least_size(session, window)
+    want = (session.scale * CLIENT_WIDTH, session.window_size(window)[1])
+    if least != want:
+        raise Failure(f"the main window asks for a least size of {least}, not the whole view {want}")
+    normal = session.window_size(window)
+    ask_window_state(session, window, "MAXIMIZED_VERT", "MAXIMIZED_HORZ")
+    # Time for the window manager to maximize it, then for the window to
+    # take that back.
+    time.sleep(1.0)
+    deadline = time.monotonic() + WAIT_SECONDS
+    while True:
+        state = window_property(session, window, "_NET_WM_STATE")
+        size = session.window_size(window)
+        if "MAXIMIZED" not in state and size == normal:
+            break
+        if time.monotonic() > deadline:
+            raise Failure(f"after maximize the main window is {size[0]} x {size[1]}, state {state.strip()!r}")
+        time.sleep(0.05)
+    print(f"maximize on the main window: {normal[0]} x {normal[1]} kept")
+    taken = check_resizing(session, [(1, 1), (100, 50), (2 * normal[0], 2 * normal[1])])
+    small = [size for size in taken[:2] if size[0] < least[0] or size[1] < least[1]]
+    if small:
+        raise Failure(f"the window manager let the main window shrink to {small}, below {least}")
 
 
 def client_origin(session, window):
@@ -1113,8 +1232,9 @@ def frames_road(session, args):
                       f"the whole caption ({len(whole[0]) // 3} pixels of text)")
     print(f"{caption}: frame {width} device pixels wide shows the whole caption "
           f"({len(whole[0]) // 3} pixels of text)")
-    # The main window's style has no minimize box either.
+    # The main window's style has no minimize box either, nor a maximize box.
     check_not_minimizable(session, session.main_window, "the main window")
+    check_main_window_frame(session)
     quit_through_reminder(session)
 
 

@@ -1,6 +1,7 @@
 // Paint and size messages: when they come, and what the erase does.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/constants.h"
@@ -119,23 +120,60 @@ TEST_F(PaintTest, MinimizeSendsSizeTypeOneAndRestoreRepaints) {
   EXPECT_EQ(w->paints, before + 1);
 }
 
-// A window whose style has no minimize box (the main window's) is shown
-// again at once when the window manager minimizes it all the same: without
-// a panel there would be no way back to it.
-TEST_F(PaintTest, MinimizedWithoutMinimizeBoxIsShownAgainAtOnce) {
-  auto* fixed = new Recorder();
-  fixed->attr.style = kWsPopup | kWsCaption | kWsThickFrame;
-  ASSERT_TRUE(fixed->Create());
-  fixed->Show(kSwShowNormal);
+// A window whose style has neither a minimize nor a maximize box (the main
+// window's) is shown again as it was at once when the window manager
+// minimizes or maximizes it all the same: minimized without a panel there
+// would be no way back to it. A window with the boxes keeps either state.
+TEST_F(PaintTest, MinimizeAndMaximizeAreTakenBackWithoutTheirBoxes) {
+  struct Case {
+    const char* what;
+    std::uint32_t style;
+    void (*change)(Window&);
+    bool (*changed)(const Window&);
+    bool kept;
+  };
+  const auto minimized = [](const Window& window) { return window.IsMinimized(); };
+  const auto maximized = [](const Window& window) { return test::IsMaximized(window); };
+  constexpr std::uint32_t kBare = kWsPopup | kWsCaption | kWsThickFrame;
+  const Case cases[] = {
+      {"minimize without a box", kBare, test::Minimize, minimized, false},
+      {"maximize without a box", kBare, test::Maximize, maximized, false},
+      {"minimize with its box", kBare | kWsMinimizeBox, test::Minimize, minimized, true},
+      {"maximize with its box", kBare | kWsMaximizeBox, test::Maximize, maximized, true},
+  };
+  for (const Case& c : cases) {
+    auto* window = new Recorder();
+    window->attr.style = c.style;
+    ASSERT_TRUE(window->Create());
+    window->Show(kSwShowNormal);
+    test::ProcessEvents();
+    c.change(*window);
+    test::ProcessEvents();
+    EXPECT_EQ(c.changed(*window), c.kept) << c.what;
+    EXPECT_TRUE(window->IsVisible()) << c.what;
+    if (!c.kept) {
+      ASSERT_FALSE(window->sizes.empty()) << c.what;
+      EXPECT_EQ(window->sizes.back(), (Recorder::SizeMessage{kSizeRestored, 200, 120})) << c.what;
+    }
+    window->Destroy();
+    test::ProcessEvents();
+  }
+}
+
+// A client area shrunk to nothing (a window manager may allow it) and grown
+// again: nothing is drawn into the empty picture, so nothing is printed.
+TEST_F(PaintTest, ShrunkToNothingPrintsNothing) {
+  w->Show(kSwShowNormal);
   test::ProcessEvents();
-  test::Minimize(*fixed);
-  test::ProcessEvents();
-  EXPECT_FALSE(fixed->IsMinimized());
-  EXPECT_TRUE(fixed->IsVisible());
-  ASSERT_FALSE(fixed->sizes.empty());
-  EXPECT_EQ(fixed->sizes.back(), (Recorder::SizeMessage{kSizeRestored, 200, 120}));
-  fixed->Destroy();
-  test::ProcessEvents();
+  testing::internal::CaptureStderr();
+  for (const Size size : {Size{0, 0}, Size{0, 50}, Size{50, 0}, Size{0, 0}, Size{200, 120}}) {
+    test::ResizeClient(*w, size.width, size.height);
+    test::ProcessEvents();
+    EXPECT_EQ(w->ClientSize(), size);
+  }
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(printed, "");
+  EXPECT_EQ(test::ClientImage(*w).At(1, 1), (Rgb{1, 2, 3}));
 }
 
 TEST_F(PaintTest, InvalidatePaintsOnceWithOrWithoutErase) {

@@ -66,6 +66,26 @@ TEST_F(MainWindowPaint, ColourDepthChoosesTheLogo) {
   }
 }
 
+// Shrinking the main window stops where the whole view would no longer
+// fit: Next and the readouts below the field stay on the screen.
+TEST_F(MainWindowPaint, ShrinkingStopsAtTheWholeView) {
+  testsupport::ScriptedDriver driver;
+  App().Start();
+  ProcessEvents();
+  const platform::Size full = Main().ClientSize();
+  EXPECT_EQ(full, (platform::Size{635, 436}));
+  const platform::Size tries[] = {{1, 1}, {0, 0}, {300, 436}, {635, 200}};
+  for (const platform::Size& wanted : tries) {
+    platform::test::ResizeClient(Main(), wanted.width, wanted.height);
+    ProcessEvents();
+    EXPECT_EQ(Main().ClientSize(), full) << wanted.width << " x " << wanted.height;
+  }
+  // Larger stays allowed: the window has a sizing border.
+  platform::test::ResizeClient(Main(), 700, 500);
+  ProcessEvents();
+  EXPECT_EQ(Main().ClientSize(), (platform::Size{700, 500}));
+}
+
 TEST_F(MainWindowPaint, AfterTheLoginTheTitleLiesOnGrey) {
   testsupport::ScriptedDriver driver;
   App().Start();
