@@ -6,6 +6,7 @@
 
 #include "platform/resourcesqt.h"
 #include "platform/resourcetypes.h"
+#include "platform/windowimpl.h"
 
 namespace platform {
 namespace {
@@ -41,10 +42,11 @@ Cursor* SetCursor(Cursor* cursor) {
   if (cursor->Id() == 0) {
     if (hadOverride) QGuiApplication::restoreOverrideCursor();
   } else if (const CursorTemplate* shape = FindCursor(cursor->Id())) {
+    const QCursor shown = detail::CursorFor(*shape, detail::DisplayScale());
     if (hadOverride) {
-      QGuiApplication::changeOverrideCursor(detail::CursorFor(*shape));
+      QGuiApplication::changeOverrideCursor(shown);
     } else {
-      QGuiApplication::setOverrideCursor(detail::CursorFor(*shape));
+      QGuiApplication::setOverrideCursor(shown);
     }
   }
   gCurrentCursor = cursor;

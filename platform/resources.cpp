@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <algorithm>
 
 #include "platform/resourcesqt.h"
 #include "platform/resourcetypes.h"
@@ -97,31 +98,40 @@ QIcon IconFor(std::string_view name) {
   return result;
 }
 
-QCursor CursorFor(const CursorTemplate& cursor) {
+QCursor CursorFor(const CursorTemplate& cursor, int scale) {
   // A cursor bitmap bit of 1 with its mask bit of 1 is black, 0 with 1 white;
   // a mask bit of 0 is transparent.
   // Qt reads a bitmap by colour (black is a set bit), so each image carries
   // its colour table: index 0 white, index 1 black. Without one, Qt would
   // read every bit inverted.
+  // Qt shows a bitmap cursor one bitmap pixel per device pixel, so it is
+  // drawn here at the device ratio to be as large as everything else.
+  const int k = std::max(scale, 1);
   const QList<QRgb> table{qRgb(255, 255, 255), qRgb(0, 0, 0)};
-  QImage bits(cursor.width, cursor.height, QImage::Format_MonoLSB);
-  QImage mask(cursor.width, cursor.height, QImage::Format_MonoLSB);
+  QImage bits(k * cursor.width, k * cursor.height, QImage::Format_MonoLSB);
+  QImage mask(k * cursor.width, k * cursor.height, QImage::Format_MonoLSB);
   bits.setColorTable(table);
   mask.setColorTable(table);
   bits.fill(0);
   mask.fill(0);
+  const auto setBlock = [k](QImage& image, int x, int y) {
+    for (int j = 0; j < k; ++j) {
+      for (int i = 0; i < k; ++i) image.setPixel(k * x + i, k * y + j, 1);
+    }
+  };
   for (int y = 0; y < cursor.height && y < static_cast<int>(cursor.rows.size()); ++y) {
     const std::string_view row = cursor.rows[y];
     for (int x = 0; x < cursor.width && x < static_cast<int>(row.size()); ++x) {
       if (row[x] == '#') {
-        mask.setPixel(x, y, 1);
+        setBlock(mask, x, y);
       } else if (row[x] == 'o') {
-        mask.setPixel(x, y, 1);
-        bits.setPixel(x, y, 1);
+        setBlock(mask, x, y);
+        setBlock(bits, x, y);
       }
     }
   }
-  return QCursor(QBitmap::fromImage(bits), QBitmap::fromImage(mask), cursor.hotX, cursor.hotY);
+  return QCursor(QBitmap::fromImage(bits), QBitmap::fromImage(mask), k * cursor.hotX,
+                 k * cursor.hotY);
 }
 
 }  // namespace detail

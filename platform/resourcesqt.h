@@ -12,6 +12,8 @@ namespace platform::detail {
 
 QImage IconImage(const IconTemplate& icon);
 QIcon IconFor(std::string_view name);
-QCursor CursorFor(const CursorTemplate& cursor);
+// The cursor drawn at a whole device pixel ratio: each template pixel a
+// scale x scale block, the hot spot scaled alike.
+QCursor CursorFor(const CursorTemplate& cursor, int scale);
 
 }  // namespace platform::detail

@@ -15,6 +15,12 @@ int ScaleOf(const QWidget* widget) {
   return std::max(1, static_cast<int>(std::lround(ratio)));
 }
 
+int DisplayScale() {
+  if (ForcedScaleHook() > 0) return ForcedScaleHook();
+  const double ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+  return std::max(1, static_cast<int>(std::lround(ratio)));
+}
+
 bool CanGrabMouse() {
   const QString name = QGuiApplication::platformName();
   return name != QLatin1String("offscreen") && name != QLatin1String("minimal");

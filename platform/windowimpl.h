@@ -68,6 +68,9 @@ struct WindowImpl {
 
 // The device pixels per logical pixel of a widget (or the forced scale).
 int ScaleOf(const QWidget* widget);
+// The device pixels per logical pixel of the display, for what belongs to
+// no one window (the mouse cursor), whole (or the forced scale).
+int DisplayScale();
 // Whether the window system can grab the mouse for a widget; the offscreen
 // and minimal displays cannot, and the platform then routes the captured
 // mouse itself.

@@ -599,8 +599,9 @@ def crosshair_white(x, y):
 
 def check_cursor(session):
     """With the button held: the X server's cursor is the white broken
-    crosshair, every other pixel transparent, at its size or scaled by
-    whole pixels, with its hot spot at (15, 14) of the picture."""
+    crosshair, every other pixel transparent, drawn at the device ratio
+    (each pixel a scale x scale block, as large as everything else), with
+    its hot spot at (15, 14) of the picture times the scale."""
     if not session.args.xcursor:
         print("cursor not read: no --xcursor helper (it needs libxfixes-dev)")
         return
@@ -608,9 +609,10 @@ def check_cursor(session):
                          text=True, check=True).stdout.split("\n")
     width, height, xhot, yhot = map(int, out[0].split())
     rows = out[1:1 + height]
-    k = width // CROSSHAIR_SIZE
-    if k < 1 or width != k * CROSSHAIR_SIZE or height != width:
-        raise Failure(f"cursor {width} x {height}, not {CROSSHAIR_SIZE} x {CROSSHAIR_SIZE} or a whole multiple")
+    k = session.scale
+    if width != k * CROSSHAIR_SIZE or height != width:
+        raise Failure(f"cursor {width} x {height}, not {k * CROSSHAIR_SIZE} x {k * CROSSHAIR_SIZE} "
+                      f"at device pixel ratio {k}")
     wrong = []
     counts = {}
     for y in range(height):
@@ -623,9 +625,8 @@ def check_cursor(session):
     if wrong:
         raise Failure(f"cursor during the press: {len(wrong)} pixels wrong (first {wrong[:5]}), "
                       f"pixels by kind {counts}")
-    hot = (xhot // k, yhot // k)
-    if hot != CROSSHAIR_HOT:
-        raise Failure(f"cursor hot spot ({xhot}, {yhot}), not {CROSSHAIR_HOT} in cells of {k}")
+    if (xhot, yhot) != (k * CROSSHAIR_HOT[0], k * CROSSHAIR_HOT[1]):
+        raise Failure(f"cursor hot spot ({xhot}, {yhot}), not {k} x {CROSSHAIR_HOT}")
     print(f"cursor during the press: {width} x {height}, {counts.get('#', 0)} white, "
           f"{counts.get('.', 0)} transparent, hot spot ({xhot}, {yhot})")
 

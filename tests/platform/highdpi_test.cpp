@@ -184,24 +184,26 @@ TEST_F(HiDpi, ResizeKeepsTheScaleAndTheDrawing) {
   EXPECT_EQ(test::BackingImage(*w).width, 160);
 }
 
-// At ratio 2 the measuring cursor is the same white crosshair, at its own
-// size or scaled by whole pixels, and never the inverted square.
-TEST_F(HiDpi, MeasuringCursorNotInverted) {
+// At ratio 2 the measuring cursor is the same white crosshair drawn at the
+// device ratio: every template pixel a 2 x 2 block, 64 x 64 in all, the hot
+// spot doubled, so that it is as large as everything else on the screen.
+// It was shown at its template size, half as large as the rest.
+TEST_F(HiDpi, MeasuringCursorIsDrawnAtTheDeviceRatio) {
   Cursor* saved = SetCursor(Cursor::Load(200));
   const std::vector<std::string> shown = test::ShownCursorPixels();
   const Point hot = test::ShownCursorHotSpot();
   SetCursor(saved);
   const std::vector<std::string> rows = test::CursorPixels(200);
-  ASSERT_FALSE(shown.empty());
-  ASSERT_EQ(shown.size() % rows.size(), 0u);
-  const std::size_t k = shown.size() / rows.size();
+  constexpr std::size_t k = 2;
+  ASSERT_EQ(shown.size(), k * rows.size());
   for (std::size_t y = 0; y < shown.size(); ++y) {
     ASSERT_EQ(shown[y].size(), rows[0].size() * k);
     for (std::size_t x = 0; x < shown[y].size(); ++x) {
       ASSERT_EQ(shown[y][x], rows[y / k][x / k]) << "cell " << x << "," << y;
     }
   }
-  EXPECT_EQ(hot, (Point{static_cast<int>(15 * k), static_cast<int>(14 * k)}));
+  const Point templateHot = test::CursorHotSpot(200);
+  EXPECT_EQ(hot, (Point{static_cast<int>(k) * templateHot.x, static_cast<int>(k) * templateHot.y}));
 }
 
 }  // namespace
