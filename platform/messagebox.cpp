@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QLabel>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -41,6 +45,14 @@ QString BoxText(std::string_view text) {
   return out;
 }
 
+// How wide a box's text runs before it wraps, and how wide a box may be,
+// in pixels of a screen at device pixel ratio 1 (Qt's own choices): the
+// width of a screen counted as small, the margin left on a larger one.
+constexpr int kWrapWidth = 500;
+constexpr int kWidestBox = 1000;
+constexpr int kSmallScreen = 1024;
+constexpr int kScreenMargin = 480;
+
 // A message box that shows its text exactly as given, is wide enough for
 // its caption, and when its frame is closed answers as its style says.
 class PlainMessageBox : public QMessageBox {
@@ -69,6 +81,48 @@ class PlainMessageBox : public QMessageBox {
       grid->addItem(captionRow_, grid->rowCount(), 0, 1, grid->columnCount());
     }
     QMessageBox::showEvent(event);
+    FitTextAsAtRatioOne();
+  }
+
+  // Qt wraps a box's text at a width taken from the screen's size in
+  // logical pixels, so at device pixel ratio 2 the same screen gives half
+  // the width and other line breaks. The box is sized here by the same rule
+  // with the screen measured as it would be at ratio 1 (its device pixels):
+  // lines are not wrapped up to half that width or kWrapWidth, whichever is
+  // less, and the box is never wider than kWidestBox (the whole width on a
+  // small screen), nor than the screen itself.
+  void FitTextAsAtRatioOne() {
+    auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    QLayout* grid = layout();
+    QScreen* shown = screen();
+    if (!label || !grid || !shown) return;
+    const int available = shown->availableGeometry().width();
+    const int ratio = std::max(1, static_cast<int>(std::lround(shown->devicePixelRatio())));
+    const int atRatioOne = available * ratio;
+    int widest = atRatioOne <= kSmallScreen ? atRatioOne : std::min(atRatioOne - kScreenMargin, kWidestBox);
+    widest = std::min(widest, available);
+    const int wrapAt = std::min({atRatioOne / 2, kWrapWidth, widest});
+    const auto leastWidth = [grid] {
+      grid->activate();
+      return grid->totalMinimumSize().width();
+    };
+    label->setWordWrap(false);
+    int width = leastWidth();
+    if (width > wrapAt) {
+      label->setWordWrap(true);
+      width = std::min(std::max(wrapAt, leastWidth()), widest);
+    }
+    grid->activate();
+    const int height = grid->hasHeightForWidth() ? grid->totalHeightForWidth(width)
+                                                 : grid->totalMinimumSize().height();
+    setFixedSize(width, height);
+    QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+  }
+  bool event(QEvent* event) override {
+    const bool handled = QMessageBox::event(event);
+    // Qt sizes the box again on each layout request, by the screen.
+    if (event->type() == QEvent::LayoutRequest && isVisible()) FitTextAsAtRatioOne();
+    return handled;
   }
   void closeEvent(QCloseEvent* event) override {
     // Qt would refuse the close of a box without an escape button.

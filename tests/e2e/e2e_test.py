@@ -86,6 +86,10 @@ QUIT_BOX = r"^\*\* Exercise Finished\? \*\*$"
 # The main window's client area, logical pixels.
 CLIENT_WIDTH, CLIENT_HEIGHT = 635, 436
 
+# The X screen of every run, device pixels: the main window at ratio 2
+# (1270 x 910) fits on it.
+SCREEN = (1600, 1200)
+
 # Exit code of a run that cannot take place here (ctest's SKIP_RETURN_CODE).
 SKIPPED = 77
 
@@ -261,9 +265,10 @@ class Session:
         self.top = None
 
     def start_display(self):
-        # The same logical screen at every scale: message boxes size
-        # themselves by the screen.
-        self.xvfb, display = start_xvfb(1024 * self.scale, 768 * self.scale)
+        # The same screen of device pixels at every scale, as one display
+        # run at ratio 1 and 2: at ratio 2 it is half as large in logical
+        # pixels, and the windows must still be laid out as at ratio 1.
+        self.xvfb, display = start_xvfb(*SCREEN)
         env = dict(os.environ)
         for name in list(env):
             if name.startswith("QT_") and name not in ("QT_SCALE_FACTOR",):
@@ -646,6 +651,22 @@ def reminder_box_height(session, text):
     return height
 
 
+def record_shipped_reminder_box(session):
+    """The Quit box with the reminder the program ships (several lines wider
+    than half of the screen at ratio 2): its size goes into the layout, so
+    that the run at ratio 2 finds it laid out as at ratio 1, with the same
+    line breaks."""
+    session.focus(session.main_window)
+    session.keys("alt+q")
+    box = session.wait_window(QUIT_BOX)
+    size = session.window_size(box)
+    session.layout["quit box with the shipped reminder"] = size
+    session.focus(box)
+    session.keys("Escape")
+    session.wait_gone(box)
+    print(f"quit box with the shipped reminder: {size[0]} x {size[1]} device pixels")
+
+
 def check_reminder_lines(session):
     """A tag in the reminder's first line keeps every line: the box is as
     high as for the same lines without the tag."""
@@ -790,6 +811,7 @@ def student_road(session, args):
     check_help_scrolling(session)
     # Without a window manager nothing keeps the window from any size.
     check_resizing(session, [(1, 1), (session.scale * 100, session.scale * 20), (1, session.scale * 19)])
+    record_shipped_reminder_box(session)
     check_reminder_lines(session)
     quit_through_reminder(session)
 
