@@ -54,7 +54,10 @@ void DialogRun::Build(Dialog& dialog, QWidget* parentWidget) {
   widget->setWindowTitle(ToQt(t.caption));
   widget->setFont(SystemFont());
   widget->setModal(true);
-  widget->setFixedSize(UnitsToX(t.cx, units), UnitsToY(t.cy, units));
+  // As wide as the template says, or wider where the caption would be cut
+  // short in the title bar; the controls keep their places.
+  const int width = std::max(UnitsToX(t.cx, units), CaptionRoom(widget->windowTitle(), widget->screen()));
+  widget->setFixedSize(width, UnitsToY(t.cy, units));
   // The template's position is relative to the owner's client area.
   QPoint origin(0, 0);
   if (parentWidget) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <Qt>
 
+class QScreen;
 class QWidget;
 
 namespace platform::detail {
@@ -13,10 +14,10 @@ namespace platform::detail {
 // the window has a system menu.
 Qt::WindowFlags ModalFrameFlags(bool systemMenu);
 
-// The width a window needs for its whole caption in the title bar: the
-// caption in the title bar's font (the window manager's, guessed as the
-// bold application font) and room for the frame's icon and buttons.
-int CaptionRoom(const QString& caption);
+// The client width, in logical pixels, a window on this screen needs for
+// its whole caption in the title bar of the usual window manager's default
+// theme (8-point bold sans, beside the window icon and three buttons).
+int CaptionRoom(const QString& caption, const QScreen* screen);
 
 // Takes back at once a minimize or maximize of a top-level window whose
 // style has no such box, which some window managers offer all the same

@@ -76,7 +76,7 @@ class PlainMessageBox : public QMessageBox {
     // as the caption needs makes it wide enough for the title bar.
     if (auto* grid = qobject_cast<QGridLayout*>(layout()); grid && !captionRow_) {
       const QMargins margins = grid->contentsMargins();
-      const int room = detail::CaptionRoom(windowTitle()) - margins.left() - margins.right();
+      const int room = detail::CaptionRoom(windowTitle(), screen()) - margins.left() - margins.right();
       captionRow_ = new QSpacerItem(room, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
       grid->addItem(captionRow_, grid->rowCount(), 0, 1, grid->columnCount());
     }

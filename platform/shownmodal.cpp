@@ -33,7 +33,7 @@ void Read(QWidget* modal, ShownModal& out) {
   out.minimizeButton = !named || (flags & Qt::WindowMinimizeButtonHint);
   out.maximizeButton = !named || (flags & Qt::WindowMaximizeButtonHint);
   out.closeButton = flags & Qt::WindowCloseButtonHint;
-  out.captionRoom = detail::CaptionRoom(modal->windowTitle());
+  out.captionRoom = detail::CaptionRoom(modal->windowTitle(), modal->screen());
   if (auto* box = qobject_cast<QMessageBox*>(modal)) {
     out.isMessageBox = true;
     if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {

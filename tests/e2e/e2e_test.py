@@ -20,7 +20,9 @@ Roads:
               framed wide enough for its whole caption, without minimize
               and maximize; closing it by its frame answers OK. Minimize
               on a dialog, a message box or the main window shows it again
-              at once and leaves no window iconic.
+              at once and leaves no window iconic. A second run changes the
+              password: "Confirm Password Change" is framed just wide enough
+              for its caption.
 
 The student road also reads the cursor during a press from the X server
 (XFixes, through the taldris-xcursor helper given by --xcursor), shows a
@@ -1191,6 +1193,117 @@ def check_not_minimizable(session, window, what):
     print(f"minimize on {what}: {' and '.join(watched)} shown again, none iconic")
 
 
+# The width of the PWCONF_DIALOG template, logical pixels: narrower than
+# its caption needs under openbox's default theme.
+PASSWORD_CONFIRM_WIDTH = 260
+
+
+def shown_title(session, window):
+    """The window's title bar as the screen shows it while the window is
+    active: its rows, the frame's width, and the whole screen."""
+    session.focus(window)
+    time.sleep(0.3)
+    picture = session.screenshot("root")
+    rows, width = title_rows(session, picture, window)
+    return rows, width, picture
+
+
+def reference_title(session, caption, client_width):
+    """The title bar openbox gives a window of another program (xlogo) with
+    this caption and this client width, active like the program's windows
+    when they were read."""
+    pattern = "^" + re.escape(caption) + "$"
+    # The program's own window of that caption may be on the screen as well.
+    before = set(session.visible_windows(pattern))
+    reference = subprocess.Popen(["xlogo", "-title", caption, "-geometry", f"{client_width}x80+100+500"],
+                                 env=session.env, stderr=subprocess.DEVNULL, preexec_fn=die_with_parent)
+    try:
+        deadline = time.monotonic() + WAIT_SECONDS
+        while not (new := [w for w in session.visible_windows(pattern) if w not in before]):
+            if time.monotonic() > deadline:
+                raise Failure(f"no reference window {caption!r} within {WAIT_SECONDS} s")
+            time.sleep(0.05)
+        window = new[-1]
+        session.focus(window)
+        time.sleep(0.3)
+        rows, width = title_rows(session, session.screenshot("root"), window)
+    finally:
+        reference.terminate()
+        reference.wait()
+    session.wait_gone(window)
+    return rows, width
+
+
+def check_caption_whole(session, caption, shown):
+    """The caption's picture in the title bar of a window far wider than it
+    appears whole in the title bar shown. Returns the caption's picture."""
+    rows, width, picture = shown
+    whole = caption_ink(*reference_title(session, caption, 700))
+    if not shows_whole(rows, width, whole):
+        session.save_failure(picture, "caption")
+        raise Failure(f"{caption}: the title bar ({width} device pixels wide) does not show "
+                      f"the whole caption ({len(whole[0]) // 3} pixels of text)")
+    print(f"{caption}: frame {width} device pixels wide shows the whole caption "
+          f"({len(whole[0]) // 3} pixels of text)")
+    return whole
+
+
+def check_caption_just_fits(session, caption, client_width, whole):
+    """A window widened for its caption is no wider than the caption needs:
+    with 3 device pixels less, openbox cuts the caption short."""
+    narrower = client_width - 3
+    if shows_whole(*reference_title(session, caption, narrower), whole):
+        raise Failure(f"{caption}: {client_width} device pixels wide, yet its caption fits in {narrower}")
+    print(f"{caption}: {client_width} device pixels just fit the caption ({narrower} cut it)")
+
+
+def password_change_frames(session):
+    """A second run: the instructor changes the password; the confirmation
+    dialog, whose template is narrower than its caption, is framed just
+    wide enough for the whole caption, and so are the boxes that follow."""
+    session.start_program()
+    session.focus(session.main_window)
+    session.keys("alt+l")
+    login = session.wait_window(r"^Student Accounting$")
+    session.focus(login)
+    session.type("Supervisor")
+    session.keys("Return")
+    question = session.wait_window(r"^Login Complete$")
+    session.focus(question)
+    session.keys("alt+y")
+    prompt = session.wait_window(r"^Password Required!$")
+    session.focus(prompt)
+    session.type("MIRK")
+    session.keys("Return")
+    dialog = session.wait_window(r"^Startup Parameters/Options$")
+    check_caption_whole(session, "Startup Parameters/Options", shown_title(session, dialog))
+    session.focus(dialog)
+    # From Directory Path past the 18 file names, the 4 check boxes, Percent
+    # Cloudy and the table number to the new password.
+    session.keys(*(["Tab"] * 25))
+    session.type("NEWPW")
+    session.keys("Return")
+    caption = "Confirm Password Change"
+    confirm = session.wait_window("^" + caption + "$")
+    check_modal_frame(session, confirm, caption, system_menu=False)
+    whole = check_caption_whole(session, caption, shown_title(session, confirm))
+    width = session.window_size(confirm)[0]
+    if width > session.scale * PASSWORD_CONFIRM_WIDTH + 1:
+        check_caption_just_fits(session, caption, width, whole)
+    else:
+        print(f"{caption}: the template's {width} device pixels hold the caption")
+    session.focus(confirm)
+    session.type("NEWPW")
+    session.keys("Return")
+    for caption, answer in (("Password Confirmed", "Return"), ("Use as Defaults?", "alt+n")):
+        box = session.wait_window("^" + re.escape(caption) + "$")
+        check_caption_whole(session, caption, shown_title(session, box))
+        session.focus(box)
+        session.keys(answer)
+        session.wait_gone(box)
+    quit_through_reminder(session)
+
+
 def frames_road(session, args):
     """Under the window manager: dialogs without minimize and maximize, the
     "Options Access Denied!" box wide enough for its caption (its text, the
@@ -1224,9 +1337,7 @@ def frames_road(session, args):
     actions = check_modal_frame(session, box, caption, system_menu=True)
     if "_NET_WM_ACTION_CLOSE" not in actions:
         raise Failure(f"{caption}: the frame offers no close")
-    time.sleep(0.3)
-    shown, width = title_rows(session, session.screenshot("root"), box)
-    box_picture = session.screenshot("root")
+    shown = shown_title(session, box)
     # Closing by the frame (the window manager's Alt+F4): the box answers
     # OK, its only button, and the program goes on.
     session.focus(box)
@@ -1235,30 +1346,12 @@ def frames_road(session, args):
     if session.program.poll() is not None:
         raise Failure("the program ended when the box was closed by its frame")
     print(f"{caption}: closed by its frame, the program goes on")
-    # The same caption in the frame of a window far wider than it, active
-    # like the box was: its picture must appear whole in the box's title bar.
-    reference = subprocess.Popen(["xlogo", "-title", caption, "-geometry", "700x80+100+500"],
-                                 env=session.env, preexec_fn=die_with_parent)
-    try:
-        wide = session.wait_window("^" + caption + "$")
-        session.focus(wide)
-        time.sleep(0.3)
-        wide_picture = session.screenshot("root")
-        rows, wide_width = title_rows(session, wide_picture, wide)
-        whole = caption_ink(rows, wide_width)
-    finally:
-        reference.terminate()
-        reference.wait()
-    if not shows_whole(shown, width, whole):
-        session.save_failure(box_picture, "caption")
-        raise Failure(f"{caption}: the box's title bar ({width} device pixels wide) does not show "
-                      f"the whole caption ({len(whole[0]) // 3} pixels of text)")
-    print(f"{caption}: frame {width} device pixels wide shows the whole caption "
-          f"({len(whole[0]) // 3} pixels of text)")
+    check_caption_whole(session, caption, shown)
     # The main window's style has no minimize box either, nor a maximize box.
     check_not_minimizable(session, session.main_window, "the main window")
     check_main_window_frame(session)
     quit_through_reminder(session)
+    password_change_frames(session)
 
 
 def compare_layout(session, reference_path):
