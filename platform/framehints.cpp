@@ -1,6 +1,5 @@
 #include "platform/framehints.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
