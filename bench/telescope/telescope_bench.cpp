@@ -1,10 +1,10 @@
 // Redraw speed of the telescope view: one Next cycle at 100X and at 400X
 // (field image read from its file, moons computed, everything drawn into the
-// window's picture) and one Measure call, beside a floor measured in the same
-// run: the least work a Next cycle cannot avoid, each part done by the
-// fastest means at hand. Then whether a held Enter key (keyboard
-// auto-repeat, about 30 presses a second) keeps up: 300 Enter presses
-// through the real widgets.
+// window's picture), two of its parts (the field's fill and the picture),
+// and one Measure call, beside a floor measured in the same run: the least
+// work a Next cycle cannot avoid, each part done by the fastest means at
+// hand. Then whether a held Enter key (keyboard auto-repeat, about 30
+// presses a second) keeps up: 300 Enter presses through the real widgets.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include "bitmaps/dibdraw.h"
+#include "bitmaps/dibimage.h"
 #include "platform/application.h"
 #include "platform/displaycontext.h"
 #include "platform/resourcetypes.h"
@@ -181,6 +183,31 @@ void Floor(benchmark::State& state, const char* file) {
 void BM_Floor100X(benchmark::State& state) { Floor(state, "jup100x.bmp"); }
 void BM_Floor400X(benchmark::State& state) { Floor(state, "jup400x.bmp"); }
 
+// Two parts of the cycle on their own, through the program's display
+// context: the field filled black, and the 100X picture (loaded once)
+// drawn through its colour table.
+void BM_FillField(benchmark::State& state) {
+  platform::DisplayContext dc(*gSession->view);
+  for (auto _ : state) {
+    dc.FillRect(platform::Rect{0, 0, kFieldWidth, kFieldHeight}, platform::StockBrush::Black);
+    benchmark::ClobberMemory();
+  }
+}
+void BM_DrawPicture(benchmark::State& state) {
+  bitmaps::DibImage image;
+  bitmaps::LoadDibImage("jup100x.bmp", image);
+  if (!image.loaded) {
+    state.SkipWithError("jup100x.bmp did not load");
+    return;
+  }
+  platform::DisplayContext dc(*gSession->view);
+  for (auto _ : state) {
+    bitmaps::DrawDibImage(dc, 261, 114, 100, 100, image);
+    benchmark::ClobberMemory();
+  }
+  bitmaps::FreeDibImage(image);
+}
+
 // One Measure call at 100X, on Io's dot and beside it in turn (so the label
 // is drawn and blanked).
 void BM_Measure(benchmark::State& state) {
@@ -206,6 +233,8 @@ BENCHMARK(BM_Floor100X)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NextCycle100X)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Floor400X)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NextCycle400X)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillField)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawPicture)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Measure)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NextThroughButton)->Unit(benchmark::kMicrosecond);
 
