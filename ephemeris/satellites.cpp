@@ -14,6 +14,19 @@ namespace {
 long double SinDeg(long double degrees) { return std::sin(DegToRad(degrees)); }
 long double CosDeg(long double degrees) { return std::cos(DegToRad(degrees)); }
 
+// The sine and cosine of one angle in degrees from one call, where the
+// method needs both: sincosl shares the argument reduction of the two and
+// gives the very values SinDeg and CosDeg give.
+struct SinCos {
+  long double sin;
+  long double cos;
+};
+SinCos SinCosDeg(long double degrees) {
+  SinCos r{};
+  ::sincosl(DegToRad(degrees), &r.sin, &r.cos);
+  return r;
+}
+
 // The constants of this file are those of the low-accuracy method for the
 // Galilean satellites in J. Meeus, Astronomical Algorithms, as this program
 // has always used them. Other editions and printings of the method give some
@@ -58,17 +71,20 @@ JupiterGeometry ComputeGeometry(long double jde) {
   const long double N = 20.02L + 0.0830853L * d + P;
   // Difference of the mean heliocentric longitudes.
   const long double J = 66.115L + 0.9025179L * d - P;
+  const SinCos scM = SinCosDeg(M), sc2M = SinCosDeg(2.0L * M);
+  const SinCos scN = SinCosDeg(N), sc2N = SinCosDeg(2.0L * N);
   // Equations of the centre of the Earth and of Jupiter.
-  const long double A = 1.915L * SinDeg(M) + 0.02L * SinDeg(2.0L * M);
-  const long double B = 5.555L * SinDeg(N) + 0.168L * SinDeg(2.0L * N);
+  const long double A = 1.915L * scM.sin + 0.02L * sc2M.sin;
+  const long double B = 5.555L * scN.sin + 0.168L * sc2N.sin;
   const long double K = J + A - B;
+  const SinCos scK = SinCosDeg(K);
   // Radius vectors of the Earth and of Jupiter (astronomical units).
-  const long double R = 1.00014L - 0.01671L * CosDeg(M) - 0.00014L * CosDeg(2.0L * M);
-  const long double r = 5.20872L - 0.25208L * CosDeg(N) - 0.00611L * CosDeg(2.0L * N);
+  const long double R = 1.00014L - 0.01671L * scM.cos - 0.00014L * sc2M.cos;
+  const long double r = 5.20872L - 0.25208L * scN.cos - 0.00611L * sc2N.cos;
   // Earth-Jupiter distance.
-  const long double Delta = std::sqrt(r * r + R * R - 2.0L * r * R * CosDeg(K));
+  const long double Delta = std::sqrt(r * r + R * R - 2.0L * r * R * scK.cos);
   // Phase angle, degrees.
-  const long double psi = RadToDeg(ArcSin(R * SinDeg(K) / Delta));
+  const long double psi = RadToDeg(ArcSin(R * scK.sin / Delta));
   // Jupiter's heliocentric longitude.
   const long double lambda = 34.35L + 0.083091L * d + P + B;
   // Planetocentric declinations of the Sun and of the Earth.
@@ -100,20 +116,20 @@ void ComputeSatellites(long double jde, SatellitePositions& positions) {
   const long double G = 331.18L + 50.310482L * tau;
   const long double H = 87.4L + 21.569231L * tau;
   // Corrections to the angles and the radii.
-  const std::array<long double, 4> c = {
-      0.473L * SinDeg(2.0L * (u[0] - u[1])), 1.065L * SinDeg(2.0L * (u[1] - u[2])),
-      0.165L * SinDeg(G), 0.841L * SinDeg(H)};
-  const std::array<long double, 4> radii = {
-      5.9073L - 0.0244L * CosDeg(2.0L * (u[0] - u[1])), 9.3991L - 0.0882L * CosDeg(2.0L * (u[1] - u[2])),
-      14.9924L - 0.0216L * CosDeg(G), 26.3699L - 0.1935L * CosDeg(H)};
+  const SinCos sc12 = SinCosDeg(2.0L * (u[0] - u[1])), sc23 = SinCosDeg(2.0L * (u[1] - u[2]));
+  const SinCos scG = SinCosDeg(G), scH = SinCosDeg(H);
+  const std::array<long double, 4> c = {0.473L * sc12.sin, 1.065L * sc23.sin, 0.165L * scG.sin,
+                                        0.841L * scH.sin};
+  const std::array<long double, 4> radii = {5.9073L - 0.0244L * sc12.cos, 9.3991L - 0.0882L * sc23.cos,
+                                            14.9924L - 0.0216L * scG.cos, 26.3699L - 0.1935L * scH.cos};
   const long double s = SinDeg(DE);
   for (std::size_t i = 0; i < 4; ++i) {
     // Apparent rectangular coordinates.
-    const long double U = u[i] + c[i];
+    const SinCos scU = SinCosDeg(u[i] + c[i]);
     SatelliteState& moon = positions[i];
     moon.radius = radii[i];
-    moon.x = radii[i] * SinDeg(U);
-    moon.y = -radii[i] * CosDeg(U) * s;
+    moon.x = radii[i] * scU.sin;
+    moon.y = -radii[i] * scU.cos * s;
     // Behind the disc: within one radius of the centre and on the far side.
     const long double rho = std::sqrt(moon.x * moon.x + moon.y * moon.y);
     moon.hidden = rho <= 1.0L && CosDeg(u[i]) < 0.0L;

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "platform/systemfont.h"
 #include "platform/testhooks.h"
@@ -28,15 +30,64 @@ QRgb StockColor(StockBrush brush) {
   return qRgb(255, 255, 255);
 }
 
+// Fills at most this many device pixels by a plain loop; larger areas go
+// through Qt's solid fill, which writes whole rows with the processor's
+// widest stores.
+constexpr int kLoopFillPixels = 64;
+
 // Fills the device pixels of a logical rectangle, clipped to the image.
 void FillLogical(QImage& image, int scale, int left, int top, int right, int bottom, QRgb color) {
   const int x0 = std::max(left * scale, 0);
   const int y0 = std::max(top * scale, 0);
   const int x1 = std::min(right * scale, image.width());
   const int y1 = std::min(bottom * scale, image.height());
-  for (int y = y0; y < y1; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    std::fill(line + x0, line + std::max(x0, x1), color);
+  if (x1 <= x0 || y1 <= y0) return;
+  if ((x1 - x0) * (y1 - y0) <= kLoopFillPixels) {
+    for (int y = y0; y < y1; ++y) {
+      auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+      std::fill(line + x0, line + x1, color);
+    }
+    return;
+  }
+  QPainter p(&image);
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  p.fillRect(QRect(x0, y0, x1 - x0, y1 - y0), QColor::fromRgb(color));
+}
+
+// The colour of every index a pixel can hold: the colour table's entry, and
+// black for an index beyond the table's end.
+std::array<QRgb, 256> IndexColors(const DibBits& bits) {
+  std::array<QRgb, 256> colors;
+  colors.fill(qRgb(0, 0, 0));
+  const std::size_t count = std::min(bits.colors.size(), std::size_t{1} << bits.bitCount);
+  for (std::size_t k = 0; k < count; ++k) colors[k] = ToQRgb(bits.colors[k]);
+  return colors;
+}
+
+// The colour index of pixel `sx` of a row of kBitCount bits per pixel, the
+// leftmost pixel in a byte's high bits.
+template <unsigned kBitCount>
+unsigned IndexAt(const std::uint8_t* row, unsigned sx) {
+  if constexpr (kBitCount == 8) {
+    return row[sx];
+  } else {
+    constexpr unsigned kPerByte = 8 / kBitCount;
+    constexpr unsigned kMask = (1u << kBitCount) - 1;
+    return (row[sx / kPerByte] >> (8 - kBitCount * (sx % kPerByte + 1))) & kMask;
+  }
+}
+
+// Writes `count` pixels of a bitmap row from pixel `srcX` on as one device
+// row: `scale` device pixels per pixel.
+template <unsigned kBitCount>
+void DrawDibRow(const std::uint8_t* row, unsigned srcX, int count, const std::array<QRgb, 256>& colors,
+                int scale, QRgb* out) {
+  if (scale == 1) {
+    for (int i = 0; i < count; ++i) out[i] = colors[IndexAt<kBitCount>(row, srcX + static_cast<unsigned>(i))];
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    std::fill_n(out + i * scale, scale, colors[IndexAt<kBitCount>(row, srcX + static_cast<unsigned>(i))]);
   }
 }
 
@@ -125,28 +176,38 @@ void DisplayContext::DrawDibBits(int x, int y, int width, int height, int srcX, 
   y += origin_.y;
   QImage& image = impl->backing;
   const int scale = impl->scale;
-  const int mask = (1 << bits.bitCount) - 1;
-  const int perByte = 8 / bits.bitCount;
-  for (int j = 0; j < height; ++j) {
-    // Destination row j (from the top) takes the source row counted from the
-    // bitmap's bottom: the source origin is its lower-left corner.
-    const int sourceRow = srcY + height - 1 - j;
-    const std::uint8_t* row = bits.rows.data() + rowBytes * static_cast<std::size_t>(sourceRow);
-    const int dy = y + j;
-    if (dy < 0 || dy * scale >= image.height()) continue;
-    for (int sy = 0; sy < scale; ++sy) {
-      auto* line = reinterpret_cast<QRgb*>(image.scanLine(dy * scale + sy));
-      for (int i = 0; i < width; ++i) {
-        const int dx = x + i;
-        if (dx < 0) continue;
-        if (dx * scale >= image.width()) break;
-        const int sx = srcX + i;
-        const int shift = 8 - bits.bitCount * (sx % perByte + 1);
-        const int index = (row[sx / perByte] >> shift) & mask;
-        const QRgb color = index < static_cast<int>(bits.colors.size())
-                               ? ToQRgb(bits.colors[static_cast<std::size_t>(index)])
-                               : qRgb(0, 0, 0);
-        for (int sx2 = 0; sx2 < scale; ++sx2) line[dx * scale + sx2] = color;
+  // The destination columns and rows that lie on the picture (whose size is
+  // a whole number of logical pixels).
+  const int first = std::max(0, -x);
+  const int count = std::min(width, image.width() / scale - x) - first;
+  const int logicalHeight = image.height() / scale;
+  if (count > 0) {
+    const std::array<QRgb, 256> colors = IndexColors(bits);
+    const auto srcFirst = static_cast<unsigned>(srcX + first);
+    const std::size_t deviceBytes = static_cast<std::size_t>(count) * static_cast<std::size_t>(scale) * sizeof(QRgb);
+    for (int j = 0; j < height; ++j) {
+      const int dy = y + j;
+      if (dy < 0 || dy >= logicalHeight) continue;
+      // Destination row j (from the top) takes the source row counted from
+      // the bitmap's bottom: the source origin is its lower-left corner.
+      const int sourceRow = srcY + height - 1 - j;
+      const std::uint8_t* row = bits.rows.data() + rowBytes * static_cast<std::size_t>(sourceRow);
+      auto* line = reinterpret_cast<QRgb*>(image.scanLine(dy * scale)) + (x + first) * scale;
+      switch (bits.bitCount) {
+        case 1:
+          DrawDibRow<1>(row, srcFirst, count, colors, scale, line);
+          break;
+        case 4:
+          DrawDibRow<4>(row, srcFirst, count, colors, scale, line);
+          break;
+        default:
+          DrawDibRow<8>(row, srcFirst, count, colors, scale, line);
+          break;
+      }
+      // The other device rows of the pixel row are copies of the first.
+      for (int sy = 1; sy < scale; ++sy) {
+        std::memcpy(reinterpret_cast<QRgb*>(image.scanLine(dy * scale + sy)) + (x + first) * scale, line,
+                    deviceBytes);
       }
     }
   }

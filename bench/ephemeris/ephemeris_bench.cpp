@@ -1,5 +1,5 @@
 // Benchmarks of the ephemeris: one satellite computation against the floor
-// of the sine, cosine, square root and arctangent calls it has to make,
+// of exactly the sine, cosine, square root and arctangent calls it makes,
 // Delta T, the Julian Day to calendar conversion, and ten years of hourly
 // answer-key rows written as CSV to a sink that discards them.
 #include <benchmark/benchmark.h>
@@ -22,11 +22,16 @@ namespace {
 constexpr long double kJde = 2448972.5L + 58.184L / 86400.0L;
 
 // The arguments of the transcendental calls one ComputeSatellites makes:
-// 36 sines and cosines, 6 square roots and 1 arctangent. The radian
-// arguments have the magnitudes the computation meets at the same instant
-// (the moons' angles run to hundreds of thousands of degrees).
+// 13 angles whose sine and cosine it takes together, 5 whose sine and 1
+// whose cosine it takes alone, 6 square roots and 1 arctangent (a moon
+// within one radius of the centre takes one cosine more; none is at this
+// instant). The radian arguments have the magnitudes the computation meets
+// at the same instant (the moons' angles run to hundreds of thousands of
+// degrees).
 struct FloorArguments {
-  std::array<long double, 36> trig;  // radians
+  std::array<long double, 13> sinCos;  // radians
+  std::array<long double, 5> sines;    // radians
+  long double cosine;                  // radians
   std::array<long double, 6> roots;
   long double arctangent;
 };
@@ -38,12 +43,15 @@ FloorArguments MakeFloorArguments(long double jde) {
   const std::array<long double, 4> u = {163.8067L + 203.4058643L * d, 358.4108L + 101.2916334L * d,
                                         5.7129L + 50.2345179L * d, 224.8151L + 21.4879801L * d};
   const long double G = 331.18L + 50.310482L * d, H = 87.4L + 21.569231L * d;
-  const std::array<long double, 36> degrees = {
-      V, M, 2 * M, N, 2 * N, M, 2 * M, N, 2 * N, K, K, 10.0L, lambda + 42.8L, 10.0L, lambda + 22.0L,
-      lambda - 100.5L, 2 * (u[0] - u[1]), 2 * (u[0] - u[1]), 2 * (u[1] - u[2]), 2 * (u[1] - u[2]), G, G, H, H,
-      2.0L, u[0], u[0], u[1], u[1], u[2], u[2], u[3], u[3], u[0], u[1], u[2]};
+  // The phase angle and the Earth's declination, a few degrees each.
+  const long double psi = 10.0L, DE = 2.0L;
+  const std::array<long double, 13> pairs = {
+      M, 2 * M, N, 2 * N, K, 2 * (u[0] - u[1]), 2 * (u[1] - u[2]), G, H, u[0], u[1], u[2], u[3]};
+  const std::array<long double, 5> sines = {V, lambda + 42.8L, psi, lambda - 100.5L, DE};
   FloorArguments a{};
-  for (std::size_t k = 0; k < degrees.size(); ++k) a.trig[k] = ephemeris::DegToRad(degrees[k]);
+  for (std::size_t k = 0; k < pairs.size(); ++k) a.sinCos[k] = ephemeris::DegToRad(pairs[k]);
+  for (std::size_t k = 0; k < sines.size(); ++k) a.sines[k] = ephemeris::DegToRad(sines[k]);
+  a.cosine = ephemeris::DegToRad(lambda + 22.0L);
   a.roots = {20.0L, 0.99L, 12.0L, 80.0L, 200.0L, 700.0L};
   a.arctangent = 0.17L;
   return a;
@@ -52,7 +60,13 @@ FloorArguments MakeFloorArguments(long double jde) {
 // The floor: exactly those calls, nothing else.
 long double Floor(const FloorArguments& a) {
   long double sum = 0;
-  for (std::size_t k = 0; k < a.trig.size(); k += 2) sum += std::sin(a.trig[k]) + std::cos(a.trig[k + 1]);
+  for (long double x : a.sinCos) {
+    long double sine, cosine;
+    ::sincosl(x, &sine, &cosine);
+    sum += sine + cosine;
+  }
+  for (long double x : a.sines) sum += std::sin(x);
+  sum += std::cos(a.cosine);
   for (long double x : a.roots) sum += std::sqrt(x);
   return sum + std::atan(a.arctangent);
 }

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <random>
 
 #include "ephemeris/calendar.h"
 #include "ephemeris/dynamicaltime.h"
@@ -157,6 +159,30 @@ TEST(SineOfLargeAngles, AgreesWithReducedAngle) {
   char worstText[32];
   std::snprintf(worstText, sizeof worstText, "%.3Le", worst);
   RecordProperty("worst_difference", worstText);
+}
+
+// The method takes the sine and cosine of one angle with one sincosl call;
+// its values must be those of the separate sine and cosine to the last bit,
+// so that every answer stays what it was. Angles of the sizes the method
+// meets: a few degrees to the moons' hundreds of millions of degrees.
+TEST(SineAndCosineTogether, GiveTheBitsOfTheSeparateCalls) {
+  // Called through pointers, so that the compiler cannot merge the separate
+  // calls into one sincosl itself.
+  long double (*volatile separateSin)(long double) = ::sinl;
+  long double (*volatile separateCos)(long double) = ::cosl;
+  std::mt19937_64 random(20261225);
+  std::uniform_real_distribution<long double> exponent(-3.0L, 8.7L), unit(0.0L, 1.0L);
+  int differing = 0;
+  for (int k = 0; k < 200000; ++k) {
+    const long double sign = unit(random) < 0.5L ? -1.0L : 1.0L;
+    const long double radians = ephemeris::DegToRad(sign * std::pow(10.0L, exponent(random)));
+    long double sine = 0, cosine = 0;
+    ::sincosl(radians, &sine, &cosine);
+    const long double separateSine = separateSin(radians), separateCosine = separateCos(radians);
+    const bool same = std::memcmp(&sine, &separateSine, 10) == 0 && std::memcmp(&cosine, &separateCosine, 10) == 0;
+    if (!same && ++differing <= 5) ADD_FAILURE() << "differs at " << static_cast<double>(radians) << " rad";
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 // The view's light-time instant and turning angle are those the moons'

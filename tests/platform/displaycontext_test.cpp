@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/displaycontext.h"
 #include "platform/testseam.h"
 #include "platform/window.h"
+#include "tests/support/referencedrawing.h"
 
 namespace {
 
@@ -364,6 +366,25 @@ TEST_F(DrawTest, DibIndexOutsideTheColourTableDrawsBlack) {
   const test::Image image = Image();
   EXPECT_EQ(image.At(0, 0), (Rgb{9, 9, 9}));
   EXPECT_EQ(image.At(1, 0), kBlack);
+}
+
+TEST_F(DrawTest, RandomDrawingMatchesAPlainPixelByPixelRendering) {
+  std::mt19937 random(20261225);
+  testsupport::ReferenceCanvas reference(64, 48, background);
+  for (int round = 0; round < 40; ++round) {
+    {
+      DisplayContext dc(*w);
+      testsupport::DrawRandomly(random, dc, reference, 25);
+    }
+    const test::Image image = Image();
+    ASSERT_EQ(image.width, 64);
+    ASSERT_EQ(image.height, 48);
+    for (int y = 0; y < 48; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        ASSERT_EQ(image.At(x, y), reference.At(x, y)) << "round " << round << " at " << x << "," << y;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/displaycontext.h"
 #include "platform/testseam.h"
 #include "platform/window.h"
+#include "tests/support/referencedrawing.h"
 
 namespace {
 
@@ -102,6 +104,25 @@ TEST_F(HiDpi, PixelsFillsAndBitmapsStayCrisp) {
   EXPECT_EQ(logical.At(21, 20), (Rgb{255, 255, 0}));
   EXPECT_EQ(logical.At(20, 23), (Rgb{255, 255, 0}));
   ExpectCrispBlocks();
+}
+
+TEST_F(HiDpi, RandomDrawingMatchesAPlainRenderingInWholeDeviceBlocks) {
+  std::mt19937 random(19921216);
+  testsupport::ReferenceCanvas reference(60, 40, w->classInfo.background);
+  for (int round = 0; round < 40; ++round) {
+    {
+      DisplayContext dc(*w);
+      testsupport::DrawRandomly(random, dc, reference, 25);
+    }
+    const test::Image device = test::BackingImage(*w);
+    ASSERT_EQ(device.width, 120);
+    ASSERT_EQ(device.height, 80);
+    for (int y = 0; y < 80; ++y) {
+      for (int x = 0; x < 120; ++x) {
+        ASSERT_EQ(device.At(x, y), reference.At(x / 2, y / 2)) << "round " << round << " at " << x << "," << y;
+      }
+    }
+  }
 }
 
 TEST_F(HiDpi, DrawingMatchesTheSameDrawingAtScaleOne) {
