@@ -10,8 +10,9 @@ screenshots taken with ImageMagick's `import` as binary PPM.
 Roads:
   student     Log In, Start on 1992-12-16 0 h UT with a 24-hour interval,
               the moon dots at 100X and 400X, the moon label, Ctrl+C
-              copying the reading to the clipboard, Next, Quit through
-              the reminder box.
+              copying the reading to the clipboard, Enter after a click on
+              400X (Next), Tab to 300X and Enter (300X), Quit through the
+              reminder box.
   supervisor  the instructor's road: Supervisor, the password, the cloud
               percentage changed to 100 and saved to jupopts.ini; then Start
               and two Next presses, each clouding the view; Quit.
@@ -66,6 +67,9 @@ DATE_BOX = (0, 330, 195, 436)
 LABEL_BOX = (440, 350, 635, 370)
 READOUT_BOX = (440, 375, 635, 436)
 BUTTON_CENTRES = {"400X": (305, 401), "Next": (384, 382)}
+
+# Nights stepped over with Enter while the default options cloud the view.
+MAX_CLOUDED_NEXTS = 8
 
 # The cloud percentage the instructor's road saves: every Next clouds over.
 PERCENT_CLOUDY = 100
@@ -773,17 +777,37 @@ def student_road(session, args):
     # clipboard, with the distance the answer key's sheet has for Europa.
     check_copied_reading(session, args, "Europa", "1992-12-16", 400)
 
-    # Next: the view moves on by 24 hours.
-    before = session.view()
-    session.click(top, *BUTTON_CENTRES["Next"])
-    view = session.wait_view(lambda v: v.region(DATE_BOX) != before.region(DATE_BOX),
-                             "a new date after Next")
-    if view.region(FIELD) == before.region(FIELD):
-        raise Failure("the field did not change after Next")
-    if clouded(view):
-        print("Next: the view clouded over (the default options cloud about one Next in nine)")
+    # A click on 400X gives that button no focus: Enter after it is Next, and
+    # the view moves on by 24 hours at 400X. A clouded night is stepped over
+    # with Enter again.
+    session.click(top, *BUTTON_CENTRES["400X"])
+    view = session.wait_view(lambda v: not v.ink_columns(LABEL_BOX), "the view redrawn at 400X")
+    day = 16
+    for _ in range(MAX_CLOUDED_NEXTS):
+        before = view
+        session.focus(session.main_window)
+        session.keys("Return")
+        view = session.wait_view(lambda v: v.region(DATE_BOX) != before.region(DATE_BOX),
+                                 "a new date after Enter")
+        day += 1
+        if view.region(FIELD) == before.region(FIELD):
+            raise Failure("the field did not change after Enter")
+        if not clouded(view):
+            break
+        print("Enter: the view clouded over (the default options cloud about one Next in nine)")
     else:
-        check_dots(view, answer_key_points(args, "1992-12-17", 400), "400X after Next, as the answer key has them")
+        raise Failure(f"{MAX_CLOUDED_NEXTS} clouded nights in a row")
+    date = f"1992-12-{day}"
+    check_dots(view, answer_key_points(args, date, 400), f"400X after Enter on {date}, as the answer key has them")
+
+    # Tab to 300X (the view has the focus after the click: 100X, 200X, 300X),
+    # then Enter presses 300X: the same night at 300X, not the next one.
+    before = view
+    session.keys("Tab", "Tab", "Tab", "Return")
+    view = session.wait_view(lambda v: v.region(FIELD) != before.region(FIELD), "a new field after Tab, Enter")
+    if view.region(DATE_BOX) != before.region(DATE_BOX):
+        raise Failure("Enter with the focus on 300X moved the date on")
+    check_dots(view, answer_key_points(args, date, 300), f"300X after Tab to 300X and Enter on {date}")
     check_help_scrolling(session)
     check_reminder_lines(session)
     quit_through_reminder(session)

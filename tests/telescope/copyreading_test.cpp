@@ -55,8 +55,10 @@ TEST_F(CopyReadingTest, CopiesTheReadingWhicheverButtonHasTheFocus) {
   ASSERT_EQ(View().Shown().label, " I. Io ");
   ASSERT_EQ(View().Shown().distanceLine, "X= 1.73E,   R= 1.73 ");
   const int beeps = platform::test::BeepCount();
+  // The tap left the focus on the view itself (-1); Tab then goes round the
+  // buttons.
   std::set<int> focused;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 6; ++i) {
     focused.insert(Focused());
     EXPECT_EQ(CtrlC(), "1992-12-16,00:00:00,Io,-1.73") << "focus on " << Focused();
     // The key presses no button: the view stays as it was.
@@ -66,7 +68,7 @@ TEST_F(CopyReadingTest, CopiesTheReadingWhicheverButtonHasTheFocus) {
     platform::test::PressKey(View(), Key::Tab);
     platform::test::ProcessEvents();
   }
-  EXPECT_EQ(focused, (std::set<int>{101, 102, 103, 104, 105}));
+  EXPECT_EQ(focused, (std::set<int>{-1, 101, 102, 103, 104, 105}));
   EXPECT_EQ(platform::test::BeepCount(), beeps);
   Tap(609, 174);
   EXPECT_EQ(CtrlC(), "1992-12-16,00:00:00,Europa,3.73");
