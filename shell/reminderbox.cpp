@@ -41,7 +41,7 @@ std::int16_t ReminderBox(platform::Window* owner, std::string_view path, std::st
   if (!buffer) return kReminderNoMemory;
 
   platform::File file;
-  if (file.OpenRead(path) != 0) return kReminderOpenFailed;
+  if (OpenTextFile(file, path) != 0) return kReminderOpenFailed;
 
   BoundedText text(buffer.get(), kReminderBufferSize);
   std::string line;

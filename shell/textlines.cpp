@@ -27,6 +27,12 @@ std::string ShownLineText(const std::string& raw) {
   return shown;
 }
 
+int OpenTextFile(platform::File& file, std::string_view name) {
+  const int result = file.OpenRead(name);
+  if (result == 0) file.SetReadLimit(kMaxTextFileBytes);
+  return result;
+}
+
 LineRead ReadShownLine(platform::File& file, std::string& line) {
   // The line is read straight into the caller's string, which keeps its
   // storage from one line to the next: reading a file of millions of lines

@@ -114,6 +114,66 @@ TEST_F(FileTest, SeekBackToTheStartReadsAgain) {
   EXPECT_EQ(std::string(rest, 4), "beta");
 }
 
+// The bound of SetReadLimit: lines wholly within it are read, the one that
+// crosses it fails, and a file that ends on it ends normally; a seek back to
+// the start reads again.
+TEST_F(FileTest, ReadLimitEndsLineReadingAtTheBound) {
+  Write("bound.txt", "alpha\nbeta\r\ngamma\n");  // lines end at bytes 6, 12 and 18
+  struct Case {
+    std::uint64_t limit;
+    std::vector<std::string> lines;
+    bool fails;
+  };
+  const Case cases[] = {
+      {0, {}, true},
+      {6, {"alpha"}, true},
+      {9, {"alpha"}, true},
+      {11, {"alpha", "beta"}, true},  // the "\r" ends "beta" within, its "\n" lies beyond
+      {12, {"alpha", "beta"}, true},
+      {18, {"alpha", "beta", "gamma"}, false},
+      {19, {"alpha", "beta", "gamma"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    File f;
+    ASSERT_EQ(f.OpenRead(Path("bound.txt")), 0);
+    f.SetReadLimit(c.limit);
+    for (int pass = 0; pass < 2; ++pass) {
+      std::vector<std::string> lines;
+      std::string line;
+      bool end = false;
+      int result = 0;
+      while ((result = f.ReadLine(line, 255, &end)) == 0 && !end) lines.push_back(line);
+      EXPECT_EQ(lines, c.lines);
+      EXPECT_EQ(result, c.fails ? File::kErrReadLimit : 0);
+      if (c.fails) {
+        EXPECT_TRUE(line.empty());
+      }
+      ASSERT_EQ(f.Seek(0), 0);
+    }
+    // The next open reads without the bound.
+    ASSERT_EQ(f.OpenRead(Path("bound.txt")), 0);
+    EXPECT_EQ(Lines("bound.txt").size(), 3u);
+  }
+}
+
+// A line far longer than the bound (a sparse file of 4 GiB, nearly all
+// zeros) is given up at the bound, not skipped to its end.
+TEST_F(FileTest, ReadLimitStopsWithinAHugeLine) {
+  const std::string path = Path("sparse.txt");
+  Write("sparse.txt", "first\n");
+  fs::resize_file(path, std::uint64_t{4} << 30);
+  File f;
+  ASSERT_EQ(f.OpenRead(path), 0);
+  f.SetReadLimit(std::uint64_t{1} << 20);
+  std::string line;
+  bool end = false;
+  ASSERT_EQ(f.ReadLine(line, 255, &end), 0);
+  EXPECT_EQ(line, "first");
+  EXPECT_EQ(f.ReadLine(line, 255, &end), File::kErrReadLimit);
+  EXPECT_FALSE(end);
+}
+
 TEST_F(FileTest, ReadRecordsAndAShortRead) {
   Write("rec.bin", std::string("\x01\x02\x03\x04\x05\x06\x07", 7));
   File f;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -185,6 +186,19 @@ TEST_F(ReminderTest, ReadErrorAfterTheOpenEndsTheTextBeforeTheQuestion) {
   driver.Box(platform::kIdOk, [&text](const MessageBoxCall& call) { text = call.text; });
   EXPECT_EQ(ReminderBox(nullptr, "fails.jup", kCaption, platform::kMbOkCancel), platform::kIdOk);
   EXPECT_EQ(text, "A\r\n\r\n" + kClosing);
+}
+
+// A reminder of 4 GiB (sparse: one line, then zeros without a line break)
+// kept the window without an answer while every byte was read, then showed
+// a line of dots. Only its first mebibyte is read; the zeros beyond it count
+// as a read that fails, so the box shows the one line and the question.
+TEST_F(ReminderTest, HugeReminderFileIsReadOnlyToItsFirstMebibyte) {
+  Write("sparse.jup", "Hand in your sheet\n");
+  std::filesystem::resize_file("sparse.jup", std::uint64_t{4} << 30);
+  std::string text;
+  driver.Box(platform::kIdOk, [&text](const MessageBoxCall& call) { text = call.text; });
+  EXPECT_EQ(ReminderBox(nullptr, "sparse.jup", kCaption, platform::kMbOkCancel), platform::kIdOk);
+  EXPECT_EQ(text, "Hand in your sheet\r\n\r\n" + kClosing);
 }
 
 TEST_F(ReminderTest, ShippedReminderFitsTheBox) {
