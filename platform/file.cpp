@@ -356,6 +356,31 @@ int File::Close() {
   return 0;
 }
 
+int File::Status(std::string_view name, FileStatus& status) {
+  status = {};
+  const std::string path = WithSlashes(name);
+  struct stat info{};
+  if (::lstat(path.c_str(), &info) != 0) return errno;
+  status.regular = S_ISREG(info.st_mode);
+  status.ownedByUser = info.st_uid == ::geteuid();
+  status.size = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+  status.ageSeconds = static_cast<std::int64_t>(::time(nullptr)) - static_cast<std::int64_t>(info.st_mtime);
+  return 0;
+}
+
+int File::Names(std::string_view directory, std::vector<std::string>& names) {
+  names.clear();
+  const std::string path = directory.empty() ? std::string(".") : WithSlashes(directory);
+  DIR* dir = ::opendir(path.c_str());
+  if (dir == nullptr) return errno;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view leaf = entry->d_name;
+    if (leaf != "." && leaf != "..") names.emplace_back(leaf);
+  }
+  ::closedir(dir);
+  return 0;
+}
+
 int File::Delete(std::string_view name) {
   const std::string path = Resolve(name);
   if (int fault = InjectedFault(FileOp::Delete, path)) return fault;

@@ -13,9 +13,18 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <sys/types.h>
 
 namespace platform {
+
+// What the system tells of a name, the name itself when it is a link.
+struct FileStatus {
+  bool regular = false;         // a regular file: no link, directory, device, pipe or socket
+  bool ownedByUser = false;     // owned by the user the program runs as
+  std::uint64_t size = 0;       // length in bytes
+  std::int64_t ageSeconds = 0;  // seconds since it was last written (negative: in the future)
+};
 
 class File {
  public:
@@ -71,6 +80,11 @@ class File {
   static int Link(std::string_view target, std::string_view link);
   // Replaces `to` by `from` in one step, so `to` is never missing.
   static int Replace(std::string_view from, std::string_view to);
+
+  // The status of `name` as it stands (a link is not followed).
+  static int Status(std::string_view name, FileStatus& status);
+  // The names in a directory (empty: the current one), "." and ".." left out.
+  static int Names(std::string_view directory, std::vector<std::string>& names);
 
   // The name a DOS-style name resolves to on this system.
   static std::string Resolve(std::string_view name);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -172,6 +173,34 @@ TEST_F(FileTest, ReadLimitStopsWithinAHugeLine) {
   EXPECT_EQ(line, "first");
   EXPECT_EQ(f.ReadLine(line, 255, &end), File::kErrReadLimit);
   EXPECT_FALSE(end);
+}
+
+// Status tells of the name itself (a link is not followed); Names lists a
+// folder without "." and "..".
+TEST_F(FileTest, StatusOfANameAndTheNamesOfAFolder) {
+  Write("file.txt", "12345");
+  fs::last_write_time(Path("file.txt"), fs::file_time_type::clock::now() - std::chrono::hours(2));
+  fs::create_symlink(Path("file.txt"), Path("link.txt"));
+  fs::create_directory(Path("sub"));
+  platform::FileStatus status;
+  ASSERT_EQ(File::Status(Path("file.txt"), status), 0);
+  EXPECT_TRUE(status.regular);
+  EXPECT_TRUE(status.ownedByUser);
+  EXPECT_EQ(status.size, 5u);
+  EXPECT_GE(status.ageSeconds, 2 * 3600 - 5);
+  EXPECT_LE(status.ageSeconds, 2 * 3600 + 60);
+  ASSERT_EQ(File::Status(Path("link.txt"), status), 0);
+  EXPECT_FALSE(status.regular);
+  EXPECT_LT(status.ageSeconds, 60);
+  ASSERT_EQ(File::Status(Path("sub"), status), 0);
+  EXPECT_FALSE(status.regular);
+  EXPECT_EQ(File::Status(Path("missing"), status), ENOENT);
+  std::vector<std::string> names;
+  ASSERT_EQ(File::Names(dir, names), 0);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"file.txt", "link.txt", "sub"}));
+  EXPECT_EQ(File::Names(Path("missing"), names), ENOENT);
+  EXPECT_TRUE(names.empty());
 }
 
 TEST_F(FileTest, ReadRecordsAndAShortRead) {
