@@ -132,6 +132,15 @@ void DialogRun::Build(Dialog& dialog, QWidget* parentWidget) {
   }
 }
 
+void DialogRun::ShowWhole(QLineEdit& edit) {
+  const int missing = EditTextWidth(edit, edit.text()) + 1 - EditTextRoom(edit);
+  if (missing <= 0) return;
+  edit.resize(edit.width() + missing, edit.height());
+  // The dialog keeps a margin to the right of the widened control.
+  const int right = edit.geometry().right() + 1 + UnitsToX(kWidenedMarginUnits, DialogBaseUnits());
+  if (widget && right > widget->width()) widget->setFixedSize(right, widget->height());
+}
+
 }  // namespace detail
 
 // ---- Dialog ----
@@ -227,6 +236,8 @@ void Dialog::SetItemText(int id, std::string_view text) {
   if (auto* edit = qobject_cast<QLineEdit*>(control)) {
     edit->setText(detail::ToQt(text));
     edit->setCursorPosition(0);
+    auto rule = run_->rules.find(id);
+    if (rule != run_->rules.end() && rule->second && !rule->second->Scrolls()) run_->ShowWhole(*edit);
   } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
     button->setText(detail::ToQt(text));
   } else if (auto* label = qobject_cast<QLabel*>(control)) {

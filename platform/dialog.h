@@ -43,7 +43,9 @@ class Dialog : public Window {
   void SetItemText(int id, std::string_view text);
   std::string ItemText(int id) const;
   // Limits how many characters may be typed into an edit control; 0 gives
-  // the largest limit. Text put in with SetItemText is not cut.
+  // the largest limit. Text put in with SetItemText is not cut, and is shown
+  // whole: an edit control that does not scroll is widened to the right (and
+  // the dialog with it) when the text is wider than the control.
   void LimitItemText(int id, int limit);
   void SetItemCheck(int id, int state);
   int ItemCheck(int id) const;

@@ -24,6 +24,27 @@ struct BaseUnits {
 
 BaseUnits DialogBaseUnits();
 
+// The pixels an edit control has for its text: its width less its frame,
+// its text margins and the line edit's own margin on each side.
+inline int EditTextRoom(const QLineEdit& edit) {
+  const int frame = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+  const QMargins margins = edit.textMargins();
+  return edit.width() - 2 * frame - margins.left() - margins.right() - 4;
+}
+
+// The width `text` takes in the edit control as it shows it (a masked
+// control shows a dot for each character).
+inline int EditTextWidth(const QLineEdit& edit, const QString& text) {
+  const QString shown = edit.echoMode() == QLineEdit::Password ? QString(text.size(), QChar(0x2022)) : text;
+  return edit.fontMetrics().horizontalAdvance(shown);
+}
+
+// Whether an edit control shows the whole of `text`: the line edit keeps a
+// pixel for the cursor after the text, and scrolls a text that needs it.
+inline bool EditShowsWhole(const QLineEdit& edit, const QString& text) {
+  return EditTextWidth(edit, text) + 1 <= EditTextRoom(edit);
+}
+
 // Lets typing add characters only within the edit control's limit and, for
 // a control that does not scroll, only while the text fits its width. Text
 // set by the program is not checked, and removing characters is always allowed.
@@ -36,20 +57,13 @@ class TypingRule : public QValidator {
                      [this](const QString& text) { acceptedSize_ = text.size(); });
   }
   int limit = 0;  // 0: no limit of its own
+  bool Scrolls() const { return scrolls_; }
 
   State validate(QString& input, int&) const override {
     if (input.size() <= acceptedSize_) return Acceptable;
     if (QString::fromLatin1(input.toLatin1()) != input) return Invalid;
     if (limit > 0 && input.size() > limit) return Invalid;
-    if (!scrolls_) {
-      const int frame = edit_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-      const QMargins margins = edit_->textMargins();
-      const int room = edit_->width() - 2 * frame - margins.left() - margins.right() - 4;
-      const QString shown = edit_->echoMode() == QLineEdit::Password
-                                ? QString(input.size(), QChar(0x2022))
-                                : input;
-      if (edit_->fontMetrics().horizontalAdvance(shown) > room) return Invalid;
-    }
+    if (!scrolls_ && EditTextWidth(*edit_, input) > EditTextRoom(*edit_)) return Invalid;
     return Acceptable;
   }
 
@@ -93,6 +107,13 @@ struct DialogRun {
 
   // Makes the widget and the controls of the dialog's template.
   void Build(Dialog& dialog, QWidget* parentWidget);
+  // Widens an edit control that does not scroll, to the right, until it
+  // shows its whole text, and the dialog with it where the control would
+  // come within kWidenedMarginUnits of its right edge. A text that fits
+  // changes nothing.
+  void ShowWhole(QLineEdit& edit);
+  // Dialog units kept between a widened control and the dialog's right edge.
+  static constexpr int kWidenedMarginUnits = 6;
 };
 
 }  // namespace platform::detail

@@ -94,6 +94,11 @@ bool DialogSession::IsMasked(int id) const {
   return edit && edit->echoMode() == QLineEdit::Password;
 }
 
+bool DialogSession::ShowsWholeText(int id) const {
+  auto* edit = qobject_cast<QLineEdit*>(detail::DialogRun::Control(dialog_, id));
+  return edit && detail::EditShowsWhole(*edit, edit->text());
+}
+
 int DialogSession::TypingLimit(int id) const {
   auto* run = detail::DialogRun::Of(dialog_);
   if (!run) return 0;
