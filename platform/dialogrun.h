@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QValidator>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/dialog.h"
@@ -45,7 +46,8 @@ inline bool EditShowsWhole(const QLineEdit& edit, const QString& text) {
   return EditTextWidth(edit, text) + 1 <= EditTextRoom(edit);
 }
 
-// Lets typing add characters only within the edit control's limit and, for
+// Lets typing add characters only within the edit control's limit (in
+// bytes of UTF-8, as the fields that keep the texts count them) and, for
 // a control that does not scroll, only while the text fits its width. Text
 // set by the program is not checked, and removing characters is always allowed.
 class TypingRule : public QValidator {
@@ -54,15 +56,17 @@ class TypingRule : public QValidator {
     // The edit's own text has already changed when a change is checked, so
     // the length before the change is kept here.
     QObject::connect(edit, &QLineEdit::textChanged, this,
-                     [this](const QString& text) { acceptedSize_ = text.size(); });
+                     [this](const QString& text) { acceptedSize_ = Bytes(text); });
   }
+  // A text's length as the program counts it: its bytes in UTF-8.
+  static qsizetype Bytes(const QString& text) { return text.toUtf8().size(); }
   int limit = 0;  // 0: no limit of its own
   bool Scrolls() const { return scrolls_; }
 
   State validate(QString& input, int&) const override {
-    if (input.size() <= acceptedSize_) return Acceptable;
-    if (QString::fromLatin1(input.toLatin1()) != input) return Invalid;
-    if (limit > 0 && input.size() > limit) return Invalid;
+    const qsizetype bytes = Bytes(input);
+    if (bytes <= acceptedSize_) return Acceptable;
+    if (limit > 0 && bytes > limit) return Invalid;
     if (!scrolls_ && EditTextWidth(*edit_, input) > EditTextRoom(*edit_)) return Invalid;
     return Acceptable;
   }
@@ -92,6 +96,8 @@ struct DialogRun {
   QPointer<DialogWidget> widget;
   std::map<int, QPointer<QWidget>> controls;
   std::map<int, QPointer<TypingRule>> rules;
+  // The bytes last put into each edit control by the program.
+  std::map<int, std::string> setTexts;
   std::vector<int> tabOrder;
   bool running = false;
   bool ended = false;

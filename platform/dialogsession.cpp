@@ -115,9 +115,10 @@ void DialogSession::Type(int id, std::string_view text) {
     SendKey(edit, Qt::Key_Delete, QString());
     return;
   }
-  for (char c : text) {
-    const QChar ch = QChar::fromLatin1(c);
-    SendKey(edit, ch.toUpper().unicode(), QString(ch));
+  // One key a character, as a keyboard gives them.
+  for (const char32_t c : detail::ToQt(text).toUcs4()) {
+    const QString ch = QString::fromUcs4(&c, 1);
+    SendKey(edit, ch.size() == 1 ? ch.toUpper().at(0).unicode() : 0, ch);
   }
 }
 

@@ -146,6 +146,30 @@ TEST_F(ReminderTest, TextIsCutAt1023Characters) {
   }
 }
 
+// The reminder is cut at 1023 bytes; where that falls within a character,
+// the character goes whole, and a reminder line of letters outside Latin-1
+// shows as written.
+TEST_F(ReminderTest, ReminderCutAt1023BytesKeepsWholeCharacters) {
+  // 24 lines of 40 bytes plus "\r\n": 1008 bytes; then a line of two-byte
+  // letters, of which 7 fit (14 bytes, to 1022); the 8th would end at 1024.
+  std::string file, full;
+  for (int i = 0; i < 24; ++i) {
+    file += std::string(40, 'a') + "\n";
+    full += std::string(40, 'a') + "\r\n";
+  }
+  std::string letters;
+  for (int i = 0; i < 20; ++i) letters += "\xC5\x82";  // ł
+  Write("cut.jup", file + letters + "\n");
+  std::string text;
+  driver.Box(platform::kIdOk, [&text](const MessageBoxCall& call) { text = call.text; });
+  ReminderBox(nullptr, "cut.jup", kCaption, platform::kMbOkCancel);
+  EXPECT_EQ(text, full + letters.substr(0, 14));
+  Write("name.jup", "Hand in \xC5\x81ukasz's sheet\n");
+  driver.Box(platform::kIdOk, [&text](const MessageBoxCall& call) { text = call.text; });
+  ReminderBox(nullptr, "name.jup", kCaption, platform::kMbOkCancel);
+  EXPECT_EQ(text, "Hand in \xC5\x81ukasz's sheet\r\n\r\n" + kClosing);
+}
+
 TEST_F(ReminderTest, LongLinesDosEndingsAndBinaryBytesAreShownAsLines) {
   struct Case {
     const char* what;
