@@ -13,9 +13,11 @@ Roads:
               copying the reading to the clipboard, Enter after a click on
               400X (Next), Tab to 300X and Enter (300X), Quit through the
               reminder box.
-  supervisor  the instructor's road: Supervisor, the password, the cloud
-              percentage changed to 100 and saved to jupopts.ini; then Start
-              and two Next presses, each clouding the view; Quit.
+  supervisor  the instructor's road: Supervisor, the password, a picture
+              folder whose name is not ASCII typed as the Directory Path and
+              the cloud percentage changed to 100, saved to jupopts.ini; then
+              Start (the field image from that folder) and two Next presses,
+              each clouding the view (the clouds image from it); Quit.
   frames      under a window manager (--window-manager, Debian's openbox):
               three wrong passwords, and the "Options Access Denied!" box
               framed wide enough for its whole caption, without minimize
@@ -70,6 +72,9 @@ BUTTON_CENTRES = {"400X": (305, 401), "Next": (384, 382)}
 
 # Nights stepped over with Enter while the default options cloud the view.
 MAX_CLOUDED_NEXTS = 8
+
+# The folder of pictures the instructor's road types as the Directory Path.
+PICTURE_FOLDER = "Bilder-\u0141\u00f3d\u017a-j\u00fcrgen"  # Łódź, jürgen
 
 # The cloud percentage the instructor's road saves: every Next clouds over.
 PERCENT_CLOUDY = 100
@@ -385,8 +390,8 @@ class Session:
     def keys(self, *names):
         self.xdo("key", "--clearmodifiers", *names)
 
-    def type(self, text):
-        self.xdo("type", "--delay", "2", text)
+    def type(self, text, delay=2):
+        self.xdo("type", "--delay", str(delay), text)
 
     def window_size(self, window):
         result = self.xdo("getwindowgeometry", "--shell", window)
@@ -864,6 +869,16 @@ def check_logical_pointer(session, top, point):
 
 def supervisor_road(session, args):
     options = os.path.join(session.workdir, "jupopts.ini")
+    # The pictures in a folder whose name is not ASCII, the view's field and
+    # clouds images only there: the folder typed as the Directory Path must
+    # reach the system as the bytes of its name.
+    pictures = os.path.join(session.workdir, PICTURE_FOLDER)
+    os.mkdir(pictures)
+    for name in os.listdir(session.workdir):
+        if name.endswith(".bmp"):
+            shutil.copy(os.path.join(session.workdir, name), pictures)
+            if re.match(r"(jup\d{3}|clouds)", name):
+                os.remove(os.path.join(session.workdir, name))
     session.focus(session.main_window)
     session.keys("alt+l")
     login = session.wait_window(r"^Student Accounting$")
@@ -882,6 +897,8 @@ def supervisor_road(session, args):
     # The first field (Directory Path, 406) has the focus; the tab order then
     # runs through the 18 file names and the 4 check boxes to Percent Cloudy
     # (405).
+    session.keys("ctrl+a")
+    session.type(PICTURE_FOLDER, delay=100)
     session.keys(*(["Tab"] * 23))
     session.keys("ctrl+a")
     session.type(str(PERCENT_CLOUDY))
@@ -905,11 +922,14 @@ def supervisor_road(session, args):
         backup = f.read()
     if len(backup) != 368 or backup[363] != 10:
         raise Failure(f"jupopts.bak does not hold the former percentage 10: {backup[363:364]!r}")
-    if record[:363] != backup[:363] or record[364:] != backup[364:]:
-        changed = [i for i in range(368) if record[i] != backup[i]]
-        raise Failure(f"jupopts.ini changed at bytes {changed}, not only at 363")
-    print(f"jupopts.ini: PercentCloudy {PERCENT_CLOUDY} at byte 363, everything else as before; "
-          "jupopts.bak holds 10")
+    folder = PICTURE_FOLDER.encode("utf-8")
+    if record[13:94] != folder + bytes(81 - len(folder)):
+        raise Failure(f"jupopts.ini: DirectoryPath {record[13:94].rstrip(bytes(1))!r}, not {folder!r}")
+    if record[:13] != backup[:13] or record[94:363] != backup[94:363] or record[364:] != backup[364:]:
+        changed = [i for i in range(368) if record[i] != backup[i] and not 13 <= i < 94]
+        raise Failure(f"jupopts.ini changed at bytes {changed}, not only at 13-93 and 363")
+    print(f"jupopts.ini: DirectoryPath {PICTURE_FOLDER} in UTF-8, PercentCloudy {PERCENT_CLOUDY} "
+          "at byte 363, everything else as before; jupopts.bak holds 10")
 
     # The new percentage holds at once: with clouds at 100 percent every Next
     # clouds the view over.
