@@ -17,7 +17,8 @@ Roads:
               folder whose name is not ASCII typed as the Directory Path and
               the cloud percentage changed to 100, saved to jupopts.ini; then
               Start (the field image from that folder) and two Next presses,
-              each clouding the view (the clouds image from it); Quit.
+              each clouding the view (the clouds image from it), Ctrl+C on
+              the clouded sky copying nothing; Quit.
   frames      under a window manager (--window-manager, Debian's openbox):
               three wrong passwords, and the "Options Access Denied!" box
               framed wide enough for its whole caption, without minimize
@@ -846,6 +847,29 @@ def check_copied_reading(session, args, moon, date, magnification):
     raise Failure(f"after Ctrl+C the clipboard holds {copied!r}, not {wanted!r}")
 
 
+def check_clouded_sky_not_copied(session, top, point):
+    """With the sky clouded, a reading taken where a moon's dot would be (the
+    readout and the moon's label show) is no sighting: Ctrl+C leaves the
+    display's clipboard as it was."""
+    held = "held before the copy"
+    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=held.encode(), env=session.env,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=5, check=True)
+    if clipboard_text(session) != held:
+        raise Failure("the clipboard could not be set for the clouded copy")
+    session.pointer_to(top, *point)
+    session.xdo("mousedown", "1")
+    session.wait_view(lambda v: v.ink_columns(READOUT_BOX) and v.ink_columns(LABEL_BOX),
+                      "the readout and the label on the clouded sky")
+    session.keys("ctrl+c")
+    session.xdo("mouseup", "1")
+    # The copy, where there is one, is on the clipboard well within this time.
+    time.sleep(1.0)
+    copied = clipboard_text(session)
+    if copied != held:
+        raise Failure(f"Ctrl+C on the clouded sky put {copied!r} on the clipboard")
+    print("Ctrl+C on the clouded sky: nothing copied")
+
+
 def check_logical_pointer(session, top, point):
     """At a device scale above 1, the pointer reaches the view in logical
     pixels: the last device pixel of a logical pixel gives the same readout as
@@ -938,6 +962,7 @@ def supervisor_road(session, args):
     top = view.top
     session.click(top, *BUTTON_CENTRES["Next"])
     view = session.wait_view(clouded, "clouds after Next")
+    check_clouded_sky_not_copied(session, top, answer_key_points(args, "1992-12-17", 100)[0])
     session.click(top, *BUTTON_CENTRES["Next"])
     view = session.wait_view(lambda v: v.region(DATE_BOX) != view.region(DATE_BOX), "a new date after Next")
     if not clouded(view):
