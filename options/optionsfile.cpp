@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "options/optionsfields.h"
 #include "platform/constants.h"
@@ -21,6 +23,13 @@ constexpr char kBackupFile[] = "jupopts.bak";
 // random characters) and is made exclusively: whatever someone else put
 // under any name here is never opened or written through.
 constexpr char kNewFilePattern[] = "jupopts-XXXXXX.tmp";
+// The parts of a name made from kNewFilePattern: what stands before and
+// after the six letters and digits.
+constexpr std::string_view kNewFilePrefix = "jupopts-";
+constexpr std::string_view kNewFileSuffix = ".tmp";
+constexpr std::size_t kNewFileMarks = 6;
+// A new file left for this long is no save in progress.
+constexpr std::int64_t kLeftoverAgeSeconds = 60 * 60;
 
 constexpr char kVersionErrorCaption[] = "Version Error";
 constexpr char kVersionErrorText[] =
@@ -130,7 +139,31 @@ void KeepBackup() {
   CopyToBackup();
 }
 
+// Whether `name` is one that kNewFilePattern gives.
+bool IsNewFileName(std::string_view name) {
+  if (name.size() != kNewFilePrefix.size() + kNewFileMarks + kNewFileSuffix.size()) return false;
+  if (!name.starts_with(kNewFilePrefix) || !name.ends_with(kNewFileSuffix)) return false;
+  const std::string_view marks = name.substr(kNewFilePrefix.size(), kNewFileMarks);
+  return std::all_of(marks.begin(), marks.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+  });
+}
+
 }  // namespace
+
+void RemoveLeftoverSaveFiles() {
+  std::vector<std::string> names;
+  if (platform::File::Names("", names) != 0) return;
+  for (const std::string& name : names) {
+    if (!IsNewFileName(name)) continue;
+    platform::FileStatus status;
+    if (platform::File::Status(name, status) != 0) continue;
+    if (status.regular && status.ownedByUser && status.size <= sizeof(OptionsRecord) &&
+        status.ageSeconds > kLeftoverAgeSeconds) {
+      platform::File::Delete(name);
+    }
+  }
+}
 
 bool LoadOptions(OptionsRecord& record) {
   // A file that cannot be opened (usually a missing one) means defaults.

@@ -25,6 +25,14 @@ void SetDefaultOptions(OptionsRecord& record);
 // program.
 void SaveOptions(const OptionsRecord& record);
 
+// Removes the new files that saves cut short (the program killed while it
+// saved) left beside the options file: names SaveOptions makes for its new
+// file, and only regular files of this user, last written more than an hour
+// ago (another running copy's save in progress is seconds old) and holding
+// no more than one record. Anything else under such a name stays; failures
+// are ignored.
+void RemoveLeftoverSaveFiles();
+
 // Puts `password` (at most 16 characters; any further ones are dropped) into
 // `code` as the complement of its characters, in groups of four, and its
 // length into `length`. Bytes of `code` beyond the last group are untouched.

@@ -5,6 +5,7 @@
 #include "platform/constants.h"
 #include "platform/itemtext.h"
 #include "platform/messagebox.h"
+#include "platform/utf8text.h"
 #include "resources/controlids.h"
 
 PasswordConfirmDialog::PasswordConfirmDialog(platform::Window* parent, const char* password)
@@ -17,7 +18,7 @@ void PasswordConfirmDialog::SetupWindow() {
 
 void PasswordConfirmDialog::Ok() {
   platform::GetItemText(*this, kIdPasswordField, typedPassword, sizeof typedPassword);
-  accepted = std::strcmp(typedPassword, newPassword) == 0;
+  accepted = platform::TextAsUtf8(typedPassword) == platform::TextAsUtf8(newPassword);
   if (!accepted) {
     platform::MessageBeep(0);
     const int answer = platform::MessageBox(

@@ -78,8 +78,9 @@ std::string Refusal(const ephemeris::ObsDateTime& t, const std::string& interval
   // Below 60 as the answer key has it: with five characters nothing between
   // 59.99 and 60 can be typed.
   if (t.time.second < 0.0f || t.time.second >= 60.0f) return "Second Must be in Range 0..59.99";
-  if (!ReadsAsANumber(intervalText) || !FitsAFloat(numtext::RealValue(intervalText))) {
-    return "Interval Must be a Number of Hours";
+  if (!ReadsAsANumber(intervalText)) return "Interval Must be a Number of Hours";
+  if (!FitsAFloat(numtext::RealValue(intervalText))) {
+    return "Interval Must be Between -3.4E38 and 3.4E38 Hours";
   }
   return {};
 }

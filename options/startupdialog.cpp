@@ -12,6 +12,7 @@
 #include "platform/constants.h"
 #include "platform/itemtext.h"
 #include "platform/messagebox.h"
+#include "platform/utf8text.h"
 #include "resources/controlids.h"
 
 namespace {
@@ -105,7 +106,9 @@ void StartupDialog::Ok() {
   const std::string currentPassword = RetrievePassword(record.PasswordCode, record.PasswordLength);
   done = true;
 
-  if (currentPassword != newPassword) {
+  // The same characters are the same password, whether stored as Latin-1 on
+  // an older system or typed as UTF-8.
+  if (platform::TextAsUtf8(currentPassword) != platform::TextAsUtf8(newPassword)) {
     // A changed password counts only once it has been typed a second time.
     PasswordConfirmDialog confirm(this, newPassword);
     confirm.Execute();

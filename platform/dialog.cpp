@@ -137,6 +137,15 @@ void DialogRun::Build(Dialog& dialog, QWidget* parentWidget) {
   }
 }
 
+void DialogRun::ShowWhole(QLineEdit& edit) {
+  const int missing = EditTextWidth(edit, edit.text()) + 1 - EditTextRoom(edit);
+  if (missing <= 0) return;
+  edit.resize(edit.width() + missing, edit.height());
+  // The dialog keeps a margin to the right of the widened control.
+  const int right = edit.geometry().right() + 1 + UnitsToX(kWidenedMarginUnits, DialogBaseUnits());
+  if (widget && right > widget->width()) widget->setFixedSize(right, widget->height());
+}
+
 }  // namespace detail
 
 // ---- Dialog ----
@@ -207,6 +216,7 @@ int Dialog::Execute() {
   // as it would once the dialog is gone from the screen.
   run.controls.clear();
   run.rules.clear();
+  run.setTexts.clear();
   return run.result;
 }
 
@@ -232,6 +242,9 @@ void Dialog::SetItemText(int id, std::string_view text) {
   if (auto* edit = qobject_cast<QLineEdit*>(control)) {
     edit->setText(detail::ToQt(text));
     edit->setCursorPosition(0);
+    run_->setTexts[id] = std::string(text);
+    auto rule = run_->rules.find(id);
+    if (rule != run_->rules.end() && rule->second && !rule->second->Scrolls()) run_->ShowWhole(*edit);
   } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
     button->setText(detail::ToQt(text));
   } else if (auto* label = qobject_cast<QLabel*>(control)) {
@@ -241,7 +254,13 @@ void Dialog::SetItemText(int id, std::string_view text) {
 
 std::string Dialog::ItemText(int id) const {
   QWidget* control = detail::DialogRun::Control(*this, id);
-  if (auto* edit = qobject_cast<QLineEdit*>(control)) return detail::FromQt(edit->text());
+  if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+    // A text left as the program put it in comes back as the same bytes,
+    // also when they are no UTF-8 (a name or path stored on an older system).
+    auto set = run_->setTexts.find(id);
+    if (set != run_->setTexts.end() && edit->text() == detail::ToQt(set->second)) return set->second;
+    return detail::FromQt(edit->text());
+  }
   if (auto* button = qobject_cast<QAbstractButton*>(control)) return detail::FromQt(button->text());
   if (auto* label = qobject_cast<QLabel*>(control)) return detail::FromQt(label->text());
   return {};

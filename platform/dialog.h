@@ -39,11 +39,14 @@ class Dialog : public Window {
   const DialogTemplate& Template() const { return *template_; }
   bool IsRunning() const;
 
-  // Controls of the running dialog, by id. Texts are single-byte (Latin-1).
+  // Controls of the running dialog, by id. Texts are UTF-8; bytes that are
+  // no UTF-8 show as Latin-1 and, left unchanged, are read back as they were.
   void SetItemText(int id, std::string_view text);
   std::string ItemText(int id) const;
-  // Limits how many characters may be typed into an edit control; 0 gives
-  // the largest limit. Text put in with SetItemText is not cut.
+  // Limits how many bytes may be typed into an edit control; 0 gives
+  // the largest limit. Text put in with SetItemText is not cut, and is shown
+  // whole: an edit control that does not scroll is widened to the right (and
+  // the dialog with it) when the text is wider than the control.
   void LimitItemText(int id, int limit);
   void SetItemCheck(int id, int state);
   int ItemCheck(int id) const;

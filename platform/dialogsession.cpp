@@ -94,6 +94,11 @@ bool DialogSession::IsMasked(int id) const {
   return edit && edit->echoMode() == QLineEdit::Password;
 }
 
+bool DialogSession::ShowsWholeText(int id) const {
+  auto* edit = qobject_cast<QLineEdit*>(detail::DialogRun::Control(dialog_, id));
+  return edit && detail::EditShowsWhole(*edit, edit->text());
+}
+
 int DialogSession::TypingLimit(int id) const {
   auto* run = detail::DialogRun::Of(dialog_);
   if (!run) return 0;
@@ -110,9 +115,10 @@ void DialogSession::Type(int id, std::string_view text) {
     SendKey(edit, Qt::Key_Delete, QString());
     return;
   }
-  for (char c : text) {
-    const QChar ch = QChar::fromLatin1(c);
-    SendKey(edit, ch.toUpper().unicode(), QString(ch));
+  // One key a character, as a keyboard gives them.
+  for (const char32_t c : detail::ToQt(text).toUcs4()) {
+    const QString ch = QString::fromUcs4(&c, 1);
+    SendKey(edit, ch.size() == 1 ? ch.toUpper().at(0).unicode() : 0, ch);
   }
 }
 

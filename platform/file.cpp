@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <utility>
@@ -56,6 +57,7 @@ std::string CaseInsensitiveMatch(const std::string& directory, const std::string
 constexpr std::size_t kReadAhead = 16384;
 
 static_assert(File::kErrNotAFile == ENXIO);
+static_assert(File::kErrReadLimit == EFBIG);
 
 // The permissions asked for a new file; the system takes the user's umask
 // off them, so a new file gets what any new file of the user gets.
@@ -128,7 +130,9 @@ File::~File() {
 File::File(File&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       buffer_(std::move(other.buffer_)),
-      bufferPos_(std::exchange(other.bufferPos_, 0)) {}
+      bufferPos_(std::exchange(other.bufferPos_, 0)),
+      systemPos_(std::exchange(other.systemPos_, 0)),
+      readLimit_(std::exchange(other.readLimit_, UINT64_MAX)) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
@@ -136,6 +140,8 @@ File& File::operator=(File&& other) noexcept {
     fd_ = std::exchange(other.fd_, -1);
     buffer_ = std::move(other.buffer_);
     bufferPos_ = std::exchange(other.bufferPos_, 0);
+    systemPos_ = std::exchange(other.systemPos_, 0);
+    readLimit_ = std::exchange(other.readLimit_, UINT64_MAX);
   }
   return *this;
 }
@@ -171,6 +177,17 @@ void File::Adopt(int fd) {
   fd_ = fd;
   buffer_.clear();
   bufferPos_ = 0;
+  systemPos_ = 0;
+  readLimit_ = UINT64_MAX;
+}
+
+int File::ReadAhead(char* into, std::size_t count, ssize_t& got) {
+  do {
+    got = ::read(fd_, into, count);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) return errno;
+  systemPos_ += static_cast<std::uint64_t>(got);
+  return 0;
 }
 
 int File::CreateWith(std::string_view name, int flags) {
@@ -236,6 +253,7 @@ int File::Read(void* buffer, std::size_t count, std::size_t* got) {
     }
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
+    systemPos_ += static_cast<std::uint64_t>(n);
   }
   if (got) *got = done;
   return done == count ? 0 : kErrShortRead;
@@ -249,13 +267,12 @@ int File::ReadLine(std::string& line, std::size_t maxChars, bool* endOfFile) {
   bool sawAny = false;
   while (true) {
     if (bufferPos_ >= buffer_.size()) {
-      buffer_.resize(kReadAhead);
+      const std::uint64_t room = readLimit_ > systemPos_ ? readLimit_ - systemPos_ : 0;
+      // At the bound one byte tells a file that ends there from one that goes on.
+      const std::size_t want = room == 0 ? 1 : static_cast<std::size_t>(std::min<std::uint64_t>(room, kReadAhead));
+      buffer_.resize(want);
       ssize_t n;
-      do {
-        n = ::read(fd_, buffer_.data(), kReadAhead);
-      } while (n < 0 && errno == EINTR);
-      if (n < 0) {
-        const int error = errno;
+      if (const int error = ReadAhead(buffer_.data(), want, n)) {
         buffer_.clear();
         bufferPos_ = 0;
         return error;
@@ -266,6 +283,11 @@ int File::ReadLine(std::string& line, std::size_t maxChars, bool* endOfFile) {
         *endOfFile = !sawAny;
         return 0;
       }
+      if (room == 0) {
+        buffer_.clear();
+        line.clear();
+        return kErrReadLimit;
+      }
     }
     const char c = buffer_[bufferPos_++];
     sawAny = true;
@@ -274,10 +296,8 @@ int File::ReadLine(std::string& line, std::size_t maxChars, bool* endOfFile) {
       // A "\r\n" pair ends the line as one break; so does a lone "\r".
       if (bufferPos_ >= buffer_.size()) {
         char next;
-        ssize_t n;
-        do {
-          n = ::read(fd_, &next, 1);
-        } while (n < 0 && errno == EINTR);
+        ssize_t n = 0;
+        if (systemPos_ < readLimit_) ReadAhead(&next, 1, n);
         if (n == 1 && next != '\n') {
           buffer_.assign(1, next);
           bufferPos_ = 0;
@@ -296,6 +316,7 @@ int File::Seek(std::uint64_t position) {
   buffer_.clear();
   bufferPos_ = 0;
   if (::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0) return errno;
+  systemPos_ = position;
   return 0;
 }
 
@@ -332,6 +353,31 @@ int File::Close() {
     return fault;
   }
   if (::close(fd) != 0 && errno != EINTR) return errno;
+  return 0;
+}
+
+int File::Status(std::string_view name, FileStatus& status) {
+  status = {};
+  const std::string path = WithSlashes(name);
+  struct stat info{};
+  if (::lstat(path.c_str(), &info) != 0) return errno;
+  status.regular = S_ISREG(info.st_mode);
+  status.ownedByUser = info.st_uid == ::geteuid();
+  status.size = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+  status.ageSeconds = static_cast<std::int64_t>(::time(nullptr)) - static_cast<std::int64_t>(info.st_mtime);
+  return 0;
+}
+
+int File::Names(std::string_view directory, std::vector<std::string>& names) {
+  names.clear();
+  const std::string path = directory.empty() ? std::string(".") : WithSlashes(directory);
+  DIR* dir = ::opendir(path.c_str());
+  if (dir == nullptr) return errno;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view leaf = entry->d_name;
+    if (leaf != "." && leaf != "..") names.emplace_back(leaf);
+  }
+  ::closedir(dir);
   return 0;
 }
 

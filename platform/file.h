@@ -13,8 +13,18 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+#include <sys/types.h>
 
 namespace platform {
+
+// What the system tells of a name, the name itself when it is a link.
+struct FileStatus {
+  bool regular = false;         // a regular file: no link, directory, device, pipe or socket
+  bool ownedByUser = false;     // owned by the user the program runs as
+  std::uint64_t size = 0;       // length in bytes
+  std::int64_t ageSeconds = 0;  // seconds since it was last written (negative: in the future)
+};
 
 class File {
  public:
@@ -50,6 +60,11 @@ class File {
   // "\r"). At most `maxChars` characters are kept; the rest of a longer line
   // is skipped. `*endOfFile` is set when no line was left to read.
   int ReadLine(std::string& line, std::size_t maxChars, bool* endOfFile);
+  // Bounds line reading: ReadLine reads no byte beyond the first `bytes` of
+  // the file, and a line that would need one gives kErrReadLimit instead (a
+  // file that ends exactly there ends normally). It holds for the file open
+  // now; each open starts without one.
+  void SetReadLimit(std::uint64_t bytes) { readLimit_ = bytes; }
   // Moves to an absolute byte position.
   int Seek(std::uint64_t position);
   int Write(const void* buffer, std::size_t count);
@@ -66,11 +81,19 @@ class File {
   // Replaces `to` by `from` in one step, so `to` is never missing.
   static int Replace(std::string_view from, std::string_view to);
 
+  // The status of `name` as it stands (a link is not followed).
+  static int Status(std::string_view name, FileStatus& status);
+  // The names in a directory (empty: the current one), "." and ".." left out.
+  static int Names(std::string_view directory, std::vector<std::string>& names);
+
   // The name a DOS-style name resolves to on this system.
   static std::string Resolve(std::string_view name);
 
   // Returned by Read when the file ends before the requested count.
   static constexpr int kErrShortRead = 100;
+  // Returned by ReadLine past the bound SetReadLimit set: EFBIG, "file too
+  // large".
+  static constexpr int kErrReadLimit = 27;
   // Returned by OpenRead for a device, a named pipe or a socket: ENXIO, "no
   // such device or address", the number the system's open itself gives for
   // special files that cannot be opened as files.
@@ -84,9 +107,16 @@ class File {
   int CreateWith(std::string_view name, int flags);
 
   int fd_ = -1;
+  // Reads ahead of the next byte the file gives: bytes of the file up to
+  // this position have been read from the system.
+  int ReadAhead(char* into, std::size_t count, ssize_t& got);
   // Read-ahead buffer for ReadLine.
   std::string buffer_;
   std::size_t bufferPos_ = 0;
+  // The file position up to which bytes have been read from the system.
+  std::uint64_t systemPos_ = 0;
+  // No byte at or beyond this position is read by ReadLine.
+  std::uint64_t readLimit_ = UINT64_MAX;
 };
 
 // Operations the file layer can be asked to fail, for tests of disk faults.

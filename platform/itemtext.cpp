@@ -1,10 +1,10 @@
 #include "platform/itemtext.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "platform/dialog.h"
+#include "platform/utf8text.h"
 
 namespace platform {
 
@@ -16,7 +16,8 @@ void SetItemText(platform::Dialog& dialog, int id, const char* text, std::int16_
 void GetItemText(const platform::Dialog& dialog, int id, char* buffer, std::uint16_t size) {
   if (size == 0) return;
   const std::string text = dialog.ItemText(id);
-  const std::size_t count = std::min<std::size_t>(text.size(), size - 1u);
+  // As many bytes as fit, never part of a character.
+  const std::size_t count = FittingLength(text, size - 1u);
   std::memcpy(buffer, text.data(), count);
   buffer[count] = '\0';
 }

@@ -9,12 +9,13 @@ namespace platform {
 class Dialog;
 
 // Sets the text of control `id` of the running dialog, then limits how many
-// characters the user may type there to `limit` (0: the platform's largest
+// bytes the user may type there to `limit` (0: the platform's largest
 // limit). The text itself is shown whole even when it is longer.
 void SetItemText(platform::Dialog& dialog, int id, const char* text, std::int16_t limit);
 
-// Copies the text of control `id` into `buffer`: at most size - 1 characters
-// and a terminating zero. A size of 0 leaves the buffer untouched.
+// Copies the text of control `id` into `buffer`: at most size - 1 bytes,
+// never part of a character, and a terminating zero. A size of 0 leaves the
+// buffer untouched.
 void GetItemText(const platform::Dialog& dialog, int id, char* buffer, std::uint16_t size);
 
 }  // namespace platform

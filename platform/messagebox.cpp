@@ -29,18 +29,22 @@ namespace platform {
 namespace {
 
 // Message texts break lines with "\r\n" or "\n\r"; either pair is one break.
+// Each line is read on its own (utf8text.h), so that a line of a reminder
+// written on an older system shows as it was written beside UTF-8 lines.
 QString BoxText(std::string_view text) {
   QString out;
   out.reserve(static_cast<qsizetype>(text.size()));
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      const char other = c == '\r' ? '\n' : '\r';
-      if (i + 1 < text.size() && text[i + 1] == other) ++i;
-      out += QLatin1Char('\n');
-    } else {
-      out += QChar::fromLatin1(c);
-    }
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    const bool end = i == text.size();
+    const char c = end ? '\0' : text[i];
+    if (!end && c != '\r' && c != '\n') continue;
+    out += detail::ToQt(text.substr(lineStart, i - lineStart));
+    if (end) break;
+    const char other = c == '\r' ? '\n' : '\r';
+    if (i + 1 < text.size() && text[i + 1] == other) ++i;
+    out += QLatin1Char('\n');
+    lineStart = i + 1;
   }
   return out;
 }

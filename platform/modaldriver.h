@@ -55,6 +55,8 @@ class DialogSession {
   // What a masked field shows instead of its text.
   std::string ShownText(int id) const;
   bool IsMasked(int id) const;
+  // Whether an edit control is wide enough to show the whole of its text.
+  bool ShowsWholeText(int id) const;
   // The typing limit of an edit control (0: none set).
   int TypingLimit(int id) const;
   // Selects the whole text of an edit control and types `text` over it, key

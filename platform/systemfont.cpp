@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/testhooks.h"
+#include "platform/utf8text.h"
 
 namespace platform::detail {
 const QFont& SystemFont() {
@@ -24,27 +25,33 @@ const QFont& SystemFont() {
 
 Size SystemTextExtent(std::string_view text) {
   if (TextExtentHook()) return TextExtentHook()(text);
-  // Program text is single-byte, so a text's width is the sum of its
-  // characters' advances: a table lookup per character instead of a text
-  // layout per call, which matters for help files of millions of lines.
+  static const int height = QFontMetrics(SystemFont()).height();
+  // A text of ASCII characters is as wide as the sum of their advances: a
+  // table lookup per character instead of a text layout per call, which
+  // matters for help files of many lines. Other texts are laid out.
   static const auto advances = [] {
-    std::array<qreal, 256> table{};
+    std::array<qreal, 128> table{};
     const QFontMetricsF metrics(SystemFont());
-    for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = metrics.horizontalAdvance(QChar(c));
+    for (int c = 0; c < 128; ++c) table[static_cast<std::size_t>(c)] = metrics.horizontalAdvance(QChar(c));
     return table;
   }();
-  static const int height = QFontMetrics(SystemFont()).height();
   qreal width = 0;
-  for (const char c : text) width += advances[static_cast<unsigned char>(c)];
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 128) return Size{qRound(QFontMetricsF(SystemFont()).horizontalAdvance(ToQt(text))), height};
+    width += advances[b];
+  }
   return Size{qRound(width), height};
 }
 
 QString ToQt(std::string_view text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  const auto size = static_cast<qsizetype>(text.size());
+  if (IsUtf8(text)) return QString::fromUtf8(text.data(), size);
+  return QString::fromLatin1(text.data(), size);
 }
 
 std::string FromQt(const QString& text) {
-  const QByteArray bytes = text.toLatin1();
+  const QByteArray bytes = text.toUtf8();
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 

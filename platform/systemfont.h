@@ -13,7 +13,8 @@ namespace platform::detail {
 const QFont& SystemFont();
 // The text extent of the system font, or of the override tests install.
 Size SystemTextExtent(std::string_view text);
-// Single-byte program text to Qt text and back (Latin-1).
+// Program text to Qt text and back: UTF-8, and bytes that are no UTF-8
+// read as Latin-1 (utf8text.h).
 QString ToQt(std::string_view text);
 std::string FromQt(const QString& text);
 

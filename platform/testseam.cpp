@@ -156,6 +156,19 @@ void SendMouse(Window& window, QEvent::Type type, QPointF position) {
   const QPointF at = QPointF(local) + within;
   const QPointF scene = at + QPointF(target->mapTo(target->window(), QPoint(0, 0)));
   const QPointF global = at + QPointF(target->mapToGlobal(QPoint(0, 0)));
+  // A press from the window system gives the focus to the first widget from
+  // the one pressed up to its window that takes the focus by a click, unless
+  // a widget on the way has it already; an event sent here is not the window
+  // system's, so that is done here as the application does it for those.
+  if (type == QEvent::MouseButtonPress) {
+    for (QWidget* w = target; w; w = w->parentWidget()) {
+      if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)) {
+        w->setFocus(Qt::MouseFocusReason);
+        break;
+      }
+      if (w->isWindow() || w->hasFocus()) break;
+    }
+  }
   QMouseEvent event(type, at, scene, global, button, held, Qt::NoModifier);
   QCoreApplication::sendEvent(target, &event);
 }

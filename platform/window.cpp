@@ -90,7 +90,9 @@ bool Window::CreateButton(PushButton& self) {
   button->setGeometry(attr.x, attr.y, attr.width, attr.height);
   button->setDefault(self.IsDefault());
   button->setAutoDefault(false);
-  button->setFocusPolicy(Qt::StrongFocus);
+  // The focus comes from the keyboard only (Tab, Shift+Tab): a click presses
+  // the button and leaves the focus, and so what Enter presses, where it was.
+  button->setFocusPolicy(Qt::TabFocus);
   Window* parent = parent_;
   const int id = attr.id;
   QObject::connect(button, &QPushButton::clicked, button, [parent, id] {
@@ -198,12 +200,14 @@ bool Window::FinishCreate(bool child) {
   // later by the platform, and counts as not created.
   if (impl.destroyed) return false;
   if (impl.keyboardHandler) {
+    // The default button starts with the focus (Enter presses it), else the
+    // first button.
+    QPushButton* first = impl.DefaultButton() ? impl.DefaultButton()->impl_->button : nullptr;
     for (Window* c : children_) {
-      if (c->impl_->button) {
-        c->impl_->button->setFocus(Qt::OtherFocusReason);
-        break;
-      }
+      if (first) break;
+      first = c->impl_->button;
     }
+    if (first) first->setFocus(Qt::OtherFocusReason);
   }
   if (parent_ && child) {
     Message notify{kWmParentNotify, kWmCreate, attr.id};

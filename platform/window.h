@@ -111,8 +111,10 @@ class Window {
   void SetCapture();
   void ReleaseCapture();
 
-  // Dialog-style keyboard handling of the window's buttons: Tab and Shift+Tab
-  // move between them, Enter presses the default button, Space the focused one.
+  // Dialog-style keyboard handling of the window's buttons: the default button
+  // starts with the focus; Tab and Shift+Tab move it between them (a click
+  // does not); Enter and Space press the focused one, Enter the default one
+  // when no button has the focus.
   void EnableKeyboardHandler();
 
   // The scroller of a window with scroll bars, or none.

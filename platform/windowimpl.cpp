@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPushButton>
 #include <algorithm>
 #include <cmath>
 
@@ -79,10 +80,21 @@ PushButton* WindowImpl::DefaultButton() const {
   return nullptr;
 }
 
+PushButton* WindowImpl::FocusedButton() const {
+  for (Window* child : window.Children()) {
+    auto* button = dynamic_cast<PushButton*>(child);
+    if (button && Of(*button)->button && Of(*button)->button->hasFocus()) return button;
+  }
+  return nullptr;
+}
+
 bool WindowImpl::HandleDialogKey(int qtKey) {
   if (!keyboardHandler) return false;
   if (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter) {
-    if (PushButton* button = DefaultButton()) {
+    // As in a dialog: the button with the focus, else the default one.
+    PushButton* button = FocusedButton();
+    if (!button) button = DefaultButton();
+    if (button) {
       button->Click();
       return true;
     }

@@ -60,7 +60,10 @@ struct WindowImpl {
   void PaintNow();
   // The push button child that is the default one, if any.
   PushButton* DefaultButton() const;
-  // Handles Enter as a press of the default button; true when it did.
+  // The push button child that has the keyboard focus, if any.
+  PushButton* FocusedButton() const;
+  // Handles Enter as a press of the focused button, else of the default one;
+  // true when it pressed one.
   bool HandleDialogKey(int qtKey);
 
   static WindowImpl* Of(const Window& w) { return w.impl_.get(); }

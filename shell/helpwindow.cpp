@@ -49,7 +49,7 @@ HelpWindow::HelpWindow(MainWindow* owner, std::string_view title, std::string_vi
   const std::size_t length = std::min(name.size(), sizeof fileName - 1);
   std::memcpy(fileName, name.data(), length);
   fileName[length] = '\0';
-  fileOpened = textFile.OpenRead(std::string_view(fileName, std::strlen(fileName))) == 0;
+  fileOpened = OpenTextFile(textFile, std::string_view(fileName, std::strlen(fileName))) == 0;
 
   attr.style = kHelpStyle;
   attr.x = kCascadeX + kCascadeStep * helpWindowCount;

@@ -43,6 +43,8 @@ MainWindow::MainWindow() : platform::Window(nullptr, kMainTitle) {
   classInfo.icon = "ICON_2";
   classInfo.redrawOnSize = true;
 
+  // What saves cut short left beside the options file goes first.
+  RemoveLeftoverSaveFiles();
   if (!LoadOptions(options)) {
     SetDefaultOptions(options);
     SaveOptions(options);

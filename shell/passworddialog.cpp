@@ -5,6 +5,7 @@
 #include "platform/constants.h"
 #include "platform/itemtext.h"
 #include "platform/messagebox.h"
+#include "platform/utf8text.h"
 #include "resources/controlids.h"
 
 namespace {
@@ -25,7 +26,9 @@ void PasswordDialog::SetupWindow() {
 void PasswordDialog::Ok() {
   ++attempts;
   platform::GetItemText(*this, kIdPasswordField, typedPassword, sizeof typedPassword);
-  accepted = std::strcmp(typedPassword, expectedPassword) == 0;
+  // A password stored on an older system may be Latin-1; what is typed is
+  // UTF-8. Both are compared as the same characters.
+  accepted = platform::TextAsUtf8(typedPassword) == platform::TextAsUtf8(expectedPassword);
   if (!accepted) {
     platform::MessageBeep(0);
     if (attempts >= kMaxAttempts) {

@@ -1,6 +1,5 @@
 #include "shell/reminderbox.h"
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -8,29 +7,34 @@
 
 #include "platform/file.h"
 #include "platform/messagebox.h"
+#include "platform/utf8text.h"
 #include "shell/textlines.h"
 
 namespace {
 
 // A zero-terminated text in a fixed buffer; each append stops when the
-// buffer is full, leaving room for the zero.
+// buffer is full, leaving room for the zero, and never keeps part of a
+// character. Once an append is cut short the text is full.
 class BoundedText {
  public:
   BoundedText(char* buffer, std::size_t size) : buffer_(buffer), size_(size) { buffer_[0] = '\0'; }
   void Append(std::string_view text) {
+    if (full_) return;
     const std::size_t room = size_ - 1 - length_;
-    const std::size_t n = std::min(room, text.size());
+    const std::size_t n = platform::FittingLength(text, room);
     std::memcpy(buffer_ + length_, text.data(), n);
     length_ += n;
     buffer_[length_] = '\0';
+    full_ = n < text.size() || length_ == size_ - 1;
   }
   std::string_view View() const { return {buffer_, length_}; }
-  bool Full() const { return length_ == size_ - 1; }
+  bool Full() const { return full_; }
 
  private:
   char* buffer_;
   std::size_t size_;
   std::size_t length_ = 0;
+  bool full_ = false;
 };
 
 }  // namespace
@@ -41,7 +45,7 @@ std::int16_t ReminderBox(platform::Window* owner, std::string_view path, std::st
   if (!buffer) return kReminderNoMemory;
 
   platform::File file;
-  if (file.OpenRead(path) != 0) return kReminderOpenFailed;
+  if (OpenTextFile(file, path) != 0) return kReminderOpenFailed;
 
   BoundedText text(buffer.get(), kReminderBufferSize);
   std::string line;

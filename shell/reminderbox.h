@@ -19,7 +19,8 @@ inline constexpr std::string_view kReminderQuestion =
     "Select \"OK\" to Quit Exercise, \"Cancel\" to Continue.";
 
 // Shows the file under `path` (each line followed by "\r\n", then an empty
-// line and the closing sentence, the whole cut at 1023 characters) in a
+// line and the closing sentence, the whole cut at 1023 bytes, never within
+// a character) in a
 // message box with `caption` and `style`, owned by `owner`. Returns the
 // button pressed, kReminderOpenFailed when the file cannot be opened, or
 // kReminderNoMemory when there was no memory for the text.

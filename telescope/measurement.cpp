@@ -96,13 +96,19 @@ void ObservationWindow::Measure(platform::DisplayContext& dc, std::int16_t x, st
 }
 
 std::string ObservationWindow::ReadingLine() const {
-  if (!mainWindow.options->ShowDistance || !shownReadout) return {};
+  const OptionsRecord& options = *mainWindow.options;
+  if (!options.ShowDistance || !shownReadout) return {};
+  // A clouded sky shows no moon: nothing was seen that could be recorded.
+  if (viewState == ViewState::Clouded) return {};
+  // The name only as the label box shows it.
+  const bool named = !shown.label.empty() && identifiedMoon >= 1 && identifiedMoon <= 4;
+  // With the names shown, a reading off every moon is no sighting; with them
+  // off, the students name the column themselves.
+  if (options.IdentifyMoon && !named) return {};
   std::string line;
   ephemeris::AppendSheetDateTime(line, obsDateTime);
   line += ',';
-  // The name only as the label box shows it.
-  if (!shown.label.empty() && identifiedMoon >= 1 && identifiedMoon <= 4)
-    line += ephemeris::MoonNames[static_cast<std::size_t>(identifiedMoon - 1)];
+  if (named) line += ephemeris::MoonNames[static_cast<std::size_t>(identifiedMoon - 1)];
   line += ',';
   line += numtext::RealText(ephemeris::SignedEastWest(*shownReadout), kCopiedDistanceDecimals);
   return line;

@@ -128,8 +128,9 @@ class ObservationWindow : public platform::Window {
   // line in the readings sheet's forms, "1992-12-16,00:00:00,Io,-1.73": the
   // view's instant, the name the label box shows (empty when it shows none)
   // and the signed east-west distance. Without a distance on the panel (the
-  // readout turned off, or nothing measured since the last redraw) it beeps
-  // and copies nothing.
+  // readout turned off, or nothing measured since the last redraw), while the
+  // view is clouded, or, with the moon names on, off every moon, it beeps and
+  // copies nothing.
   void CopyReading();
   // The line CopyReading puts on the clipboard; empty when it beeps instead.
   std::string ReadingLine() const;

@@ -1,10 +1,15 @@
 // The program's start: the options file in the current folder, the main
 // window and its menu as they stand before the login.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/exerciseapplication.h"
@@ -132,6 +137,77 @@ TEST_F(StartupTest, ObsoleteFileRefusedEndsWithCodeZeroBeforeAnyWindow) {
   EXPECT_TRUE(platform::test::TopLevelWindows().empty());
   EXPECT_EQ(ReadBytes("jupopts.ini"), old);
   EXPECT_EQ(ReadBytes("jupopts.bak"), (Bytes{'b', 'a', 'k'}));
+}
+
+// Saves that were killed left their new files beside jupopts.ini, and they
+// piled up. At start the program removes those that can only be such
+// leftovers; whatever else lies under such a name stays.
+TEST_F(StartupTest, LeftoverFilesOfKilledSavesAreRemovedAtStart) {
+  using namespace std::chrono_literals;
+  const auto now = fs::file_time_type::clock::now();
+  struct Case {
+    const char* name;
+    std::size_t bytes;
+    fs::file_time_type::duration age;
+    bool removed;
+  };
+  const Case files[] = {
+      {"jupopts-Ab3dE9.tmp", 368, 2h, true},
+      {"jupopts-000000.tmp", 0, 61min, true},  // killed before it was written
+      {"jupopts-zzzzzz.tmp", 100, 30 * 24h, true},
+      {"jupopts-Young1.tmp", 368, 10min, false},  // another copy's save in progress
+      {"jupopts-Big123.tmp", 369, 2h, false},     // more than a record
+      {"jupopts-ABCDE.tmp", 368, 2h, false},      // not a name a save makes
+      {"jupopts-ABCDEFG.tmp", 368, 2h, false},
+      {"jupopts-AB_DEF.tmp", 368, 2h, false},
+      {"jupopts-ABCDEF.bak", 368, 2h, false},
+      {"other-ABCDEF.tmp", 368, 2h, false},
+  };
+  for (const Case& c : files) {
+    WriteBytes(c.name, Bytes(c.bytes, 0x41));
+    fs::last_write_time(c.name, now - c.age);
+  }
+  // Names that are no regular file: a link (to an old file), a directory, a
+  // named pipe.
+  WriteBytes("precious.txt", std::string("keep me"));
+  fs::last_write_time("precious.txt", now - 2h);
+  fs::create_symlink("precious.txt", "jupopts-Link12.tmp");
+  fs::create_directory("jupopts-Dir123.tmp");
+  fs::last_write_time("jupopts-Dir123.tmp", now - 2h);
+  ASSERT_EQ(::mkfifo("jupopts-Fifo12.tmp", 0600), 0);
+  std::vector<std::string> kept = {"jupopts-Link12.tmp", "jupopts-Dir123.tmp", "jupopts-Fifo12.tmp"};
+  // Another user's file, where this user may give one away.
+  WriteBytes("jupopts-Other1.tmp", Bytes(368, 0x41));
+  fs::last_write_time("jupopts-Other1.tmp", now - 2h);
+  if (::chown("jupopts-Other1.tmp", 65534, 65534) == 0) {
+    kept.push_back("jupopts-Other1.tmp");
+  } else {
+    fs::remove("jupopts-Other1.tmp");
+  }
+
+  testsupport::ScriptedDriver driver;
+  ExerciseApplication app("Menu");
+  app.Start();
+  platform::test::ProcessEvents();
+  ASSERT_NE(app.MainWindow(), nullptr);
+  for (const Case& c : files) EXPECT_EQ(fs::exists(c.name), !c.removed) << c.name;
+  for (const std::string& name : kept) {
+    EXPECT_TRUE(fs::exists(fs::symlink_status(name))) << name;
+  }
+  EXPECT_TRUE(fs::is_symlink("jupopts-Link12.tmp"));
+  EXPECT_EQ(ReadBytes("precious.txt"), (Bytes{'k', 'e', 'e', 'p', ' ', 'm', 'e'}));
+  // The start's own save left nothing behind.
+  EXPECT_EQ(ReadBytes("jupopts.ini").value_or(Bytes{}).size(), 368u);
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(".")) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("jupopts-")) left.insert(name);
+  }
+  std::set<std::string> wanted(kept.begin(), kept.end());
+  for (const Case& c : files) {
+    if (!c.removed && std::string_view(c.name).starts_with("jupopts-")) wanted.insert(c.name);
+  }
+  EXPECT_EQ(left, wanted);
 }
 
 TEST_F(StartupTest, QuitAsksAndYesEndsTheProgram) {

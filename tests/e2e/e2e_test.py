@@ -10,11 +10,15 @@ screenshots taken with ImageMagick's `import` as binary PPM.
 Roads:
   student     Log In, Start on 1992-12-16 0 h UT with a 24-hour interval,
               the moon dots at 100X and 400X, the moon label, Ctrl+C
-              copying the reading to the clipboard, Next, Quit through
-              the reminder box.
-  supervisor  the instructor's road: Supervisor, the password, the cloud
-              percentage changed to 100 and saved to jupopts.ini; then Start
-              and two Next presses, each clouding the view; Quit.
+              copying the reading to the clipboard, Enter after a click on
+              400X (Next), Tab to 300X and Enter (300X), Quit through the
+              reminder box.
+  supervisor  the instructor's road: Supervisor, the password, a picture
+              folder whose name is not ASCII typed as the Directory Path and
+              the cloud percentage changed to 100, saved to jupopts.ini; then
+              Start (the field image from that folder) and two Next presses,
+              each clouding the view (the clouds image from it), Ctrl+C on
+              the clouded sky copying nothing; Quit.
   frames      under a window manager (--window-manager, Debian's openbox):
               three wrong passwords, and the "Options Access Denied!" box
               framed wide enough for its whole caption, without minimize
@@ -70,6 +74,12 @@ DATE_BOX = (0, 330, 195, 436)
 LABEL_BOX = (440, 350, 635, 370)
 READOUT_BOX = (440, 375, 635, 436)
 BUTTON_CENTRES = {"400X": (305, 401), "Next": (384, 382)}
+
+# Nights stepped over with Enter while the default options cloud the view.
+MAX_CLOUDED_NEXTS = 8
+
+# The folder of pictures the instructor's road types as the Directory Path.
+PICTURE_FOLDER = "Bilder-\u0141\u00f3d\u017a-j\u00fcrgen"  # Łódź, jürgen
 
 # The cloud percentage the instructor's road saves: every Next clouds over.
 PERCENT_CLOUDY = 100
@@ -390,8 +400,8 @@ class Session:
     def keys(self, *names):
         self.xdo("key", "--clearmodifiers", *names)
 
-    def type(self, text):
-        self.xdo("type", "--delay", "2", text)
+    def type(self, text, delay=2):
+        self.xdo("type", "--delay", str(delay), text)
 
     def window_size(self, window):
         result = self.xdo("getwindowgeometry", "--shell", window)
@@ -799,17 +809,37 @@ def student_road(session, args):
     # clipboard, with the distance the answer key's sheet has for Europa.
     check_copied_reading(session, args, "Europa", "1992-12-16", 400)
 
-    # Next: the view moves on by 24 hours.
-    before = session.view()
-    session.click(top, *BUTTON_CENTRES["Next"])
-    view = session.wait_view(lambda v: v.region(DATE_BOX) != before.region(DATE_BOX),
-                             "a new date after Next")
-    if view.region(FIELD) == before.region(FIELD):
-        raise Failure("the field did not change after Next")
-    if clouded(view):
-        print("Next: the view clouded over (the default options cloud about one Next in nine)")
+    # A click on 400X gives that button no focus: Enter after it is Next, and
+    # the view moves on by 24 hours at 400X. A clouded night is stepped over
+    # with Enter again.
+    session.click(top, *BUTTON_CENTRES["400X"])
+    view = session.wait_view(lambda v: not v.ink_columns(LABEL_BOX), "the view redrawn at 400X")
+    day = 16
+    for _ in range(MAX_CLOUDED_NEXTS):
+        before = view
+        session.focus(session.main_window)
+        session.keys("Return")
+        view = session.wait_view(lambda v: v.region(DATE_BOX) != before.region(DATE_BOX),
+                                 "a new date after Enter")
+        day += 1
+        if view.region(FIELD) == before.region(FIELD):
+            raise Failure("the field did not change after Enter")
+        if not clouded(view):
+            break
+        print("Enter: the view clouded over (the default options cloud about one Next in nine)")
     else:
-        check_dots(view, answer_key_points(args, "1992-12-17", 400), "400X after Next, as the answer key has them")
+        raise Failure(f"{MAX_CLOUDED_NEXTS} clouded nights in a row")
+    date = f"1992-12-{day}"
+    check_dots(view, answer_key_points(args, date, 400), f"400X after Enter on {date}, as the answer key has them")
+
+    # Tab to 300X (the view has the focus after the click: 100X, 200X, 300X),
+    # then Enter presses 300X: the same night at 300X, not the next one.
+    before = view
+    session.keys("Tab", "Tab", "Tab", "Return")
+    view = session.wait_view(lambda v: v.region(FIELD) != before.region(FIELD), "a new field after Tab, Enter")
+    if view.region(DATE_BOX) != before.region(DATE_BOX):
+        raise Failure("Enter with the focus on 300X moved the date on")
+    check_dots(view, answer_key_points(args, date, 300), f"300X after Tab to 300X and Enter on {date}")
     check_help_scrolling(session)
     # Without a window manager nothing keeps the window from any size.
     check_resizing(session, [(1, 1), (session.scale * 100, session.scale * 20), (1, session.scale * 19)])
@@ -846,6 +876,29 @@ def check_copied_reading(session, args, moon, date, magnification):
     raise Failure(f"after Ctrl+C the clipboard holds {copied!r}, not {wanted!r}")
 
 
+def check_clouded_sky_not_copied(session, top, point):
+    """With the sky clouded, a reading taken where a moon's dot would be (the
+    readout and the moon's label show) is no sighting: Ctrl+C leaves the
+    display's clipboard as it was."""
+    held = "held before the copy"
+    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=held.encode(), env=session.env,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=5, check=True)
+    if clipboard_text(session) != held:
+        raise Failure("the clipboard could not be set for the clouded copy")
+    session.pointer_to(top, *point)
+    session.xdo("mousedown", "1")
+    session.wait_view(lambda v: v.ink_columns(READOUT_BOX) and v.ink_columns(LABEL_BOX),
+                      "the readout and the label on the clouded sky")
+    session.keys("ctrl+c")
+    session.xdo("mouseup", "1")
+    # The copy, where there is one, is on the clipboard well within this time.
+    time.sleep(1.0)
+    copied = clipboard_text(session)
+    if copied != held:
+        raise Failure(f"Ctrl+C on the clouded sky put {copied!r} on the clipboard")
+    print("Ctrl+C on the clouded sky: nothing copied")
+
+
 def check_logical_pointer(session, top, point):
     """At a device scale above 1, the pointer reaches the view in logical
     pixels: the last device pixel of a logical pixel gives the same readout as
@@ -869,6 +922,16 @@ def check_logical_pointer(session, top, point):
 
 def supervisor_road(session, args):
     options = os.path.join(session.workdir, "jupopts.ini")
+    # The pictures in a folder whose name is not ASCII, the view's field and
+    # clouds images only there: the folder typed as the Directory Path must
+    # reach the system as the bytes of its name.
+    pictures = os.path.join(session.workdir, PICTURE_FOLDER)
+    os.mkdir(pictures)
+    for name in os.listdir(session.workdir):
+        if name.endswith(".bmp"):
+            shutil.copy(os.path.join(session.workdir, name), pictures)
+            if re.match(r"(jup\d{3}|clouds)", name):
+                os.remove(os.path.join(session.workdir, name))
     session.focus(session.main_window)
     session.keys("alt+l")
     login = session.wait_window(r"^Student Accounting$")
@@ -887,6 +950,8 @@ def supervisor_road(session, args):
     # The first field (Directory Path, 406) has the focus; the tab order then
     # runs through the 18 file names and the 4 check boxes to Percent Cloudy
     # (405).
+    session.keys("ctrl+a")
+    session.type(PICTURE_FOLDER, delay=100)
     session.keys(*(["Tab"] * 23))
     session.keys("ctrl+a")
     session.type(str(PERCENT_CLOUDY))
@@ -910,11 +975,14 @@ def supervisor_road(session, args):
         backup = f.read()
     if len(backup) != 368 or backup[363] != 10:
         raise Failure(f"jupopts.bak does not hold the former percentage 10: {backup[363:364]!r}")
-    if record[:363] != backup[:363] or record[364:] != backup[364:]:
-        changed = [i for i in range(368) if record[i] != backup[i]]
-        raise Failure(f"jupopts.ini changed at bytes {changed}, not only at 363")
-    print(f"jupopts.ini: PercentCloudy {PERCENT_CLOUDY} at byte 363, everything else as before; "
-          "jupopts.bak holds 10")
+    folder = PICTURE_FOLDER.encode("utf-8")
+    if record[13:94] != folder + bytes(81 - len(folder)):
+        raise Failure(f"jupopts.ini: DirectoryPath {record[13:94].rstrip(bytes(1))!r}, not {folder!r}")
+    if record[:13] != backup[:13] or record[94:363] != backup[94:363] or record[364:] != backup[364:]:
+        changed = [i for i in range(368) if record[i] != backup[i] and not 13 <= i < 94]
+        raise Failure(f"jupopts.ini changed at bytes {changed}, not only at 13-93 and 363")
+    print(f"jupopts.ini: DirectoryPath {PICTURE_FOLDER} in UTF-8, PercentCloudy {PERCENT_CLOUDY} "
+          "at byte 363, everything else as before; jupopts.bak holds 10")
 
     # The new percentage holds at once: with clouds at 100 percent every Next
     # clouds the view over.
@@ -923,6 +991,7 @@ def supervisor_road(session, args):
     top = view.top
     session.click(top, *BUTTON_CENTRES["Next"])
     view = session.wait_view(clouded, "clouds after Next")
+    check_clouded_sky_not_copied(session, top, answer_key_points(args, "1992-12-17", 100)[0])
     session.click(top, *BUTTON_CENTRES["Next"])
     view = session.wait_view(lambda v: v.region(DATE_BOX) != view.region(DATE_BOX), "a new date after Next")
     if not clouded(view):

@@ -1,13 +1,14 @@
 // libFuzzer target: the readers of the help and reminder files on any bytes.
 // The first input byte chooses a read that fails (0: none), the rest is the
 // file. Checks, against a plain reference split of the bytes into lines
-// ("\n", "\r\n" or a lone "\r" ending each; at most 255 characters kept):
+// ("\n", "\r\n" or a lone "\r" ending each; at most 255 bytes kept):
 //   - ReadShownLine gives the reference lines in order, each fit to be shown
-//     (no control byte, at most 255 characters, tabs widened to stops of 8),
+//     (no control character, at most 255 bytes and never part of a UTF-8
+//     character, tabs widened to stops of 8 characters),
 //     then the end of the file; a failing read ends it with Failed after a
 //     prefix of those lines;
 //   - ReminderBox shows each line read followed by "\r\n", an empty line and
-//     the closing question, the whole cut at 1023 characters, and gives back
+//     the closing question, the whole cut at 1023 bytes, and gives back
 //     the answer of its box.
 #include <unistd.h>
 
@@ -15,10 +16,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/file.h"
 #include "platform/testseam.h"
+#include "platform/utf8text.h"
 #include "shell/reminderbox.h"
 #include "shell/textlines.h"
 
@@ -41,7 +45,23 @@ const std::string& ScratchPath() {
   return path;
 }
 
-// The lines as they are shown, worked out from the raw bytes.
+// The code points of well-formed UTF-8, each with the bytes it takes.
+std::vector<std::pair<char32_t, std::string>> CodePoints(std::string_view text) {
+  std::vector<std::pair<char32_t, std::string>> out;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    char32_t cp = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+    for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    out.emplace_back(cp, std::string(text.substr(i, n)));
+    i += n;
+  }
+  return out;
+}
+
+// The lines as they are shown, worked out from the raw bytes: at most 255
+// bytes of each, never part of a UTF-8 character; a UTF-8 line taken a
+// character at a time, any other a byte at a time (Latin-1).
 std::vector<std::string> ReferenceLines(const std::string& bytes) {
   std::vector<std::string> raw;
   std::string current;
@@ -54,26 +74,39 @@ std::vector<std::string> ReferenceLines(const std::string& bytes) {
       current.clear();
       open = false;
     } else {
-      if (current.size() < kMaxShownLineChars) current.push_back(c);
+      if (current.size() < kMaxShownLineBytes + 3) current.push_back(c);
       open = true;
     }
   }
   if (open) raw.push_back(current);
   std::vector<std::string> shown;
   for (const std::string& r : raw) {
-    std::string s;
-    for (const char ch : r) {
-      const auto u = static_cast<unsigned char>(ch);
-      if (u == '\t') {
-        do s.push_back(' '); while (s.size() % kTabStopColumns != 0 && s.size() < kMaxShownLineChars);
-      } else if (u < 0x20 || u == 0x7F || (u >= 0x80 && u <= 0x9F)) {
-        s.push_back('.');
-      } else {
-        s.push_back(ch);
-      }
-      if (s.size() >= kMaxShownLineChars) break;
+    const std::string kept = r.substr(0, platform::FittingLength(r, kMaxShownLineBytes));
+    std::vector<std::pair<char32_t, std::string>> characters;
+    if (platform::IsUtf8(kept)) {
+      characters = CodePoints(kept);
+    } else {
+      for (const char ch : kept) characters.emplace_back(static_cast<unsigned char>(ch), std::string(1, ch));
     }
-    shown.push_back(s.substr(0, kMaxShownLineChars));
+    std::string s;
+    std::size_t column = 0;
+    for (const auto& [cp, text] : characters) {
+      if (cp == '\t') {
+        do {
+          if (s.size() < kMaxShownLineBytes) s.push_back(' ');
+          ++column;
+        } while (column % kTabStopColumns != 0);
+      } else if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F)) {
+        s.push_back('.');
+        ++column;
+      } else {
+        if (s.size() + text.size() > kMaxShownLineBytes) break;
+        s += text;
+        ++column;
+      }
+      if (s.size() >= kMaxShownLineBytes) break;
+    }
+    shown.push_back(s);
   }
   return shown;
 }
@@ -122,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string line;
     LineRead result;
     while ((result = ReadShownLine(file, line)) == LineRead::Line) {
-      CHECK(line.size() <= kMaxShownLineChars);
+      CHECK(line.size() <= kMaxShownLineBytes);
       lines.push_back(line);
       CHECK(lines.size() <= reference.size());
       CHECK(line == reference[lines.size() - 1]);
@@ -144,11 +177,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CHECK(answer == 2 && driver.boxes.size() == 1);
   const platform::test::MessageBoxCall& box = driver.boxes[0];
   CHECK(box.caption == "Caption" && box.style == 0x31 && box.owner == nullptr);
+  // Piece by piece into 1023 bytes, never part of a character; once a piece
+  // is cut short nothing more is added.
   std::string expected;
-  for (const std::string& l : lines) expected += l + "\r\n";
-  expected += "\r\n";
-  expected += kReminderQuestion;
-  expected = expected.substr(0, kReminderBufferSize - 1);
+  bool full = false;
+  const auto add = [&](std::string_view piece) {
+    if (full) return;
+    const std::size_t n = platform::FittingLength(piece, kReminderBufferSize - 1 - expected.size());
+    expected.append(piece.substr(0, n));
+    full = n < piece.size() || expected.size() == kReminderBufferSize - 1;
+  };
+  for (const std::string& l : lines) {
+    add(l);
+    add("\r\n");
+  }
+  add("\r\n");
+  add(kReminderQuestion);
   CHECK(box.text == expected);
   return 0;
 }

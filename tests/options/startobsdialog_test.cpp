@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "ephemeris/calendar.h"
+#include "numtext/numtext.h"
 #include "platform/constants.h"
 #include "platform/testseam.h"
 #include "tests/support/instants.h"
@@ -29,6 +31,13 @@ using testsupport::ShotPath;
 
 constexpr int kYear = 301, kMonth = 302, kDay = 303, kHour = 304, kMinute = 305, kSecond = 306,
               kInterval = 307;
+// A rectangle of the template in dialog units, in pixels.
+platform::Rect TemplateRect(int x, int y, int cx, int cy) {
+  const platform::Size units = platform::test::DialogBaseUnits();
+  const int left = x * units.width / 4;
+  const int top = y * units.height / 8;
+  return {left, top, left + cx * units.width / 4, top + cy * units.height / 8};
+}
 
 
 TEST(StartObsDialog, ShowsTheRecordWithItsTypingLimits) {
@@ -83,6 +92,51 @@ TEST(StartObsDialog, LongerInitialTextIsShownWholeButTypingStopsAtTheLimit) {
   EXPECT_EQ(t.month, 12);
   EXPECT_FLOAT_EQ(t.time.second, 59.99f);
   EXPECT_FLOAT_EQ(t.interval, 12.5f);  // 12.5 or 12.50
+}
+
+// The interval field is narrow: an interval whose text is longer than the
+// field showed cut ("-999.0" for -999 hours, "1.00E" for 1e38). The field
+// now widens, and the dialog with it where needed, to show the whole text;
+// typing still stops at five characters.
+TEST(StartObsDialog, WholeInitialIntervalIsShownNotCut) {
+  const platform::Rect templateInterval = TemplateRect(115, 71, 20, 12);
+  const platform::Rect templateOk = TemplateRect(105, 95, 24, 14);
+  const float intervals[] = {6.5f, 24.0f, -999.0f, 123.5f, 99999.0f, 1e35f, 1e38f, -FLT_MAX};
+  for (const float interval : intervals) {
+    SCOPED_TRACE(interval);
+    ephemeris::ObsDateTime t = Instant(2024, 3, 7, 0, 0, 0.0f, interval);
+    ScriptedDriver driver;
+    driver.Dialog("STARTOBS", [&](DialogSession& s) {
+      const std::string text = numtext::RealText(interval, 2);
+      EXPECT_EQ(s.Text(kInterval), text);
+      EXPECT_TRUE(s.ShowsWholeText(kInterval));
+      // The field keeps its place and height and lies inside the dialog.
+      const platform::Rect field = s.ControlRect(kInterval);
+      const platform::Size dialog = s.ClientSize();
+      EXPECT_EQ(field.left, templateInterval.left);
+      EXPECT_EQ(field.top, templateInterval.top);
+      EXPECT_EQ(field.bottom, templateInterval.bottom);
+      EXPECT_GE(field.right, templateInterval.right);
+      EXPECT_LT(field.right, dialog.width);
+      // A text that fits leaves the field as the template has it.
+      if (interval == 6.5f) {
+        EXPECT_EQ(field, templateInterval);
+      }
+      // The other fields and buttons stay where the template puts them.
+      EXPECT_EQ(s.ControlRect(platform::kIdOk), templateOk);
+      EXPECT_EQ(s.TypingLimit(kInterval), 5);
+      // Typing stops at five characters, or sooner where the field's width
+      // stops it.
+      s.Type(kInterval, "1234567");
+      const std::string typed = s.Text(kInterval);
+      EXPECT_LE(typed.size(), 5u);
+      EXPECT_EQ(std::string("1234567").substr(0, typed.size()), typed);
+      EXPECT_GE(typed.size(), 4u);
+      s.Click(platform::kIdCancel);
+    });
+    StartObsDialog dialog(nullptr, t);
+    dialog.Execute();
+  }
 }
 
 TEST(StartObsDialog, CancelAfterEditingChangesNothing) {
@@ -259,7 +313,15 @@ const std::vector<RefusedCase>& RefusedCases() {
       {"interval emptied", Instant(2010, 6, 15), {{kInterval, ""}}, "Interval Must be a Number of Hours"},
       {"interval abc", Instant(2010, 6, 15), {{kInterval, "abc"}}, "Interval Must be a Number of Hours"},
       {"interval 1..2", Instant(2010, 6, 15), {{kInterval, "1..2"}}, "Interval Must be a Number of Hours"},
-      {"interval 1e39", Instant(2010, 6, 15), {{kInterval, "1e39"}}, "Interval Must be a Number of Hours"},
+      {"interval 1e39", Instant(2010, 6, 15), {{kInterval, "1e39"}},
+       "Interval Must be Between -3.4E38 and 3.4E38 Hours"},
+      {"interval -1e39", Instant(2010, 6, 15), {{kInterval, "-1e39"}},
+       "Interval Must be Between -3.4E38 and 3.4E38 Hours"},
+      {"interval 4e38", Instant(2010, 6, 15), {{kInterval, "4e38"}},
+       "Interval Must be Between -3.4E38 and 3.4E38 Hours"},
+      {"interval 9e99", Instant(2010, 6, 15), {{kInterval, "9e99"}},
+       "Interval Must be Between -3.4E38 and 3.4E38 Hours"},
+      {"interval 1e", Instant(2010, 6, 15), {{kInterval, "1e"}}, "Interval Must be a Number of Hours"},
   };
   return cases;
 }

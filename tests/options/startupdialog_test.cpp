@@ -225,6 +225,88 @@ TEST_F(StartupDialogTest, EditedValuesGoIntoTheRecordAndTheFile) {
   }
 }
 
+// Characters outside Latin-1 were dropped as they were typed, so a folder
+// named with them could not be given. Texts are kept as UTF-8, the desktop's
+// own encoding, and reach the file as those bytes.
+TEST_F(StartupDialogTest, TextsOutsideLatin1AreKeptWhole) {
+  constexpr char kFolder[] = "/home/\xC5\x81ukasz/j\xC3\xBCrgen";  // /home/Łukasz/jürgen
+  constexpr char kLogo[] = "\xC5\xBC\xC3\xB3\xC5\x82w.bmp";      // żółw.bmp, 11 bytes
+  constexpr char kTable[] = "\xE2\x84\x96" "7";                      // №7, 4 bytes
+  constexpr char kPassword[] = "\xC5\x81\xC3\xB3" "d\xC5\xBA";        // Łódź, 7 bytes
+  ScriptedDriver driver;
+  driver.Dialog("STARTUP", [&](DialogSession& s) {
+    s.Type(kIdDirectory, kFolder);
+    s.Type(407, kLogo);
+    s.Type(kIdTable, kTable);
+    s.Type(kIdPassword, kPassword);
+    EXPECT_EQ(s.ShownText(kIdDirectory), kFolder);
+    EXPECT_EQ(s.ShownText(kIdPassword), "****");
+    s.Click(kIdOk);
+  });
+  driver.Dialog("PWCONF_DIALOG", [&](DialogSession& s) {
+    s.Type(kIdConfirmField, kPassword);
+    s.Click(kIdOk);
+  });
+  driver.Box(kConfirmedText, "Password Confirmed", kIdOk);
+  driver.Box(kSaveText, kSaveCaption, kIdYes);
+  RunUntilDone();
+  const OptionsRecord saved = Saved();
+  for (const OptionsRecord* r : {static_cast<const OptionsRecord*>(&record_), &saved}) {
+    EXPECT_STREQ(r->DirectoryPath, kFolder);
+    EXPECT_STREQ(r->LogoBitmap256, kLogo);
+    EXPECT_STREQ(r->TableNumber, kTable);
+    EXPECT_EQ(PasswordOf(*r), kPassword);
+    // The password's length is its bytes, as the code holds them.
+    EXPECT_EQ(r->PasswordLength, 7);
+  }
+}
+
+// A field's limit counts bytes, and typing never keeps part of a character.
+TEST_F(StartupDialogTest, TypingLimitsCountBytesWithoutSplittingACharacter) {
+  std::string many;
+  for (int i = 0; i < 45; ++i) many += "\xC5\x82";  // ł, two bytes
+  ScriptedDriver driver;
+  driver.Dialog("STARTUP", [&](DialogSession& s) {
+    s.Type(kIdDirectory, "a" + many);
+    s.Type(kIdTable, "\xC5\xBC\xC5\xBC\xC5\xBC");  // żżż
+    s.Type(kIdPassword, many);
+    EXPECT_EQ(s.Text(kIdDirectory), "a" + many.substr(0, 78));
+    EXPECT_EQ(s.Text(kIdTable), "\xC5\xBC\xC5\xBC");
+    EXPECT_EQ(s.Text(kIdPassword), many.substr(0, 16));
+    s.Click(kIdCancel);
+  });
+  RunUntilDone();
+}
+
+// An options file written on an older system holds Latin-1 bytes. They show
+// as those characters, and a text left as it was keeps its bytes, so that
+// the folders and files they name are still found and the password still
+// matches; a text typed anew is UTF-8.
+TEST_F(StartupDialogTest, Latin1TextsOfAnOlderFileShowAndStayAsTheyWere) {
+  std::strcpy(record_.DirectoryPath, "c:\\j\xFCrgen");
+  std::strcpy(record_.LogoBitmap256, "b\xE4r.bmp");
+  std::strcpy(record_.TableNumber, "T\xB2");
+  StorePassword("gr\xFCn", record_.PasswordCode, record_.PasswordLength);
+  const OptionsRecord before = record_;
+  ScriptedDriver driver;
+  driver.Dialog("STARTUP", [](DialogSession& s) {
+    EXPECT_EQ(s.ShownText(kIdDirectory), "c:\\j\xC3\xBCrgen");
+    EXPECT_EQ(s.ShownText(407), "b\xC3\xA4r.bmp");
+    EXPECT_EQ(s.ShownText(kIdTable), "T\xC2\xB2");
+    EXPECT_EQ(s.ShownText(kIdPassword), "****");
+    s.Type(408, "\xC3\xA4.bmp");  // ä.bmp, typed anew
+    s.Click(kIdOk);
+  });
+  driver.Box(kSaveText, kSaveCaption, kIdNo);
+  RunUntilDone();
+  EXPECT_STREQ(record_.DirectoryPath, before.DirectoryPath);
+  EXPECT_STREQ(record_.LogoBitmap256, before.LogoBitmap256);
+  EXPECT_STREQ(record_.TableNumber, before.TableNumber);
+  EXPECT_EQ(PasswordOf(record_), "gr\xFCn");
+  EXPECT_EQ(record_.PasswordLength, 4);
+  EXPECT_STREQ(record_.LogoBitmap16, "\xC3\xA4.bmp");
+}
+
 TEST_F(StartupDialogTest, TypingStopsAtEachFieldsLimit) {
   ScriptedDriver driver;
   driver.Dialog("STARTUP", [](DialogSession& s) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -112,6 +113,94 @@ TEST_F(FileTest, SeekBackToTheStartReadsAgain) {
   char rest[5] = {};
   EXPECT_EQ(f.Read(rest, 4), 0);
   EXPECT_EQ(std::string(rest, 4), "beta");
+}
+
+// The bound of SetReadLimit: lines wholly within it are read, the one that
+// crosses it fails, and a file that ends on it ends normally; a seek back to
+// the start reads again.
+TEST_F(FileTest, ReadLimitEndsLineReadingAtTheBound) {
+  Write("bound.txt", "alpha\nbeta\r\ngamma\n");  // lines end at bytes 6, 12 and 18
+  struct Case {
+    std::uint64_t limit;
+    std::vector<std::string> lines;
+    bool fails;
+  };
+  const Case cases[] = {
+      {0, {}, true},
+      {6, {"alpha"}, true},
+      {9, {"alpha"}, true},
+      {11, {"alpha", "beta"}, true},  // the "\r" ends "beta" within, its "\n" lies beyond
+      {12, {"alpha", "beta"}, true},
+      {18, {"alpha", "beta", "gamma"}, false},
+      {19, {"alpha", "beta", "gamma"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    File f;
+    ASSERT_EQ(f.OpenRead(Path("bound.txt")), 0);
+    f.SetReadLimit(c.limit);
+    for (int pass = 0; pass < 2; ++pass) {
+      std::vector<std::string> lines;
+      std::string line;
+      bool end = false;
+      int result = 0;
+      while ((result = f.ReadLine(line, 255, &end)) == 0 && !end) lines.push_back(line);
+      EXPECT_EQ(lines, c.lines);
+      EXPECT_EQ(result, c.fails ? File::kErrReadLimit : 0);
+      if (c.fails) {
+        EXPECT_TRUE(line.empty());
+      }
+      ASSERT_EQ(f.Seek(0), 0);
+    }
+    // The next open reads without the bound.
+    ASSERT_EQ(f.OpenRead(Path("bound.txt")), 0);
+    EXPECT_EQ(Lines("bound.txt").size(), 3u);
+  }
+}
+
+// A line far longer than the bound (a sparse file of 4 GiB, nearly all
+// zeros) is given up at the bound, not skipped to its end.
+TEST_F(FileTest, ReadLimitStopsWithinAHugeLine) {
+  const std::string path = Path("sparse.txt");
+  Write("sparse.txt", "first\n");
+  fs::resize_file(path, std::uint64_t{4} << 30);
+  File f;
+  ASSERT_EQ(f.OpenRead(path), 0);
+  f.SetReadLimit(std::uint64_t{1} << 20);
+  std::string line;
+  bool end = false;
+  ASSERT_EQ(f.ReadLine(line, 255, &end), 0);
+  EXPECT_EQ(line, "first");
+  EXPECT_EQ(f.ReadLine(line, 255, &end), File::kErrReadLimit);
+  EXPECT_FALSE(end);
+}
+
+// Status tells of the name itself (a link is not followed); Names lists a
+// folder without "." and "..".
+TEST_F(FileTest, StatusOfANameAndTheNamesOfAFolder) {
+  Write("file.txt", "12345");
+  fs::last_write_time(Path("file.txt"), fs::file_time_type::clock::now() - std::chrono::hours(2));
+  fs::create_symlink(Path("file.txt"), Path("link.txt"));
+  fs::create_directory(Path("sub"));
+  platform::FileStatus status;
+  ASSERT_EQ(File::Status(Path("file.txt"), status), 0);
+  EXPECT_TRUE(status.regular);
+  EXPECT_TRUE(status.ownedByUser);
+  EXPECT_EQ(status.size, 5u);
+  EXPECT_GE(status.ageSeconds, 2 * 3600 - 5);
+  EXPECT_LE(status.ageSeconds, 2 * 3600 + 60);
+  ASSERT_EQ(File::Status(Path("link.txt"), status), 0);
+  EXPECT_FALSE(status.regular);
+  EXPECT_LT(status.ageSeconds, 60);
+  ASSERT_EQ(File::Status(Path("sub"), status), 0);
+  EXPECT_FALSE(status.regular);
+  EXPECT_EQ(File::Status(Path("missing"), status), ENOENT);
+  std::vector<std::string> names;
+  ASSERT_EQ(File::Names(dir, names), 0);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"file.txt", "link.txt", "sub"}));
+  EXPECT_EQ(File::Names(Path("missing"), names), ENOENT);
+  EXPECT_TRUE(names.empty());
 }
 
 TEST_F(FileTest, ReadRecordsAndAShortRead) {

@@ -201,15 +201,30 @@ TEST(KeyboardHandler, WorksInAChildWindow) {
   ASSERT_TRUE(main->Create());
   main->Show(kSwShowNormal);
   test::ProcessEvents();
-  EXPECT_EQ(test::FocusedChildId(*view), 101);
+  // The default button starts with the focus.
+  EXPECT_EQ(test::FocusedChildId(*view), 105);
   EXPECT_EQ(test::FocusedChildId(*main), view->attr.id);
   test::PressKey(*view, test::Key::Tab);
+  EXPECT_EQ(test::FocusedChildId(*view), 101);
+  test::PressKey(*view, test::Key::Tab);
   EXPECT_EQ(test::FocusedChildId(*view), 102);
+  // Space and Enter press the focused button.
   test::PressKey(*view, test::Key::Space);
   test::PressKey(*view, test::Key::Enter);
-  test::PressKey(*view, test::Key::BackTab);
+  EXPECT_EQ(pressed, "102 102 ");
+  // A mouse click presses its button without giving it the focus: the
+  // window itself takes it, and Enter is the default button's again.
+  test::MouseDown(*view, 35, 212);
+  test::MouseUp(*view, 35, 212);
+  EXPECT_EQ(pressed, "102 102 101 ");
+  EXPECT_EQ(test::FocusedChildId(*view), -1);
+  EXPECT_EQ(test::FocusedChildId(*main), view->attr.id);
+  test::PressKey(*view, test::Key::Enter);
+  EXPECT_EQ(pressed, "102 102 101 105 ");
+  test::PressKey(*view, test::Key::Tab);
   EXPECT_EQ(test::FocusedChildId(*view), 101);
-  EXPECT_EQ(pressed, "102 105 ");
+  test::PressKey(*view, test::Key::BackTab);
+  EXPECT_EQ(test::FocusedChildId(*view), 105);
   main->Destroy();
   test::ProcessEvents();
 }

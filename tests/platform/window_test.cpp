@@ -102,6 +102,9 @@ TEST(Window, ButtonsKeysAndMouseReachHandlers) {
   test::PressKey(*w, test::Key::Enter);
   EXPECT_EQ(w->log, "N");
   w->log.clear();
+  // The default button starts with the focus.
+  EXPECT_EQ(test::FocusedChildId(*w), 105);
+  test::PressKey(*w, test::Key::Tab);
   EXPECT_EQ(test::FocusedChildId(*w), 101);
   test::PressKey(*w, test::Key::Tab);
   EXPECT_EQ(test::FocusedChildId(*w), 105);

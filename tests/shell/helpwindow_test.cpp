@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/testseam.h"
 #include "resources/commandids.h"
 #include "shell/helpwindow.h"
+#include "shell/textlines.h"
 #include "tests/shell/shellfixture.h"
 #include "tests/support/mainwindowaccess.h"
 
@@ -415,7 +417,8 @@ TEST_F(HelpWindowTest, ReadErrorAfterTheOpenEndsTheTextWithoutStopping) {
 }
 
 TEST_F(HelpWindowTest, HugeFileIsMeasuredOnceInMemoryBoundedByTheWindow) {
-  // 256 MB of 64-byte lines: 4,194,304 lines.
+  // 256 MB of 64-byte lines, of which the first mebibyte is read: 16,384
+  // lines.
   constexpr int kLinesPerBlock = 1024;
   constexpr int kBlocks = 4096;
   std::string block;
@@ -443,12 +446,12 @@ TEST_F(HelpWindowTest, HugeFileIsMeasuredOnceInMemoryBoundedByTheWindow) {
   const long peakKb = StatusKb("VmHWM");
   ASSERT_EQ(HelpWindows().size(), 1u);
   HelpWindow& window = *HelpWindows()[0];
-  const long lines = static_cast<long>(kLinesPerBlock) * kBlocks;
+  const long lines = static_cast<long>(kMaxTextFileBytes / 64);
   EXPECT_EQ(window.textHeight, lines * 21);
   EXPECT_EQ(window.textWidth, 8 * 63 + 20);
   EXPECT_GE(extents, lines);
-  // Reading 256 MB leaves the memory where it was, give or take the
-  // platform's own buffers.
+  // Reading leaves the memory where it was, give or take the platform's own
+  // buffers.
   ASSERT_GT(residentKb, 0);
   EXPECT_LT(peakKb - residentKb, 8 * 1024) << "peak " << peakKb << " kB, before " << residentKb;
 
@@ -463,6 +466,27 @@ TEST_F(HelpWindowTest, HugeFileIsMeasuredOnceInMemoryBoundedByTheWindow) {
     EXPECT_GT(extents, 0) << position;
     EXPECT_LE(extents, visibleLines) << position;
   }
+}
+
+// A help file of 4 GiB (sparse: one line, then zeros without a line break)
+// froze the window while every byte was read. Only its first mebibyte is
+// read; the zeros beyond it count as a read that fails, so the text is the
+// one line before them.
+TEST_F(HelpWindowTest, HugeHelpFileIsReadOnlyToItsFirstMebibyte) {
+  Write("sparse.hlp", "The only line\n");
+  std::filesystem::resize_file("sparse.hlp", std::uint64_t{4} << 30);
+  FixedFont font;
+  font.Install();
+  MainWindow& main = StartMain();
+  std::strcpy(StateOf(main).options.DataHelpFile, "sparse.hlp");
+  HelpWindow* opened = OpenHelp(main, kCmHelpTakingData);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->textHeight, 1 * 21);
+  EXPECT_EQ(opened->textWidth, 8 * 13 + 20);
+  // Measured, then drawn: the one line each time, nothing after it.
+  ASSERT_GE(font.measured.size(), 2u);
+  for (const std::string& text : font.measured) EXPECT_EQ(text, "The only line");
+  EXPECT_TRUE(opened->IsVisible());
 }
 
 TEST_F(HelpWindowTest, TakingDataTextFitsTheWindowWidth) {

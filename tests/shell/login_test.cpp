@@ -118,6 +118,53 @@ TEST_F(MainWindowTest, LoginDialogShowsTheRecordAndLimitsTyping) {
   ExpectLoginComplete(Main());
 }
 
+// Names with characters outside Latin-1 lost them as they were typed
+// ("\xC5\x81ukasz" became "ukasz"). Every character is kept, as UTF-8; the
+// 40-byte limit of a name never keeps part of a character.
+TEST_F(MainWindowTest, NamesOutsideLatin1KeepEveryCharacter) {
+  const std::string lukasz = "\xC5\x81ukasz \xC5\xBB\xC3\xB3\xC5\x82\xC4\x87";  // Łukasz Żółć
+  const std::string greek = "\xE1\xBC\x88\xCF\x81\xCE\xB9\xCF\x83\xCF\x84\xCE\xB1\xCF\x81\xCF\x87\xCE\xBF\xCF\x82";
+  const std::string emoji = "Ada \xF0\x9F\x94\xAD";
+  std::string longName = "a";
+  for (int i = 0; i < 25; ++i) longName += "\xC3\xBC";  // ü, two bytes
+  Script().Dialog("LOGIN", [&](DialogSession& s) {
+    s.Type(kIdName1, lukasz);
+    s.Type(kIdName2, greek);
+    s.Type(kIdName3, emoji);
+    s.Type(kIdName4, longName);
+    EXPECT_EQ(s.ShownText(kIdName1), lukasz);
+    s.Click(kIdOk);
+  });
+  Script().Box(kFinishedText, kFinishedCaption, kIdYes);
+  StartProgram();
+  ASSERT_TRUE(ChooseLogIn());
+  const LoginRecord& login = MainState().login;
+  EXPECT_EQ(login.names[0].data(), lukasz);
+  EXPECT_EQ(login.names[1].data(), greek);
+  EXPECT_EQ(login.names[2].data(), emoji);
+  // "a" and 19 of the 25 two-byte letters: 39 bytes; a 20th would need 41.
+  EXPECT_EQ(login.names[3].data(), longName.substr(0, 39));
+}
+
+// A password set on an older system holds Latin-1 bytes; typed again on
+// this one (as UTF-8) it still matches.
+TEST_F(MainWindowTest, PasswordStoredAsLatin1MatchesTheSameCharactersTyped) {
+  WriteOptions([](OptionsRecord& r) { StorePassword("Gr\xFCn", r.PasswordCode, r.PasswordLength); });
+  Script().Dialog("LOGIN", Names("Supervisor"));
+  Script().Box(kFinishedText, kFinishedCaption, kIdYes);
+  Script().Dialog("PW_DIALOG", Password("Gr\xC3\xBCn"));
+  bool optionsShown = false;
+  Script().Dialog("STARTUP", [&optionsShown](DialogSession& s) {
+    optionsShown = true;
+    s.Click(kIdCancel);
+  });
+  const int beeps = platform::test::BeepCount();
+  StartProgram();
+  ASSERT_TRUE(ChooseLogIn());
+  EXPECT_TRUE(optionsShown);
+  EXPECT_EQ(platform::test::BeepCount(), beeps);
+}
+
 TEST_F(MainWindowTest, LoginTabOrderRunsThroughTheNamesTheTableNumberAndOk) {
   Script().Dialog("LOGIN", [](DialogSession& s) {
     const std::vector<int> order = {kIdName1, kIdName2, kIdName3, kIdName4,

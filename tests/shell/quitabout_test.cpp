@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -145,6 +146,30 @@ TEST_F(ReminderTest, TextIsCutAt1023Characters) {
   }
 }
 
+// The reminder is cut at 1023 bytes; where that falls within a character,
+// the character goes whole, and a reminder line of letters outside Latin-1
+// shows as written.
+TEST_F(ReminderTest, ReminderCutAt1023BytesKeepsWholeCharacters) {
+  // 24 lines of 40 bytes plus "\r\n": 1008 bytes; then a line of two-byte
+  // letters, of which 7 fit (14 bytes, to 1022); the 8th would end at 1024.
+  std::string file, full;
+  for (int i = 0; i < 24; ++i) {
+    file += std::string(40, 'a') + "\n";
+    full += std::string(40, 'a') + "\r\n";
+  }
+  std::string letters;
+  for (int i = 0; i < 20; ++i) letters += "\xC5\x82";  // ł
+  Write("cut.jup", file + letters + "\n");
+  std::string text;
+  driver.Box(platform::kIdOk, [&text](const MessageBoxCall& call) { text = call.text; });
+  ReminderBox(nullptr, "cut.jup", kCaption, platform::kMbOkCancel);
+  EXPECT_EQ(text, full + letters.substr(0, 14));
+  Write("name.jup", "Hand in \xC5\x81ukasz's sheet\n");
+  driver.Box(platform::kIdOk, [&text](const MessageBoxCall& call) { text = call.text; });
+  ReminderBox(nullptr, "name.jup", kCaption, platform::kMbOkCancel);
+  EXPECT_EQ(text, "Hand in \xC5\x81ukasz's sheet\r\n\r\n" + kClosing);
+}
+
 TEST_F(ReminderTest, LongLinesDosEndingsAndBinaryBytesAreShownAsLines) {
   struct Case {
     const char* what;
@@ -185,6 +210,19 @@ TEST_F(ReminderTest, ReadErrorAfterTheOpenEndsTheTextBeforeTheQuestion) {
   driver.Box(platform::kIdOk, [&text](const MessageBoxCall& call) { text = call.text; });
   EXPECT_EQ(ReminderBox(nullptr, "fails.jup", kCaption, platform::kMbOkCancel), platform::kIdOk);
   EXPECT_EQ(text, "A\r\n\r\n" + kClosing);
+}
+
+// A reminder of 4 GiB (sparse: one line, then zeros without a line break)
+// kept the window without an answer while every byte was read, then showed
+// a line of dots. Only its first mebibyte is read; the zeros beyond it count
+// as a read that fails, so the box shows the one line and the question.
+TEST_F(ReminderTest, HugeReminderFileIsReadOnlyToItsFirstMebibyte) {
+  Write("sparse.jup", "Hand in your sheet\n");
+  std::filesystem::resize_file("sparse.jup", std::uint64_t{4} << 30);
+  std::string text;
+  driver.Box(platform::kIdOk, [&text](const MessageBoxCall& call) { text = call.text; });
+  EXPECT_EQ(ReminderBox(nullptr, "sparse.jup", kCaption, platform::kMbOkCancel), platform::kIdOk);
+  EXPECT_EQ(text, "Hand in your sheet\r\n\r\n" + kClosing);
 }
 
 TEST_F(ReminderTest, ShippedReminderFitsTheBox) {

@@ -29,10 +29,29 @@ TEST(ShownLineText, MakesEveryByteDrawable) {
   for (const Case& c : cases) EXPECT_EQ(ShownLineText(c.raw), c.shown) << c.what;
 }
 
+// A UTF-8 line is taken a character at a time: its letters stay, its
+// control characters (C1 included, written in two bytes) show as one dot
+// each, and tab stops count characters, not bytes.
+TEST(ShownLineText, Utf8LinesAreTakenACharacterAtATime) {
+  struct Case {
+    const char* what;
+    std::string raw;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"letters outside Latin-1 stay", "\xC5\x81ukasz \xE2\x82\xAC", "\xC5\x81ukasz \xE2\x82\xAC"},
+      {"C1 controls show as one dot", "a\xC2\x85" "b\xC2\x9F" "c", "a.b.c"},
+      {"NBSP is no control", "a\xC2\xA0" "b", "a\xC2\xA0" "b"},
+      {"a tab stop counts characters", "\xC3\xA9\xC3\xA9\tx", "\xC3\xA9\xC3\xA9      x"},
+      {"a line that is no UTF-8 is Latin-1", "\xC3\xA9\x85\xE9", "\xC3\xA9.\xE9"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShownLineText(c.raw), c.shown) << c.what;
+}
+
 TEST(ShownLineText, TabsNeverMakeALineLongerThan255) {
   const std::string raw = std::string(250, 'x') + "\t\tyz";
   const std::string shown = ShownLineText(raw);
-  EXPECT_EQ(shown.size(), kMaxShownLineChars);
+  EXPECT_EQ(shown.size(), kMaxShownLineBytes);
   EXPECT_EQ(shown, std::string(250, 'x') + std::string(5, ' '));
 }
 
@@ -86,6 +105,28 @@ TEST_F(ReadShownLineTest, LongLineIsCutAt255AndItsRestSkipped) {
   EXPECT_EQ(lines[1], "next");
 }
 
+// A long line of two-byte letters was cut at byte 255, in the middle of the
+// 128th letter. It is cut before it: 127 letters, 254 bytes.
+TEST_F(ReadShownLineTest, LongUtf8LineIsCutWithoutSplittingACharacter) {
+  std::string letters;
+  for (int i = 0; i < 200; ++i) letters += "\xC3\xA9";  // é
+  const std::string euros = "x" + std::string() + [] {
+    std::string e;
+    for (int i = 0; i < 100; ++i) e += "\xE2\x82\xAC";  // €, three bytes
+    return e;
+  }();
+  const Lines lines = ReadAll(Write(letters + "\n" + euros + "\nnext\n"));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], letters.substr(0, 254));
+  // "x" and 84 euro signs: 253 bytes; an 85th would need 256.
+  EXPECT_EQ(lines[1], euros.substr(0, 253));
+  EXPECT_EQ(lines[2], "next");
+  // A Latin-1 line keeps its 255 bytes.
+  const Lines latin1 = ReadAll(Write(std::string(300, '\xE9') + "\n"));
+  ASSERT_EQ(latin1.size(), 1u);
+  EXPECT_EQ(latin1[0], std::string(255, '\xE9'));
+}
+
 TEST_F(ReadShownLineTest, BinaryFileGivesOnlyDrawableCharacters) {
   std::string bytes;
   for (int round = 0; round < 40; ++round) {
@@ -96,7 +137,7 @@ TEST_F(ReadShownLineTest, BinaryFileGivesOnlyDrawableCharacters) {
   EXPECT_EQ(last, LineRead::EndOfFile);
   EXPECT_FALSE(lines.empty());
   for (const std::string& line : lines) {
-    EXPECT_LE(line.size(), kMaxShownLineChars);
+    EXPECT_LE(line.size(), kMaxShownLineBytes);
     for (const char ch : line) {
       const auto c = static_cast<unsigned char>(ch);
       EXPECT_TRUE(c >= 0x20 && c != 0x7F && !(c >= 0x80 && c <= 0x9F)) << int{c};

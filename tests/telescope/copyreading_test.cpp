@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "platform/clipboard.h"
 #include "tests/telescope/viewfixture.h"
@@ -54,8 +55,10 @@ TEST_F(CopyReadingTest, CopiesTheReadingWhicheverButtonHasTheFocus) {
   ASSERT_EQ(View().Shown().label, " I. Io ");
   ASSERT_EQ(View().Shown().distanceLine, "X= 1.73E,   R= 1.73 ");
   const int beeps = platform::test::BeepCount();
+  // The tap left the focus on the view itself (-1); Tab then goes round the
+  // buttons.
   std::set<int> focused;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 6; ++i) {
     focused.insert(Focused());
     EXPECT_EQ(CtrlC(), "1992-12-16,00:00:00,Io,-1.73") << "focus on " << Focused();
     // The key presses no button: the view stays as it was.
@@ -65,20 +68,20 @@ TEST_F(CopyReadingTest, CopiesTheReadingWhicheverButtonHasTheFocus) {
     platform::test::PressKey(View(), Key::Tab);
     platform::test::ProcessEvents();
   }
-  EXPECT_EQ(focused, (std::set<int>{101, 102, 103, 104, 105}));
+  EXPECT_EQ(focused, (std::set<int>{-1, 101, 102, 103, 104, 105}));
   EXPECT_EQ(platform::test::BeepCount(), beeps);
   Tap(609, 174);
   EXPECT_EQ(CtrlC(), "1992-12-16,00:00:00,Europa,3.73");
 }
 
 TEST_F(CopyReadingTest, NameAsTheLabelBoxShowsIt) {
-  // Off every moon: no name, the pointer's distance.
+  // With the instructor's name label off the students choose the column: any
+  // reading is copied without a name, off every moon as on one.
+  MainState().options.IdentifyMoon = 0;
   Tap(311, 164);
   EXPECT_EQ(CtrlC(), "1992-12-16,00:00:00,,0.00");
   Tap(251, 150);
   EXPECT_EQ(CtrlC(), "1992-12-16,00:00:00,,-3.00");
-  // With the instructor's name label off, a moon's reading has no name.
-  MainState().options.IdentifyMoon = 0;
   Tap(277, 166);
   EXPECT_TRUE(View().Shown().label.empty());
   EXPECT_EQ(CtrlC(), "1992-12-16,00:00:00,,-1.70");
@@ -125,6 +128,57 @@ TEST_F(CopyReadingTest, BeepsWithoutADistanceOnThePanel) {
     EXPECT_EQ(CtrlC(), kBefore);
     EXPECT_EQ(platform::test::BeepCount(), beeps + 1);
   }
+}
+
+// With the names shown, a spot off every moon is no sighting: the label box
+// is blank and Ctrl+C beeps; the readout stays on the panel.
+TEST_F(CopyReadingTest, EmptySpotIsNotCopiedWhileMoonNamesAreShown) {
+  for (const auto& [x, y] : {std::pair{311, 164}, std::pair{251, 150}, std::pair{5, 5}}) {
+    SCOPED_TRACE(testing::Message() << x << "," << y);
+    Tap(x, y);
+    ASSERT_TRUE(View().Shown().label.empty());
+    ASSERT_FALSE(View().Shown().distanceLine.empty());
+    const std::string distance = View().Shown().distanceLine;
+    const int beeps = platform::test::BeepCount();
+    EXPECT_EQ(CtrlC(), kBefore);
+    EXPECT_EQ(platform::test::BeepCount(), beeps + 1);
+    EXPECT_EQ(View().Shown().distanceLine, distance);
+  }
+}
+
+// While the clouds hide the sky the label still names the moon where its dot
+// would be, but nothing was seen: Ctrl+C beeps, the readout stays as it is,
+// whether the names are shown or not. Once the sky clears the copy works again.
+TEST_F(CopyReadingTest, CloudedSkyIsNotCopiedAsASighting) {
+  MainState().options.IncludeClouds = 1;
+  MainState().options.PercentCloudy = 100;
+  Next();
+  ASSERT_EQ(View().CurrentViewState(), ViewState::Clouded);
+  const ephemeris::MoonScreenPoints points = View().MoonPoints();
+  for (std::uint8_t identify : {1, 0}) {
+    SCOPED_TRACE(testing::Message() << "IdentifyMoon " << int{identify});
+    MainState().options.IdentifyMoon = identify;
+    Tap(points[0].x, points[0].y);
+    if (identify) {
+      ASSERT_EQ(View().Shown().label, " I. Io ");
+    }
+    const ShownTexts shownBefore = View().Shown();
+    ASSERT_FALSE(shownBefore.distanceLine.empty());
+    const int beeps = platform::test::BeepCount();
+    EXPECT_EQ(CtrlC(), kBefore);
+    EXPECT_EQ(platform::test::BeepCount(), beeps + 1);
+    EXPECT_EQ(View().Shown().label, shownBefore.label);
+    EXPECT_EQ(View().Shown().xyLine, shownBefore.xyLine);
+    EXPECT_EQ(View().Shown().distanceLine, shownBefore.distanceLine);
+  }
+  MainState().options.IdentifyMoon = 1;
+  MainState().options.PercentCloudy = -1;
+  Next();
+  ASSERT_NE(View().CurrentViewState(), ViewState::Clouded);
+  const ephemeris::MoonScreenPoints clear = View().MoonPoints();
+  Tap(clear[0].x, clear[0].y);
+  ASSERT_EQ(View().Shown().label, " I. Io ");
+  EXPECT_EQ(CtrlC().substr(0, 23), "1992-12-16,13:00:00,Io,");
 }
 
 TEST_F(CopyReadingTest, TheViewWritesNoFile) {

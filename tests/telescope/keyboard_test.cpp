@@ -1,8 +1,9 @@
-// The view's buttons from the keyboard: Enter is Next, Tab moves between the
-// buttons, Space presses the focused one.
+// The view's buttons from the keyboard: Tab moves between the buttons, Enter
+// and Space press the focused one; the mouse leaves the focus on Next.
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 #include "tests/support/focusink.h"
 #include "tests/telescope/viewfixture.h"
@@ -27,15 +28,76 @@ class KeyboardTest : public ViewTest {
   int Focused() { return platform::test::FocusedChildId(View()); }
 };
 
-TEST_F(KeyboardTest, EnterIsNextWhicheverButtonHasTheFocus) {
-  Click(ObservationWindow::kId300X);
-  for (int day = 6; day <= 12; ++day) {
-    PressKey(Key::Enter);
-    EXPECT_EQ(View().CurrentInstant().day, day);
-    EXPECT_EQ(View().CurrentViewState(), ViewState::View300X);
-    EXPECT_EQ(View().Shown().dateLine, " January " + std::to_string(day) + ", 1993 ");
-    PressKey(Key::Tab);
+// The centre of each button of the view, in client pixels.
+platform::Point ButtonCentre(int id) {
+  switch (id) {
+    case ObservationWindow::kId100X: return {245, 362};
+    case ObservationWindow::kId200X: return {245, 401};
+    case ObservationWindow::kId300X: return {305, 362};
+    case ObservationWindow::kId400X: return {305, 401};
+    default: return {384, 382};
   }
+}
+
+// The view opens with the focus on Next, so that Enter is Next for a student
+// who never touches Tab.
+TEST_F(KeyboardTest, EnterIsNextUntilTheFocusMoves) {
+  EXPECT_EQ(Focused(), ObservationWindow::kIdNext);
+  PressKey(Key::Enter);
+  EXPECT_EQ(View().CurrentInstant().day, 6);
+  EXPECT_EQ(View().Shown().dateLine, " January 6, 1993 ");
+}
+
+// A button clicked with the mouse does not take the focus (the view itself
+// does): Enter after a click on 400X or 300X is still Next, at the new
+// magnification, even after Tab had put the focus on another button.
+TEST_F(KeyboardTest, ClickedButtonTakesNoFocusSoEnterStaysNext) {
+  int day = 5;
+  for (const auto& [id, state] : {std::pair{ObservationWindow::kId400X, ViewState::View400X},
+                                  std::pair{ObservationWindow::kId300X, ViewState::View300X},
+                                  std::pair{ObservationWindow::kId200X, ViewState::View200X}}) {
+    SCOPED_TRACE(id);
+    PressKey(Key::Tab);
+    ASSERT_NE(Focused(), -1);
+    const platform::Point at = ButtonCentre(id);
+    Tap(at.x, at.y);
+    ASSERT_EQ(View().CurrentViewState(), state);
+    EXPECT_EQ(Focused(), -1);
+    PressKey(Key::Enter);
+    ++day;
+    EXPECT_EQ(View().CurrentInstant().day, day);
+    EXPECT_EQ(View().CurrentViewState(), state);
+  }
+  // Next clicked with the mouse does not take the focus either.
+  const platform::Point next = ButtonCentre(ObservationWindow::kIdNext);
+  Tap(next.x, next.y);
+  EXPECT_EQ(View().CurrentInstant().day, day + 1);
+  EXPECT_EQ(Focused(), -1);
+}
+
+// Enter presses the button that shows the focus: Tab to 300X, Enter, and the
+// view is at 300X on the same night; the date moves on only from Next.
+TEST_F(KeyboardTest, EnterPressesTheFocusedButtonNotNext) {
+  const std::pair<int, ViewState> wanted[] = {{ObservationWindow::kId300X, ViewState::View300X},
+                                              {ObservationWindow::kId200X, ViewState::View200X},
+                                              {ObservationWindow::kId400X, ViewState::View400X},
+                                              {ObservationWindow::kId100X, ViewState::View100X}};
+  for (const auto& [id, state] : wanted) {
+    SCOPED_TRACE(id);
+    for (int i = 0; i < 5 && Focused() != id; ++i) PressKey(Key::Tab);
+    ASSERT_EQ(Focused(), id);
+    PressKey(Key::Enter);
+    EXPECT_EQ(View().CurrentViewState(), state);
+    EXPECT_EQ(View().CurrentInstant().day, 5);
+    EXPECT_EQ(View().Shown().dateLine, " January 5, 1993 ");
+    EXPECT_EQ(Focused(), id);
+  }
+  // Back on Next by Shift+Tab from 100X: Enter steps on again.
+  PressKey(Key::BackTab);
+  ASSERT_EQ(Focused(), ObservationWindow::kIdNext);
+  PressKey(Key::Enter);
+  EXPECT_EQ(View().CurrentInstant().day, 6);
+  EXPECT_EQ(View().CurrentViewState(), ViewState::View100X);
 }
 
 TEST_F(KeyboardTest, TabReachesEveryButtonAndComesRound) {
