@@ -23,10 +23,11 @@ constexpr double kOversampling = 5.0;
 // fringe (1 / span of all the readings), so the grid cannot step over the
 // right one.
 constexpr double kFringeOversampling = 20.0;
-// Fringes at least this fraction of the highest one are refined and told
-// apart by their residuals; at most this many of them.
-constexpr double kFringePower = 0.9;
-constexpr std::size_t kMaxFringes = 40;
+// Fringes at least this fraction of the highest one (at most kMaxFringes)
+// are told apart by their residuals; the kRefinedFringes best are refined.
+constexpr double kFringePower = 0.8;
+constexpr std::size_t kMaxFringes = 1000;
+constexpr std::size_t kRefinedFringes = 8;
 // Local maxima of a search kept as the search's peaks.
 constexpr std::size_t kMaxPeaks = 12;
 // The most frequencies one search tries.
@@ -478,12 +479,27 @@ Search SearchPeriod(const Samples& samples, Frame frame, double fMin, double fMa
     const std::vector<double> fine = GlsPower(samples, frame, used, fLo, fineDf, fineCount);
     const std::vector<std::size_t> fringes = LocalMaxima(fine);
     if (fringes.empty()) return search;
+    // Every fringe nearly as high is fitted at its grid frequency; the ones
+    // with the smallest residuals are refined and the best of them taken.
     const double top = fine[fringes.front()];
-    double bestRss = std::numeric_limits<double>::infinity();
-    std::vector<std::pair<double, double>> tried;  // (rss, frequency)
+    std::vector<std::pair<double, double>> linear;  // (rss, frequency)
     for (std::size_t k = 0; k < fringes.size() && k < kMaxFringes; ++k) {
       if (fine[fringes[k]] < kFringePower * top) break;
-      const double f = fLo + fineDf * static_cast<double>(fringes[k]);
+      // The fringe's top by a parabola through the grid's three highest points.
+      const std::size_t j = fringes[k];
+      double shift = 0.0;
+      if (j > 0 && j + 1 < fine.size()) {
+        const double curvature = fine[j - 1] - 2.0 * fine[j] + fine[j + 1];
+        if (curvature < 0.0) shift = std::clamp(0.5 * (fine[j - 1] - fine[j + 1]) / curvature, -0.5, 0.5);
+      }
+      const double f = fLo + fineDf * (static_cast<double>(j) + shift);
+      linear.emplace_back(WaveAtFrequency(samples, frame, used, f, tRef).rss, f);
+    }
+    std::sort(linear.begin(), linear.end());
+    double bestRss = std::numeric_limits<double>::infinity();
+    std::vector<std::pair<double, double>> tried;  // (rss, frequency)
+    for (std::size_t k = 0; k < linear.size() && k < kRefinedFringes; ++k) {
+      const double f = linear[k].second;
       const Wave start = WaveAtFrequency(samples, frame, used, f, tRef);
       const Wave refined = Refine(samples, frame, start, used, std::max(fMin, f - 0.5 / span),
                                   std::min(fMax, f + 0.5 / span));
@@ -493,7 +509,7 @@ Search SearchPeriod(const Samples& samples, Frame frame, double fMin, double fMa
       if (rss < bestRss) {
         bestRss = rss;
         search.best = usable ? refined : start;
-        search.bestPower = fine[fringes[k]];
+        search.bestPower = GlsPower(samples, frame, used, search.best.frequency, 0.0, 1).front();
       }
     }
     std::sort(tried.begin(), tried.end());

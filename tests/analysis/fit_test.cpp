@@ -67,14 +67,18 @@ TEST(FitMoon, RecoversAKnownWaveWithHonestUncertainties) {
   EXPECT_NEAR(fit.wave.offsetDiameters, truth.offsetDiameters, 0.005);
   // The rounding to hundredths is the only residual: uniform, 0.01 / sqrt(12).
   EXPECT_NEAR(fit.rmsDiameters, 0.01 / std::sqrt(12.0), 0.001);
-  EXPECT_GT(fit.periodSiderealSigmaDays, 0.0);
-  EXPECT_LT(fit.periodSiderealSigmaDays, 1e-4);
+  // The readings' own error is only their rounding: the uncertainty is the
+  // systematic floor, the theory's phase departure spread over the 40 days.
+  const double fSidereal = 1.0 / fit.periodSiderealDays;
+  const double floorDays = kSystematicPhaseRad / (kTwoPi * fit.spanDays) / (fSidereal * fSidereal);
+  EXPECT_GE(fit.periodSiderealSigmaDays, floorDays);
+  EXPECT_LT(fit.periodSiderealSigmaDays, 1.1 * floorDays);
   // The curve goes through the readings.
   for (const Reading& row : sheet.rows)
     EXPECT_NEAR(fit.ValueAt(InstantJd(row.instant)), row.moons[1].diameters, 0.01);
   // Derived figures.
   EXPECT_DOUBLE_EQ(fit.radiusJupiterRadii, 2 * fit.amplitudeDiameters);
-  EXPECT_NEAR(fit.radiusKm, fit.radiusJupiterRadii * 71492.0, 1e-6);
+  EXPECT_NEAR(fit.radiusKm, fit.radiusJupiterRadii * 71398.0, 1e-6);
   EXPECT_NEAR(fit.radiusAu, fit.radiusKm / 149597870.7, 1e-15);
   EXPECT_NEAR(fit.periodSiderealDays, 1.0 / (1.0 / fit.wave.periodDays + 1.0 / 4332.59), 1e-12);
   EXPECT_NEAR(fit.massSolar, std::pow(fit.radiusAu, 3) / std::pow(fit.periodSiderealDays / 365.25, 2), 1e-15);
@@ -132,7 +136,7 @@ TEST(FitSheet, MassDisagreeingWithTheOtherMoonsNamesTheAliasThatAgrees) {
   const auto w = std::find_if(ganymede.warnings.begin(), ganymede.warnings.end(),
                               [](auto& x) { return x.code == "alias"; });
   EXPECT_NE(w->text.find("7.1"), std::string::npos) << w->text;
-  EXPECT_NE(w->text.find("hours or less apart"), std::string::npos) << w->text;
+  EXPECT_NE(w->text.find("read every 42 hours for at least 11 days"), std::string::npos) << w->text;
   EXPECT_FALSE(ganymede.inMean);
   EXPECT_EQ(report.leftOut, (std::vector<Moon>{Moon::Ganymede}));
   for (int i : {0, 1, 3}) EXPECT_TRUE(report.moons[static_cast<std::size_t>(i)].inMean) << i;

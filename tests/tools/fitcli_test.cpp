@@ -110,7 +110,7 @@ TEST(FitAnswerKey, EveryTwentyFourHoursIoIsAnAliasAndLeftOut) {
     for (const minijson::Value& w : io["warnings"].array)
       if (w["code"].string == "alias") {
         alias = true;
-        EXPECT_NE(w["text"].string.find("take readings 6 hours or less apart"), std::string::npos)
+        EXPECT_NE(w["text"].string.find("read every 10 hours for at least 3 days"), std::string::npos)
             << w["text"].string;
       }
     EXPECT_TRUE(alias);
