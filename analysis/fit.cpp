@@ -29,11 +29,15 @@ constexpr int kAliasOrders = 3;
 constexpr double kNominalPeriodDays[] = {1.769138, 3.551181, 7.154553, 16.689018};
 // The spectral window: peaks at least this high (1 at zero frequency) make
 // aliases of the chosen peak; at most this many; the window is computed
-// from at most this many readings.
+// from at most this many readings within this many days of the first.
 constexpr double kWindowPeak = 0.25;
 constexpr std::size_t kWindowPeaks = 6;
 constexpr std::size_t kWindowReadings = 2000;
+constexpr double kWindowDays = 60.0;
 constexpr std::size_t kMaxWindowFrequencies = 20000;
+// Candidates within the searched range at least this high against the
+// chosen peak are refined: one may fit better than the chosen peak.
+constexpr double kRefinedPower = 0.5;
 // An alias below the search floor that leaves less than this share of the
 // chosen fit's squared residuals fits clearly better.
 constexpr double kClearlyBetterRss = 0.5;
@@ -262,21 +266,23 @@ void FindCandidates(MoonWork& work, const detail::Search& search) {
   // unless an alias leaves clearly smaller residuals.
   const bool belowFloor = work.fit.typicalSpacingDays > period / 4.0;
   std::vector<double> frequencies(search.peaks.begin(), search.peaks.end());
-  // The spectral window's peaks from the earliest readings.
+  // The spectral window's peaks from the earliest readings: the pattern of
+  // the instants, not their span, makes its peaks.
   std::vector<std::size_t> window = used;
   std::sort(window.begin(), window.end(), [&](std::size_t a, std::size_t b) { return s.jd[a] < s.jd[b]; });
-  if (window.size() > kWindowReadings) window.resize(kWindowReadings);
+  const double windowEnd = s.jd[window.front()] + kWindowDays;
+  while (window.size() > kWindowReadings || (window.size() > 2 && s.jd[window.back()] > windowEnd)) window.pop_back();
   const double windowSpan = s.jd[window.back()] - s.jd[window.front()];
   if (windowSpan > 0.0 && work.shortSpacingDays > 0.0) {
     const double fTop = 1.05 / work.shortSpacingDays;
     const double step = std::max(1.0 / (5.0 * windowSpan), fTop / static_cast<double>(kMaxWindowFrequencies));
+    const std::size_t count = static_cast<std::size_t>(fTop / step) + 2;
+    const std::vector<double> w = detail::SpectralWindow(s, window, 0.0, step, count);
     std::vector<std::pair<double, double>> peaks;  // (height, frequency)
-    double before = 1.0, here = detail::SpectralWindow(s, window, step);
-    for (double fw = step; fw <= fTop; fw += step) {
-      const double after = detail::SpectralWindow(s, window, fw + step);
-      if (here >= before && here > after && here >= kWindowPeak && fw > 1.5 / windowSpan) peaks.emplace_back(here, fw);
-      before = here;
-      here = after;
+    for (std::size_t j = 1; j + 1 < count; ++j) {
+      const double fw = step * static_cast<double>(j);
+      if (w[j] >= w[j - 1] && w[j] > w[j + 1] && w[j] >= kWindowPeak && fw > 1.5 / windowSpan)
+        peaks.emplace_back(w[j], fw);
     }
     std::sort(peaks.begin(), peaks.end(), std::greater<>());
     for (std::size_t k = 0; k < peaks.size() && k < kWindowPeaks; ++k) {
@@ -297,10 +303,15 @@ void FindCandidates(MoonWork& work, const detail::Search& search) {
     Candidate c;
     c.inRange = inRange;
     c.power = detail::GlsPower(s, Frame::Full, used, fc, 0.0, 1).front();
+    // A candidate high enough to compete, or within the range and high
+    // enough to fit better once refined, is refined.
     const Wave start = detail::WaveAtFrequency(s, Frame::Full, used, fc, work.wave.tRef);
-    c.wave = detail::RefineWave(s, Frame::Full, start, work.use, std::max(work.fMin, fc - 0.5 / span),
-                                fc + 0.5 / span);
-    if (!(c.wave.amplitude > 0.0) || !std::isfinite(c.wave.rss)) c.wave = start;
+    c.wave = start;
+    if (c.power >= (inRange ? kRefinedPower : kCompetingPower) * chosenPower) {
+      c.wave = detail::RefineWave(s, Frame::Full, start, work.use, std::max(work.fMin, fc - 0.5 / span),
+                                  fc + 0.5 / span);
+      if (!(c.wave.amplitude > 0.0) || !std::isfinite(c.wave.rss)) c.wave = start;
+    }
     c.deltaChi2 = (c.wave.rss - work.wave.rss) / variance;
     c.massSolar = MassFor(c.wave.amplitude, 1.0 / c.wave.frequency);
     work.candidates.push_back(c);

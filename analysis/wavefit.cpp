@@ -46,7 +46,7 @@ constexpr double kMinEigenRatio = 1e-10;
 // largest diagonal entry, and the stopping tolerances.
 constexpr int kMaxIterations = 200;
 constexpr double kInitialDamping = 1e-4;
-constexpr double kGradientTolerance = 1e-10;
+constexpr double kGradientTolerance = 1e-9;
 constexpr double kStepTolerance = 1e-13;
 
 // The time of sample i on the frame's axis, days.
@@ -265,6 +265,41 @@ double SpectralWindow(const Samples& s, const std::vector<std::size_t>& used, do
   return (re * re + im * im) / (n * n);
 }
 
+std::vector<double> SpectralWindow(const Samples& s, const std::vector<std::size_t>& used, double f0, double df,
+                                   std::size_t count) {
+  std::vector<double> window(count, 0.0);
+  const std::size_t n = used.size();
+  if (n == 0) return window;
+  const double tRef = MiddleOf(s, Frame::Seen, used);
+  std::vector<double> c(n), sn(n), dc(n), ds(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    const double t = s.jd[used[k]] - tRef;
+    dc[k] = std::cos(kTwoPi * df * t);
+    ds[k] = std::sin(kTwoPi * df * t);
+  }
+  const double norm = 1.0 / (static_cast<double>(n) * static_cast<double>(n));
+  for (std::size_t j = 0; j < count; ++j) {
+    if (j % kReseedSteps == 0) {
+      const double f = f0 + df * static_cast<double>(j);
+      for (std::size_t k = 0; k < n; ++k) {
+        const double angle = kTwoPi * f * (s.jd[used[k]] - tRef);
+        c[k] = std::cos(angle);
+        sn[k] = std::sin(angle);
+      }
+    }
+    double re = 0.0, im = 0.0;
+    for (std::size_t k = 0; k < n; ++k) {
+      re += c[k];
+      im += sn[k];
+      const double cNext = c[k] * dc[k] - sn[k] * ds[k];
+      sn[k] = sn[k] * dc[k] + c[k] * ds[k];
+      c[k] = cNext;
+    }
+    window[j] = (re * re + im * im) * norm;
+  }
+  return window;
+}
+
 namespace {
 
 // Levenberg-Marquardt for the four parameters (A, f, phase, c) of
@@ -335,7 +370,7 @@ Wave Refine(const Samples& s, Frame frame, const Wave& start, const std::vector<
     const double predicted = -(2.0 * h.dot(jtr) + h.dot(jtj * h));
     const double rho = predicted > 0.0 && std::isfinite(costNext) ? (cost - costNext) / predicted : -1.0;
     if (rho > 0.0) {
-      const bool small = cost - costNext <= 1e-15 * cost;
+      const bool small = cost - costNext <= 1e-13 * cost;
       p = next;
       cost = costNext;
       jtj = jtjNext;

@@ -78,6 +78,9 @@ Wave WaveAtFrequency(const Samples& s, Frame frame, const std::vector<std::size_
 // The spectral window of the instants `used` on the UT axis at frequency f
 // (cycles per day): |sum exp(2 pi i f t)|^2 / n^2, 1 at f = 0.
 double SpectralWindow(const Samples& s, const std::vector<std::size_t>& used, double f);
+// The same at the frequencies f0 + k df, k = 0 .. n - 1.
+std::vector<double> SpectralWindow(const Samples& s, const std::vector<std::size_t>& used, double f0, double df,
+                                   std::size_t n);
 
 // The result of a periodogram search.
 struct Search {
