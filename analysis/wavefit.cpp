@@ -5,7 +5,9 @@
 #include <limits>
 #include <numbers>
 
-#include <Eigen/Dense>
+#include <Eigen/Cholesky>
+#include <Eigen/Core>
+#include <Eigen/LU>
 
 #include "ephemeris/dynamicaltime.h"
 #include "ephemeris/satellites.h"
@@ -39,9 +41,10 @@ constexpr std::size_t kReseedSteps = 2048;
 // Readings are written to hundredths of a diameter: each carries at least
 // the rounding's variance, so no fit's uncertainty is ever zero.
 constexpr double kRoundingVariance = 0.01 * 0.01 / 12.0;
-// A covariance whose scaled normal matrix has eigenvalues further apart
-// than this is not regular: some combination of parameters is not fixed.
-constexpr double kMinEigenRatio = 1e-10;
+// A covariance whose normal matrix, scaled to a unit diagonal, has a
+// reciprocal condition number below this is not regular: some combination
+// of the parameters is not fixed by the readings.
+constexpr double kMinReciprocalCondition = 1e-10;
 // Levenberg-Marquardt: iterations, starting damping relative to the
 // largest diagonal entry, and the stopping tolerances.
 constexpr int kMaxIterations = 200;
@@ -236,7 +239,11 @@ Wave WaveAtFrequency(const Samples& s, Frame frame, const std::vector<std::size_
     normal += row * row.transpose();
     right += row * s.x[i];
   }
-  const Eigen::Vector3d abc = normal.ldlt().solve(right);
+  bool invertible = false;
+  Eigen::Matrix3d inverse;
+  normal.computeInverseWithCheck(inverse, invertible);
+  if (!invertible) return wave;
+  const Eigen::Vector3d abc = inverse * right;
   if (!abc.allFinite()) return wave;
   // a cos(th) + b sin(th) = A sin(th + phi) with A = hypot(a, b), phi = atan2(a, b).
   wave.amplitude = std::hypot(abc[0], abc[1]);
@@ -408,13 +415,13 @@ Wave Refine(const Samples& s, Frame frame, const Wave& start, const std::vector<
   const double variance = std::max(cost / static_cast<double>(n - 4), kRoundingVariance);
   const Vector4 d = jtj.diagonal().cwiseMax(1e-300).cwiseSqrt().cwiseInverse();
   const Matrix4 scaled = d.asDiagonal() * jtj * d.asDiagonal();
-  const Eigen::SelfAdjointEigenSolver<Matrix4> eigen(scaled);
-  const Vector4 lambda = eigen.eigenvalues();
-  wave.regular = eigen.info() == Eigen::Success && lambda.minCoeff() > kMinEigenRatio * lambda.maxCoeff();
+  const Eigen::LDLT<Matrix4> ldlt(scaled);
+  const Vector4 pivots = ldlt.vectorD();
+  wave.regular = ldlt.info() == Eigen::Success && pivots.minCoeff() > kMinReciprocalCondition * pivots.maxCoeff() &&
+                 ldlt.rcond() > kMinReciprocalCondition;
   if (wave.regular) {
     const Matrix4 covariance =
-        d.asDiagonal() * (eigen.eigenvectors() * lambda.cwiseInverse().asDiagonal() * eigen.eigenvectors().transpose()) *
-        d.asDiagonal() * variance;
+        d.asDiagonal() * ldlt.solve(Matrix4::Identity()) * d.asDiagonal() * variance;
     wave.amplitudeSigma = std::sqrt(covariance(0, 0));
     wave.frequencySigma = std::sqrt(covariance(1, 1));
     wave.phaseSigma = std::sqrt(covariance(2, 2));
