@@ -37,7 +37,7 @@ constexpr double kWindowDays = 60.0;
 constexpr std::size_t kMaxWindowFrequencies = 20000;
 // Candidates within the searched range at least this high against the
 // chosen peak are refined: one may fit better than the chosen peak.
-constexpr double kRefinedPower = 0.5;
+constexpr double kRefinedPower = 0.3;
 // An alias below the search floor that leaves less than this share of the
 // chosen fit's squared residuals fits clearly better.
 constexpr double kClearlyBetterRss = 0.5;
@@ -171,6 +171,7 @@ struct MoonWork {
   bool irregular = false;              // the fit reached a bound or its covariance is not regular
   bool manyLeftOut = false;            // more than a tenth of the readings left out
   bool decidedByAnchors = false;       // Kepler's law chose among the competitors
+  double sigmaScale = 1.0;             // the uncertainties from the fit times this (the sheet's scatter)
   double aliasBandAlias = 0.0;         // the mirror alias when P/3 < spacing < P/2, else 0
   bool aliasBandWithdrawn = false;
   std::string aliasText, poorFitText, undeterminedText;
@@ -209,8 +210,10 @@ void Describe(MoonWork& work) {
   // The theory's own small deviations from one wave: a phase error spread
   // over the span and a share of the amplitude.
   const double span = std::max(fit.spanDays, 1e-3);
-  const double frequencySigma = std::hypot(wave.frequencySigma, kSystematicPhaseRad / (kTwoPi * span));
-  const double amplitudeSigma = std::hypot(wave.amplitudeSigma, kSystematicAmplitude * wave.amplitude);
+  const double frequencySigma =
+      std::hypot(work.sigmaScale * wave.frequencySigma, kSystematicPhaseRad / (kTwoPi * span));
+  const double amplitudeSigma =
+      std::hypot(work.sigmaScale * wave.amplitudeSigma, kSystematicAmplitude * wave.amplitude);
   fit.wave = WaveParams{wave.amplitude, 1.0 / f, wave.tRef - wave.phase / (kTwoPi * f) + kJ2000, wave.offset};
   fit.periodSiderealDays = 1.0 / fSidereal;
   fit.periodSiderealSigmaDays = frequencySigma / (fSidereal * fSidereal);
@@ -225,7 +228,7 @@ void Describe(MoonWork& work) {
     fit.seenWave = WaveParams{seen.amplitude, 1.0 / seen.frequency,
                               seen.tRef - seen.phase / (kTwoPi * seen.frequency), seen.offset};
     fit.periodSeenDays = 1.0 / seen.frequency;
-    const double seenSigma = std::hypot(seen.frequencySigma, kSystematicPhaseRad / (kTwoPi * span));
+    const double seenSigma = std::hypot(work.sigmaScale * seen.frequencySigma, kSystematicPhaseRad / (kTwoPi * span));
     fit.periodSeenSigmaDays = seenSigma / (seen.frequency * seen.frequency);
   }
 
@@ -312,6 +315,9 @@ void FindCandidates(MoonWork& work, const detail::Search& search) {
                                   fc + 0.5 / span);
       if (!(c.wave.amplitude > 0.0) || !std::isfinite(c.wave.rss)) c.wave = start;
     }
+    // A candidate that ran to the chosen peak, or to the edge of its own
+    // neighbourhood, is no other period.
+    if (std::fabs(c.wave.frequency - f) < 0.5 / span || c.wave.atBound) continue;
     c.deltaChi2 = (c.wave.rss - work.wave.rss) / variance;
     c.massSolar = MassFor(c.wave.amplitude, 1.0 / c.wave.frequency);
     work.candidates.push_back(c);
@@ -508,6 +514,10 @@ void JudgeAlone(MoonWork& work) {
     work.undeterminedText = name + "'s readings span " + Format("%.1f", fit.spanDays) +
                             " days, less than one period of " + Format("%.1f", fit.wave.periodDays) +
                             " days, which they cannot fix; " + Remedy(fit.moon) + ".";
+  else if (fit.periodSiderealSigmaDays > kMaxPeriodSigmaShare * fit.periodSiderealDays)
+    work.undeterminedText = name + "'s readings fix its period only to " +
+                            Format("%.2f", 100.0 * fit.periodSiderealSigmaDays / fit.periodSiderealDays) +
+                            " %, too loosely to count; " + Remedy(fit.moon) + ".";
   else if (!work.competing.empty()) {
     std::vector<double> periods;
     for (const Candidate& c : work.competing) periods.push_back(1.0 / c.wave.frequency);
@@ -571,6 +581,23 @@ FitReport FitSheet(const Sheet& sheet) {
   }
   const auto fitted = [](const MoonWork& w) { return w.fit.fitted && w.fit.warnings.empty(); };
 
+  // One group read every moon of the sheet the same way: a moon whose
+  // residuals are below the sheet's typical scatter (the median rms) was
+  // lucky, and its uncertainties are taken from the typical scatter.
+  {
+    std::vector<double> rms;
+    for (const MoonWork& work : works)
+      if (fitted(work)) rms.push_back(work.fit.rmsDiameters);
+    const double typical = rms.size() >= 2 ? Median(rms) : 0.0;
+    for (MoonWork& work : works) {
+      if (!fitted(work) || !(work.fit.rmsDiameters > 0.0) || work.fit.rmsDiameters >= typical) continue;
+      work.sigmaScale = typical / work.fit.rmsDiameters;
+      Describe(work);
+      work.poorFitText.clear();
+      work.undeterminedText.clear();
+      JudgeAlone(work);
+    }
+  }
   // A fit far worse than the sheet's other moons' is poor too.
   for (MoonWork& work : works) {
     if (!fitted(work) || !work.poorFitText.empty()) continue;
@@ -627,6 +654,22 @@ FitReport FitSheet(const Sheet& sheet) {
     anchor[i] = determined(works[i]) &&
                 ShareOfShortGaps(works[i].samples, works[i].fit.wave.periodDays) >= kAnchorShortGapShare;
     if (anchor[i]) anchorFits.push_back(&works[i].fit);
+  }
+  // Two anchors that disagree, neither explained by an alias of the other:
+  // neither can be trusted to judge the others.
+  if (anchorFits.size() == 2 &&
+      !Agrees(anchorFits[0]->massSolar, anchorFits[0]->massSigmaSolar,
+              Mean{true, anchorFits[1]->massSolar, anchorFits[1]->massSigmaSolar, 0.0})) {
+    for (std::size_t i = 0; i < 4; ++i) {
+      if (!anchor[i]) continue;
+      const MoonFit& other = *anchorFits[anchorFits[0] == &works[i].fit ? 1 : 0];
+      works[i].poorFitText = std::string(MoonName(works[i].fit.moon)) + "'s mass disagrees with " +
+                             std::string(MoonName(other.moon)) +
+                             "'s, and no other period of either would agree; check the readings or " +
+                             Remedy(std::vector<Moon>{works[i].fit.moon, other.moon}) + ".";
+      anchor[i] = false;
+    }
+    anchorFits.clear();
   }
   for (std::size_t i = 0; i < 4; ++i) {
     MoonWork& work = works[i];

@@ -50,6 +50,8 @@ inline constexpr double kPoorFitRmsRatio = 4.0;                // this many time
 inline constexpr double kMaxLeftOutShare = 0.1;                // or more than this share of readings left out
 inline constexpr double kAnchorShortGapShare = 0.8;            // an anchor's gaps are at most P/5 this often
 inline constexpr double kKeplerAgreement = 0.02;               // masses agree within max(3 sigma, this share)
+inline constexpr double kMaxPeriodSigmaShare = 0.0015;         // a period less certain than this share does not
+                                                               // count (`undetermined`)
 // The theory's own small deviations from one wave, added to every fit's
 // uncertainties: a phase error (radians) spread over the span of the
 // readings, and a share of the amplitude.

@@ -412,7 +412,11 @@ Wave Refine(const Samples& s, Frame frame, const Wave& start, const std::vector<
   wave.rms = std::sqrt(cost / static_cast<double>(n));
   // The covariance (J^T J)^-1 scaled by the residuals' variance, from the
   // normal matrix scaled to a unit diagonal.
-  const double variance = std::max(cost / static_cast<double>(n - 4), kRoundingVariance);
+  // Few readings estimate their own variance loosely: the variance of a
+  // Student t with n - 4 degrees of freedom, (n - 4) / (n - 6) times the
+  // estimate, keeps the uncertainties honest for short runs.
+  const double dof = static_cast<double>(n - 4);
+  const double variance = std::max(cost / dof * dof / std::max(dof - 2.0, 1.0), kRoundingVariance);
   const Vector4 d = jtj.diagonal().cwiseMax(1e-300).cwiseSqrt().cwiseInverse();
   const Matrix4 scaled = d.asDiagonal() * jtj * d.asDiagonal();
   const Eigen::LDLT<Matrix4> ldlt(scaled);
