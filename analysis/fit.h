@@ -14,6 +14,14 @@
 // Jupiter's own period. The same fit with g = 0 and tau = t gives the period
 // as seen from the moving Earth, what the students' hand method gives.
 //
+// A moon counts in the mass only when its readings determine its period:
+// no other period fits about as well (the periodogram's other peaks, the
+// aliases through the readings' spectral window), the fit is good, stays
+// inside the searched range and fixes its parameters, and its mass agrees
+// with the moons read often enough for their periods (Kepler's law as a
+// consensus). Every other moon carries the warning that says why and what
+// to do. docs/readings-sheet.md gives the rules and their thresholds.
+//
 // Every distance here is in Jupiter diameters unless named otherwise; times
 // and periods in days; instants as Julian Days (UT).
 #pragma once
