@@ -221,17 +221,6 @@ void Describe(MoonWork& work) {
   fit.amplitudeSigmaDiameters = amplitudeSigma;
   fit.rmsDiameters = wave.rms;
 
-  fit.seenWave = WaveParams{};
-  fit.periodSeenDays = fit.periodSeenSigmaDays = 0.0;
-  const Wave seen = detail::RefineWave(work.samples, Frame::Seen, SeenStart(work.samples, wave, work.use), work.use);
-  if (seen.frequency > 0.0 && std::isfinite(seen.frequency)) {
-    fit.seenWave = WaveParams{seen.amplitude, 1.0 / seen.frequency,
-                              seen.tRef - seen.phase / (kTwoPi * seen.frequency), seen.offset};
-    fit.periodSeenDays = 1.0 / seen.frequency;
-    const double seenSigma = std::hypot(work.sigmaScale * seen.frequencySigma, kSystematicPhaseRad / (kTwoPi * span));
-    fit.periodSeenSigmaDays = seenSigma / (seen.frequency * seen.frequency);
-  }
-
   // Kepler's third law: a in AU, P in years, M = a^3 / P^2 in solar masses.
   fit.radiusJupiterRadii = 2.0 * wave.amplitude;
   fit.radiusKm = fit.radiusJupiterRadii * kJupiterRadiusKm;
@@ -242,6 +231,26 @@ void Describe(MoonWork& work) {
   fit.massSigmaSolar = fit.massSolar * std::hypot(3.0 * relA, 2.0 * relP);
   fit.massKg = fit.massSolar * kSunMassKg;
   work.irregular = wave.atBound || !wave.regular;
+}
+
+// The seen wave (g = 0, tau = t) of the chosen full wave, fitted once the
+// full wave is final.
+void DescribeSeen(MoonWork& work) {
+  MoonFit& fit = work.fit;
+  fit.seenWave = WaveParams{};
+  fit.periodSeenDays = fit.periodSeenSigmaDays = 0.0;
+  if (!fit.fitted) return;
+  const double span = std::max(fit.spanDays, 1e-3);
+  const Wave seen =
+      detail::RefineWave(work.samples, Frame::Seen, SeenStart(work.samples, work.wave, work.use), work.use);
+  if (seen.frequency > 0.0 && std::isfinite(seen.frequency)) {
+    fit.seenWave = WaveParams{seen.amplitude, 1.0 / seen.frequency,
+                              seen.tRef - seen.phase / (kTwoPi * seen.frequency), seen.offset};
+    fit.periodSeenDays = 1.0 / seen.frequency;
+    const double seenSigma =
+        std::hypot(work.sigmaScale * seen.frequencySigma, kSystematicPhaseRad / (kTwoPi * span));
+    fit.periodSeenSigmaDays = seenSigma / (seen.frequency * seen.frequency);
+  }
 }
 
 // The variance the chosen fit's residuals give one reading.
@@ -469,6 +478,7 @@ std::string PeriodList(const std::vector<double>& periods) {
 void WriteWarnings(MoonWork& work) {
   MoonFit& fit = work.fit;
   if (!fit.fitted) return;
+  DescribeSeen(work);
   const std::string name(MoonName(fit.moon));
   const double period = fit.wave.periodDays;
   if (fit.spanDays < kMinSpanPeriods * period)
