@@ -170,7 +170,6 @@ struct MoonWork {
   std::vector<Candidate> candidates;   // every candidate tried, competing or not
   bool irregular = false;              // the fit reached a bound or its covariance is not regular
   bool manyLeftOut = false;            // more than a tenth of the readings left out
-  bool decidedByAnchors = false;       // Kepler's law chose among the competitors
   double sigmaScale = 1.0;             // the uncertainties from the fit times this (the sheet's scatter)
   double aliasBandAlias = 0.0;         // the mirror alias when P/3 < spacing < P/2, else 0
   bool aliasBandWithdrawn = false;
@@ -508,11 +507,12 @@ void JudgeAlone(MoonWork& work) {
   MoonFit& fit = work.fit;
   if (!fit.fitted) return;
   const std::string name(MoonName(fit.moon));
-  if (fit.rmsDiameters > kPoorFitAmplitudeShare * fit.amplitudeDiameters)
+  // (A fit already judged poor against the sheet's other moons stays so.)
+  if (work.poorFitText.empty() && fit.rmsDiameters > kPoorFitAmplitudeShare * fit.amplitudeDiameters)
     work.poorFitText = name + "'s readings scatter about the curve by " + Format("%.2f", fit.rmsDiameters) +
                        " diameters, too much for a wave of amplitude " + Format("%.2f", fit.amplitudeDiameters) +
                        "; check the readings or " + Remedy(fit.moon) + ".";
-  else if (work.manyLeftOut)
+  else if (work.poorFitText.empty() && work.manyLeftOut)
     work.poorFitText = name + ": " + std::to_string(fit.outlierLines.size()) + " of " +
                        std::to_string(work.samples.size()) +
                        " readings lie far from the curve, more than a tenth; check the readings or " +
@@ -709,8 +709,10 @@ FitReport FitSheet(const Sheet& sheet) {
       for (const Candidate& c : work.competing)
         if (c.inRange && Agrees(c.massSolar, fit.massSigmaSolar, anchors)) agreeing.push_back(&c);
       if (agrees && agreeing.empty()) {
+        // Decided: what else the moon's own fit says still holds.
+        work.competing.clear();
         work.undeterminedText.clear();
-        work.decidedByAnchors = true;
+        JudgeAlone(work);
       } else if (!agrees && agreeing.size() == 1) {
         work.wave = agreeing.front()->wave;
         Describe(work);
@@ -718,7 +720,6 @@ FitReport FitSheet(const Sheet& sheet) {
         work.poorFitText.clear();
         work.undeterminedText.clear();
         JudgeAlone(work);
-        work.decidedByAnchors = true;
         const double period = fit.wave.periodDays;
         work.aliasBandAlias = fit.typicalSpacingDays > period / 3.0 && fit.typicalSpacingDays < period / 2.0
                                   ? MirrorAlias(period, fit.typicalSpacingDays)
