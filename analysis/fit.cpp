@@ -490,7 +490,8 @@ void WriteWarnings(MoonWork& work) {
                                             (k == 1 ? " lies" : " lie") +
                                             " more than 3.5 robust standard deviations from the curve and " +
                                             (k == 1 ? "was" : "were") + " left out: line" + (k == 1 ? " " : "s ") +
-                                            LineList(fit.outlierLines) + "."});
+                                            LineList(fit.outlierLines) + "; check " + (k == 1 ? "it" : "them") +
+                                            " for a slip of the pen or a moon taken for another."});
   }
   if (work.aliasBandAlias > 0.0 && !work.aliasBandWithdrawn && work.aliasText.empty())
     work.aliasText = name + "'s readings are " + Hours(fit.typicalSpacingDays) +

@@ -200,3 +200,38 @@ TEST(Periodogram, HighestPeakAtTheMoonsPeriodAndItsAliases) {
 
 }  // namespace
 }  // namespace analysis
+
+namespace analysis {
+namespace {
+
+TEST(FitSheet, CountedMoonsThatScatterMoreThanTheirUncertaintiesWarnTheSheet) {
+  // Ganymede's readings 0.6 % too far out: its mass 1.8 % high, within the
+  // 2 % Kepler's law allows but many times its own uncertainty.
+  const Sheet clean = testsheets::ViewSheet(2004, 3, 1, 6.0, 120);
+  const FitReport before = FitSheet(clean);
+  EXPECT_TRUE(before.warnings.empty());
+  Sheet sheet = clean;
+  for (Reading& row : sheet.rows)
+    if (row.moons[2].kind == MoonCell::Kind::Number)
+      row.moons[2].diameters = std::round(row.moons[2].diameters * 1.006 * 100.0) / 100.0;
+  const FitReport report = FitSheet(sheet);
+  for (const MoonFit& fit : report.moons) EXPECT_TRUE(fit.inMean) << MoonName(fit.moon);
+  ASSERT_EQ(report.warnings.size(), 1u);
+  EXPECT_EQ(report.warnings[0].code, "moons-disagree");
+  EXPECT_NE(report.warnings[0].text.find("read every 10 hours for at least 26 days"), std::string::npos)
+      << report.warnings[0].text;
+  // The scatter widens the mean's uncertainty.
+  EXPECT_GT(report.massSigmaSolar, 2.0 * before.massSigmaSolar);
+}
+
+TEST(FitSheet, NoMoonCountedMeansNoMassAndSaysWhatToDo) {
+  const FitReport report = FitSheet(testsheets::ViewSheet(2004, 3, 1, 6.0, 5));
+  EXPECT_FALSE(report.hasMass);
+  ASSERT_EQ(report.warnings.size(), 1u);
+  EXPECT_EQ(report.warnings[0].code, "no-mass");
+  EXPECT_NE(report.warnings[0].text.find("read every 10 hours for at least 26 days"), std::string::npos);
+  for (const MoonFit& fit : report.moons) EXPECT_TRUE(fit.HasWarning("few-points"));
+}
+
+}  // namespace
+}  // namespace analysis
