@@ -48,9 +48,10 @@ constexpr double kMinReciprocalCondition = 1e-10;
 // Levenberg-Marquardt: iterations, starting damping relative to the
 // largest diagonal entry, and the stopping tolerances.
 constexpr int kMaxIterations = 200;
-constexpr double kInitialDamping = 1e-4;
-constexpr double kGradientTolerance = 1e-9;
+constexpr double kInitialDamping = 1e-7;
+constexpr double kGradientTolerance = 1e-8;
 constexpr double kStepTolerance = 1e-13;
+constexpr double kCostTolerance = 1e-10;
 
 // The time of sample i on the frame's axis, days.
 double AxisTime(const Samples& s, std::size_t i, Frame frame) { return frame == Frame::Full ? s.tau[i] : s.jd[i]; }
@@ -377,7 +378,7 @@ Wave Refine(const Samples& s, Frame frame, const Wave& start, const std::vector<
     const double predicted = -(2.0 * h.dot(jtr) + h.dot(jtj * h));
     const double rho = predicted > 0.0 && std::isfinite(costNext) ? (cost - costNext) / predicted : -1.0;
     if (rho > 0.0) {
-      const bool small = cost - costNext <= 1e-13 * cost;
+      const bool small = cost - costNext <= kCostTolerance * cost;
       p = next;
       cost = costNext;
       jtj = jtjNext;
