@@ -14,6 +14,14 @@
 // Jupiter's own period. The same fit with g = 0 and tau = t gives the period
 // as seen from the moving Earth, what the students' hand method gives.
 //
+// A moon counts in the mass only when its readings determine its period:
+// no other period fits about as well (the periodogram's other peaks, the
+// aliases through the readings' spectral window), the fit is good, stays
+// inside the searched range and fixes its parameters, and its mass agrees
+// with the moons read often enough for their periods (Kepler's law as a
+// consensus). Every other moon carries the warning that says why and what
+// to do. docs/readings-sheet.md gives the rules and their thresholds.
+//
 // Every distance here is in Jupiter diameters unless named otherwise; times
 // and periods in days; instants as Julian Days (UT).
 #pragma once
@@ -28,7 +36,9 @@ namespace analysis {
 
 // --- constants of the computation ---
 inline constexpr double kJupiterPeriodDays = 4332.59;          // Jupiter's sidereal period, days
-inline constexpr double kJupiterRadiusKm = 71492.0;            // Jupiter's equatorial radius, km
+// Jupiter's equatorial radius, km (IAU 1976): the unit of the moons' theory's
+// distances (docs/readings-sheet.md says why not today's 1-bar 71,492 km).
+inline constexpr double kJupiterRadiusKm = 71398.0;
 inline constexpr double kAuKm = 149597870.7;                   // the astronomical unit, km
 inline constexpr double kYearDays = 365.25;                    // the Julian year, days
 inline constexpr double kSunMassKg = 1.98847e30;               // the Sun's mass, kg
@@ -37,15 +47,30 @@ inline constexpr double kAcceptedMassSolar = 1.0 / 1047.35;    // Jupiter's acce
 inline constexpr int kMinFitPoints = 6;                        // fewer readings: no fit
 inline constexpr double kMaxSearchPeriodDays = 40.0;           // longest period searched, days
 inline constexpr double kOutlierRobustSigmas = 3.5;            // outlier limit, robust standard deviations
-inline constexpr double kMinRobustSigmaDiameters = 0.01;       // floor of the robust sigma, diameters
+inline constexpr double kMinRobustSigmaDiameters = 0.025;      // floor of the robust sigma, diameters (half a
+                                                               // pixel at 100X)
 inline constexpr double kMinSpanPeriods = 1.5;                 // shorter spans warn `short-span`
-inline constexpr double kMassDisagreement = 0.20;              // `alias`: mass this far from the others
-inline constexpr double kAliasAgreement = 0.05;                // ... while an alias period agrees this well
+inline constexpr double kCompetingPower = 0.8;                 // a candidate this high against the chosen peak ...
+inline constexpr double kCompetingChi2 = 9.0;                  // ... and worse by less than this chi-square competes
+inline constexpr double kPoorFitAmplitudeShare = 0.3;          // `poor-fit`: rms above this share of the amplitude,
+inline constexpr double kPoorFitRmsDiameters = 0.1;            // or above this (diameters) and
+inline constexpr double kPoorFitRmsRatio = 4.0;                // this many times the other moons' median rms,
+inline constexpr double kMaxLeftOutShare = 0.1;                // or more than this share of readings left out
+inline constexpr double kAnchorShortGapShare = 0.8;            // an anchor's gaps are at most P/5 this often
+inline constexpr double kKeplerAgreement = 0.02;               // masses agree within max(3 sigma, this share)
+inline constexpr double kMaxPeriodSigmaShare = 0.0015;         // a period less certain than this share does not
+                                                               // count (`undetermined`)
+// The theory's own small deviations from one wave, added to every fit's
+// uncertainties: a phase error (radians) spread over the span of the
+// readings, and a share of the amplitude.
+inline constexpr double kSystematicPhaseRad = 0.004;
+inline constexpr double kSystematicAmplitude = 0.0005;
 
 // A warning attached to a moon's fit.
 struct FitWarning {
-  std::string code;  // "few-points", "short-span", "outliers" or "alias"
-  std::string text;  // a sentence for people
+  std::string code;  // per moon "few-points", "short-span", "outliers", "alias", "poor-fit" or
+                     // "undetermined"; for the sheet "no-mass" or "moons-disagree"
+  std::string text;  // a sentence for people, with what to do about it
 };
 
 // The parameters of one wave x(t) = A sin(2 pi (t - T0) / P) + c (seen), or of
@@ -77,7 +102,8 @@ struct MoonFit {
   double rmsDiameters = 0.0;         // rms residual of the readings used, diameters
   double typicalSpacingDays = 0.0;   // median spacing of consecutive readings, days
   double spanDays = 0.0;             // first to last reading used, days
-  std::vector<FitWarning> warnings;  // in the order few-points, short-span, outliers, alias
+  std::vector<FitWarning> warnings;  // in the order few-points, short-span, outliers, alias, poor-fit,
+                                     // undetermined; any but short-span and outliers keeps the moon out
   bool inMean = false;               // counted in the mass over the moons
 
   // The fitted curve (full model) at a UT Julian Day, diameters.
@@ -93,11 +119,14 @@ struct FitReport {
   double massSolar = 0.0, massSigmaSolar = 0.0;  // weighted mean over the counted moons, solar masses
   double massKg = 0.0;               // the same in kg
   double massEarth = 0.0;            // the same in Earth masses
-  std::vector<Moon> leftOut;         // fitted moons left out of the mean (alias or few-points)
+  std::vector<Moon> leftOut;         // moons with readings left out of the mean (see their warnings)
+  std::vector<FitWarning> warnings;  // the sheet's: "no-mass" (no moon counted), "moons-disagree"
 };
 
-// Fits every moon of the sheet, then the mass over them (with the alias test
-// against the other moons).
+// Fits every moon of the sheet, then the mass over the moons whose period
+// is determined: competing periods, poor fits and fits that reach the
+// searched range's bounds are left out, and Kepler's law over the moons
+// read often enough for their periods (the anchors) judges the others.
 FitReport FitSheet(const Sheet& sheet);
 // Fits one moon on its own (no comparison with the other moons).
 MoonFit FitMoon(const Sheet& sheet, Moon moon);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
-#include <Eigen/Dense>
-#include <unsupported/Eigen/NonLinearOptimization>
+#include <Eigen/Cholesky>
+#include <Eigen/Core>
+#include <Eigen/LU>
 
 #include "ephemeris/dynamicaltime.h"
 #include "ephemeris/satellites.h"
@@ -19,59 +21,50 @@ constexpr double kDegree = std::numbers::pi / 180.0;
 // The periodogram's grid: this many frequencies across one peak's width
 // (1 / span of the readings).
 constexpr double kOversampling = 5.0;
+// The combined search of runs far apart: this many frequencies across one
+// fringe (1 / span of all the readings), so the grid cannot step over the
+// right one.
+constexpr double kFringeOversampling = 20.0;
+// Fringes at least this fraction of the highest one (at most kMaxFringes)
+// are told apart by their residuals; the kRefinedFringes best are refined.
+constexpr double kFringePower = 0.8;
+constexpr std::size_t kMaxFringes = 1000;
+constexpr std::size_t kRefinedFringes = 8;
+// Local maxima of a search kept as the search's peaks.
+constexpr std::size_t kMaxPeaks = 12;
 // The most frequencies one search tries.
 constexpr std::size_t kMaxFrequencies = 400000;
 // The sines and cosines are stepped by recurrence and recomputed exactly
 // after this many steps, so rounding cannot build up.
 constexpr std::size_t kReseedSteps = 2048;
 
+// Readings are written to hundredths of a diameter: each carries at least
+// the rounding's variance, so no fit's uncertainty is ever zero.
+constexpr double kRoundingVariance = 0.01 * 0.01 / 12.0;
+// A covariance whose normal matrix, scaled to a unit diagonal, has a
+// reciprocal condition number below this is not regular: some combination
+// of the parameters is not fixed by the readings.
+constexpr double kMinReciprocalCondition = 1e-10;
+// Levenberg-Marquardt: iterations, starting damping relative to the
+// largest diagonal entry, and the stopping tolerances.
+constexpr int kMaxIterations = 200;
+constexpr double kInitialDamping = 1e-7;
+constexpr double kGradientTolerance = 1e-8;
+constexpr double kStepTolerance = 1e-13;
+constexpr double kCostTolerance = 1e-10;
+
 // The time of sample i on the frame's axis, days.
 double AxisTime(const Samples& s, std::size_t i, Frame frame) { return frame == Frame::Full ? s.tau[i] : s.jd[i]; }
 double AxisTurn(const Samples& s, std::size_t i, Frame frame) { return frame == Frame::Full ? s.turn[i] : 0.0; }
 
-std::vector<std::size_t> Used(const Samples& s, const std::vector<bool>& use) {
+}  // namespace
+
+std::vector<std::size_t> UsedIndices(const Samples& s, const std::vector<bool>& use) {
   std::vector<std::size_t> used;
   for (std::size_t i = 0; i < s.size(); ++i)
     if (use.empty() || use[i]) used.push_back(i);
   return used;
 }
-
-// The residuals and Jacobian of the wave x = A sin(2 pi f (t - tRef) + phase + g) + c
-// in the parameters (A, f, phase, c).
-struct WaveFunctor {
-  using Scalar = double;
-  enum { InputsAtCompileTime = Eigen::Dynamic, ValuesAtCompileTime = Eigen::Dynamic };
-  using InputType = Eigen::VectorXd;
-  using ValueType = Eigen::VectorXd;
-  using JacobianType = Eigen::MatrixXd;
-
-  std::vector<double> t;  // t - tRef, days
-  std::vector<double> g;  // turning angle, radians
-  std::vector<double> x;  // readings, diameters
-
-  int inputs() const { return 4; }
-  int values() const { return static_cast<int>(x.size()); }
-
-  int operator()(const Eigen::VectorXd& p, Eigen::VectorXd& r) const {
-    for (std::size_t i = 0; i < x.size(); ++i)
-      r[static_cast<Eigen::Index>(i)] = p[0] * std::sin(kTwoPi * p[1] * t[i] + p[2] + g[i]) + p[3] - x[i];
-    return 0;
-  }
-  int df(const Eigen::VectorXd& p, Eigen::MatrixXd& j) const {
-    for (std::size_t i = 0; i < x.size(); ++i) {
-      const double angle = kTwoPi * p[1] * t[i] + p[2] + g[i];
-      const double s = std::sin(angle), c = std::cos(angle);
-      const Eigen::Index k = static_cast<Eigen::Index>(i);
-      j(k, 0) = s;
-      j(k, 1) = p[0] * c * kTwoPi * t[i];
-      j(k, 2) = p[0] * c;
-      j(k, 3) = 1.0;
-    }
-    return 0;
-  }
-};
-
-}  // namespace
 
 RowGeometry ComputeRowGeometry(const Sheet& sheet) {
   RowGeometry geometry;
@@ -102,14 +95,32 @@ Samples CollectSamples(const Sheet& sheet, const RowGeometry& geometry, Moon moo
   return samples;
 }
 
-double TypicalSpacingDays(const Samples& samples) {
-  if (samples.size() < 2) return 0.0;
+namespace {
+
+// The gaps between consecutive readings by UT, days, ascending.
+std::vector<double> SortedGaps(const Samples& samples) {
   std::vector<double> t = samples.jd;
   std::sort(t.begin(), t.end());
   std::vector<double> gaps;
   for (std::size_t i = 1; i < t.size(); ++i) gaps.push_back(t[i] - t[i - 1]);
-  std::nth_element(gaps.begin(), gaps.begin() + static_cast<std::ptrdiff_t>(gaps.size() / 2), gaps.end());
+  std::sort(gaps.begin(), gaps.end());
+  return gaps;
+}
+
+}  // namespace
+
+double TypicalSpacingDays(const Samples& samples) {
+  if (samples.size() < 2) return 0.0;
+  const std::vector<double> gaps = SortedGaps(samples);
   return gaps[gaps.size() / 2];
+}
+
+double ShortSpacingDays(const Samples& samples) {
+  if (samples.size() < 2) return 0.0;
+  const std::vector<double> gaps = SortedGaps(samples);
+  // The largest gap that at least a fifth of the gaps do not exceed.
+  const std::size_t k = (gaps.size() + 4) / 5;
+  return gaps[k - 1];
 }
 
 double WaveValue(const Wave& wave, const Samples& samples, std::size_t i, Frame frame) {
@@ -121,27 +132,44 @@ double WaveValue(const Wave& wave, const Samples& samples, std::size_t i, Frame 
 
 namespace {
 
-// A generalised Lomb-Scargle periodogram over the grid f = fStart + j df,
-// j = 0 .. count - 1, of the samples `used`, times from tRef.
-struct Gls {
-  std::vector<double> power;
-  std::size_t best = 0;
-  double bestPower = -1.0;
-  double a = 0.0, b = 0.0, offset = 0.0;  // at the best frequency: x = a cos + b sin + offset
-};
+double SpanOf(const Samples& samples, Frame frame, const std::vector<std::size_t>& run) {
+  double lo = AxisTime(samples, run.front(), frame), hi = lo;
+  for (std::size_t i : run) {
+    lo = std::min(lo, AxisTime(samples, i, frame));
+    hi = std::max(hi, AxisTime(samples, i, frame));
+  }
+  return hi - lo;
+}
 
-Gls ComputeGls(const Samples& samples, Frame frame, const std::vector<std::size_t>& used, double tRef,
-               double fStart, double df, std::size_t count) {
-  Gls gls;
-  gls.power.assign(count, 0.0);
+// The middle of the samples' times on the frame's axis, days.
+double MiddleOf(const Samples& samples, Frame frame, const std::vector<std::size_t>& used) {
+  double lo = AxisTime(samples, used.front(), frame), hi = lo;
+  for (std::size_t i : used) {
+    lo = std::min(lo, AxisTime(samples, i, frame));
+    hi = std::max(hi, AxisTime(samples, i, frame));
+  }
+  return 0.5 * (lo + hi);
+}
+
+}  // namespace
+
+// The generalised Lomb-Scargle periodogram with a floating mean
+// (M. Zechmeister and M. Kuerster, A&A 496, 577, 2009), equal weights,
+// each reading's own phase g added to its angle.
+std::vector<double> GlsPower(const Samples& s, Frame frame, const std::vector<std::size_t>& used, double f0,
+                             double df, std::size_t count) {
+  std::vector<double> power(count, 0.0);
   const std::size_t n = used.size();
+  if (n == 0 || count == 0) return power;
+  // Times from the middle of the readings keep the phases small.
+  const double tRef = MiddleOf(s, frame, used);
   // Structure of arrays for the per-sample recurrences.
-  std::vector<double> t(n), y(n), c(n), s(n), dc(n), ds(n), phase0(n);
+  std::vector<double> t(n), y(n), c(n), sn(n), dc(n), ds(n), phase0(n);
   double mean = 0.0;
   for (std::size_t k = 0; k < n; ++k) {
-    t[k] = AxisTime(samples, used[k], frame) - tRef;
-    phase0[k] = AxisTurn(samples, used[k], frame);
-    y[k] = samples.x[used[k]];
+    t[k] = AxisTime(s, used[k], frame) - tRef;
+    phase0[k] = AxisTurn(s, used[k], frame);
+    y[k] = s.x[used[k]];
     mean += y[k];
     dc[k] = std::cos(kTwoPi * df * t[k]);
     ds[k] = std::sin(kTwoPi * df * t[k]);
@@ -153,27 +181,27 @@ Gls ComputeGls(const Samples& samples, Frame frame, const std::vector<std::size_
     yy += y[k] * y[k];
   }
   yy /= static_cast<double>(n);
-  if (!(yy > 0.0)) return gls;
+  if (!(yy > 0.0)) return power;
   const double w = 1.0 / static_cast<double>(n);
   for (std::size_t j = 0; j < count; ++j) {
     if (j % kReseedSteps == 0) {
-      const double f = fStart + df * static_cast<double>(j);
+      const double f = f0 + df * static_cast<double>(j);
       for (std::size_t k = 0; k < n; ++k) {
         const double angle = kTwoPi * f * t[k] + phase0[k];
         c[k] = std::cos(angle);
-        s[k] = std::sin(angle);
+        sn[k] = std::sin(angle);
       }
     }
-    // Weighted sums of the generalised Lomb-Scargle periodogram (the
-    // readings less their mean, so their own sum is 0).
+    // Weighted sums of the periodogram (the readings less their mean, so
+    // their own sum is 0).
     double sc = 0, ss = 0, scc = 0, scs = 0, syc = 0, sys = 0;
     for (std::size_t k = 0; k < n; ++k) {
       sc += c[k];
-      ss += s[k];
+      ss += sn[k];
       scc += c[k] * c[k];
-      scs += c[k] * s[k];
+      scs += c[k] * sn[k];
       syc += y[k] * c[k];
-      sys += y[k] * s[k];
+      sys += y[k] * sn[k];
     }
     const double C = w * sc, S = w * ss;
     const double CC = w * scc - C * C;
@@ -186,22 +214,227 @@ Gls ComputeGls(const Samples& samples, Frame frame, const std::vector<std::size_
       p = (SS * YC * YC + CC * YS * YS - 2.0 * CS * YC * YS) / (yy * D);
       p = std::clamp(p, 0.0, 1.0);
     }
-    gls.power[j] = p;
-    if (p > gls.bestPower) {
-      gls.bestPower = p;
-      gls.best = j;
-      gls.a = (YC * SS - YS * CS) / D;
-      gls.b = (YS * CC - YC * CS) / D;
-      gls.offset = mean - gls.a * C - gls.b * S;
-    }
+    power[j] = p;
     // Step every angle by 2 pi df t.
     for (std::size_t k = 0; k < n; ++k) {
-      const double cNext = c[k] * dc[k] - s[k] * ds[k];
-      s[k] = s[k] * dc[k] + c[k] * ds[k];
+      const double cNext = c[k] * dc[k] - sn[k] * ds[k];
+      sn[k] = sn[k] * dc[k] + c[k] * ds[k];
       c[k] = cNext;
     }
   }
-  return gls;
+  return power;
+}
+
+Wave WaveAtFrequency(const Samples& s, Frame frame, const std::vector<std::size_t>& used, double frequency,
+                     double tRef) {
+  Wave wave;
+  wave.frequency = frequency;
+  wave.tRef = tRef;
+  if (used.size() < 3) return wave;
+  // x = a cos(th) + b sin(th) + c by the normal equations.
+  Eigen::Matrix3d normal = Eigen::Matrix3d::Zero();
+  Eigen::Vector3d right = Eigen::Vector3d::Zero();
+  for (std::size_t i : used) {
+    const double angle = kTwoPi * frequency * (AxisTime(s, i, frame) - tRef) + AxisTurn(s, i, frame);
+    const Eigen::Vector3d row(std::cos(angle), std::sin(angle), 1.0);
+    normal += row * row.transpose();
+    right += row * s.x[i];
+  }
+  bool invertible = false;
+  Eigen::Matrix3d inverse;
+  normal.computeInverseWithCheck(inverse, invertible);
+  if (!invertible) return wave;
+  const Eigen::Vector3d abc = inverse * right;
+  if (!abc.allFinite()) return wave;
+  // a cos(th) + b sin(th) = A sin(th + phi) with A = hypot(a, b), phi = atan2(a, b).
+  wave.amplitude = std::hypot(abc[0], abc[1]);
+  wave.phase = std::atan2(abc[0], abc[1]);
+  wave.offset = abc[2];
+  double rss = 0.0;
+  for (std::size_t i : used) {
+    const double r = s.x[i] - WaveValue(wave, s, i, frame);
+    rss += r * r;
+  }
+  wave.rss = rss;
+  wave.rms = std::sqrt(rss / static_cast<double>(used.size()));
+  return wave;
+}
+
+double SpectralWindow(const Samples& s, const std::vector<std::size_t>& used, double f) {
+  if (used.empty()) return 0.0;
+  const double tRef = MiddleOf(s, Frame::Seen, used);
+  double re = 0.0, im = 0.0;
+  for (std::size_t i : used) {
+    const double angle = kTwoPi * f * (s.jd[i] - tRef);
+    re += std::cos(angle);
+    im += std::sin(angle);
+  }
+  const double n = static_cast<double>(used.size());
+  return (re * re + im * im) / (n * n);
+}
+
+std::vector<double> SpectralWindow(const Samples& s, const std::vector<std::size_t>& used, double f0, double df,
+                                   std::size_t count) {
+  std::vector<double> window(count, 0.0);
+  const std::size_t n = used.size();
+  if (n == 0) return window;
+  const double tRef = MiddleOf(s, Frame::Seen, used);
+  std::vector<double> c(n), sn(n), dc(n), ds(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    const double t = s.jd[used[k]] - tRef;
+    dc[k] = std::cos(kTwoPi * df * t);
+    ds[k] = std::sin(kTwoPi * df * t);
+  }
+  const double norm = 1.0 / (static_cast<double>(n) * static_cast<double>(n));
+  for (std::size_t j = 0; j < count; ++j) {
+    if (j % kReseedSteps == 0) {
+      const double f = f0 + df * static_cast<double>(j);
+      for (std::size_t k = 0; k < n; ++k) {
+        const double angle = kTwoPi * f * (s.jd[used[k]] - tRef);
+        c[k] = std::cos(angle);
+        sn[k] = std::sin(angle);
+      }
+    }
+    double re = 0.0, im = 0.0;
+    for (std::size_t k = 0; k < n; ++k) {
+      re += c[k];
+      im += sn[k];
+      const double cNext = c[k] * dc[k] - sn[k] * ds[k];
+      sn[k] = sn[k] * dc[k] + c[k] * ds[k];
+      c[k] = cNext;
+    }
+    window[j] = (re * re + im * im) * norm;
+  }
+  return window;
+}
+
+namespace {
+
+// Levenberg-Marquardt for the four parameters (A, f, phase, c) of
+// x = A sin(2 pi f (t - tRef) + phase + g) + c, with Marquardt's scaling by
+// the normal matrix's diagonal, the gain-ratio update of the damping and
+// the frequency kept within its bounds (K. Madsen, H. B. Nielsen and
+// O. Tingleff, Methods for Non-Linear Least Squares Problems, 2004, 3.2).
+Wave Refine(const Samples& s, Frame frame, const Wave& start, const std::vector<std::size_t>& used, double fLo,
+            double fHi) {
+  using Vector4 = Eigen::Matrix<double, 4, 1>;
+  using Matrix4 = Eigen::Matrix<double, 4, 4>;
+  Wave wave = start;
+  wave.converged = wave.atBound = wave.regular = false;
+  const std::size_t n = used.size();
+  if (n < 5 || !(fHi > fLo)) return wave;
+  std::vector<double> t(n), g(n), x(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    t[k] = AxisTime(s, used[k], frame) - start.tRef;
+    g[k] = AxisTurn(s, used[k], frame);
+    x[k] = s.x[used[k]];
+  }
+  // The sum of squared residuals, with J^T J and J^T r.
+  const auto evaluate = [&](const Vector4& p, Matrix4& jtj, Vector4& jtr) {
+    jtj.setZero();
+    jtr.setZero();
+    double cost = 0.0;
+    for (std::size_t k = 0; k < n; ++k) {
+      const double angle = kTwoPi * p[1] * t[k] + p[2] + g[k];
+      const double sn = std::sin(angle), cs = std::cos(angle);
+      const double r = p[0] * sn + p[3] - x[k];
+      const Vector4 j(sn, p[0] * cs * kTwoPi * t[k], p[0] * cs, 1.0);
+      jtj.noalias() += j * j.transpose();
+      jtr.noalias() += j * r;
+      cost += r * r;
+    }
+    return cost;
+  };
+  Vector4 p(start.amplitude, std::clamp(start.frequency, fLo, fHi), start.phase, start.offset);
+  Matrix4 jtj;
+  Vector4 jtr;
+  double cost = evaluate(p, jtj, jtr);
+  double mu = kInitialDamping * jtj.diagonal().maxCoeff();
+  double nu = 2.0;
+  bool converged = false;
+  for (int iteration = 0; iteration < kMaxIterations && std::isfinite(cost); ++iteration) {
+    // The gradient's largest cosine with a parameter's direction.
+    double gradient = 0.0;
+    for (int i = 0; i < 4; ++i)
+      gradient = std::max(gradient, std::fabs(jtr[i]) / std::sqrt(jtj(i, i) * cost + 1e-300));
+    if (gradient <= kGradientTolerance) {
+      converged = true;
+      break;
+    }
+    Matrix4 damped = jtj;
+    damped.diagonal() += mu * jtj.diagonal().cwiseMax(1e-300);
+    Vector4 next = p + damped.ldlt().solve(-jtr);
+    next[1] = std::clamp(next[1], fLo, fHi);
+    const Vector4 h = next - p;
+    if (!h.allFinite()) break;
+    if (h.norm() <= kStepTolerance * (p.norm() + kStepTolerance)) {
+      converged = true;
+      break;
+    }
+    Matrix4 jtjNext;
+    Vector4 jtrNext;
+    const double costNext = evaluate(next, jtjNext, jtrNext);
+    // The decrease the linear model predicts for this step.
+    const double predicted = -(2.0 * h.dot(jtr) + h.dot(jtj * h));
+    const double rho = predicted > 0.0 && std::isfinite(costNext) ? (cost - costNext) / predicted : -1.0;
+    if (rho > 0.0) {
+      const bool small = cost - costNext <= kCostTolerance * cost;
+      p = next;
+      cost = costNext;
+      jtj = jtjNext;
+      jtr = jtrNext;
+      mu *= std::max(1.0 / 3.0, 1.0 - std::pow(2.0 * rho - 1.0, 3));
+      nu = 2.0;
+      if (small) {
+        converged = true;
+        break;
+      }
+    } else {
+      mu *= nu;
+      nu *= 2.0;
+      if (!(mu < 1e300)) break;
+    }
+  }
+  if (!p.allFinite()) return wave;
+  wave.converged = converged;
+  wave.atBound = p[1] <= fLo || p[1] >= fHi;
+  // A negative amplitude is the same wave half a turn on.
+  if (p[0] < 0.0) {
+    p[0] = -p[0];
+    p[2] += std::numbers::pi;
+  }
+  p[2] = std::remainder(p[2], kTwoPi);
+  wave.amplitude = p[0];
+  wave.frequency = p[1];
+  wave.phase = p[2];
+  wave.offset = p[3];
+  cost = evaluate(p, jtj, jtr);
+  wave.rss = cost;
+  wave.rms = std::sqrt(cost / static_cast<double>(n));
+  // The covariance (J^T J)^-1 scaled by the residuals' variance, from the
+  // normal matrix scaled to a unit diagonal.
+  // Few readings estimate their own variance loosely: the variance of a
+  // Student t with n - 4 degrees of freedom, (n - 4) / (n - 6) times the
+  // estimate, keeps the uncertainties honest for short runs.
+  const double dof = static_cast<double>(n - 4);
+  const double variance = std::max(cost / dof * dof / std::max(dof - 2.0, 1.0), kRoundingVariance);
+  const Vector4 d = jtj.diagonal().cwiseMax(1e-300).cwiseSqrt().cwiseInverse();
+  const Matrix4 scaled = d.asDiagonal() * jtj * d.asDiagonal();
+  const Eigen::LDLT<Matrix4> ldlt(scaled);
+  const Vector4 pivots = ldlt.vectorD();
+  wave.regular = ldlt.info() == Eigen::Success && pivots.minCoeff() > kMinReciprocalCondition * pivots.maxCoeff() &&
+                 ldlt.rcond() > kMinReciprocalCondition;
+  if (wave.regular) {
+    const Matrix4 covariance =
+        d.asDiagonal() * ldlt.solve(Matrix4::Identity()) * d.asDiagonal() * variance;
+    wave.amplitudeSigma = std::sqrt(covariance(0, 0));
+    wave.frequencySigma = std::sqrt(covariance(1, 1));
+    wave.phaseSigma = std::sqrt(covariance(2, 2));
+    wave.offsetSigma = std::sqrt(covariance(3, 3));
+  } else {
+    wave.converged = false;
+  }
+  return wave;
 }
 
 // Runs of readings without a long gap: a gap of more than this many typical
@@ -226,40 +459,41 @@ std::vector<std::vector<std::size_t>> Runs(const Samples& samples, Frame frame, 
   return runs;
 }
 
-double SpanOf(const Samples& samples, Frame frame, const std::vector<std::size_t>& run) {
-  double lo = AxisTime(samples, run.front(), frame), hi = lo;
-  for (std::size_t i : run) {
-    lo = std::min(lo, AxisTime(samples, i, frame));
-    hi = std::max(hi, AxisTime(samples, i, frame));
-  }
-  return hi - lo;
-}
-
-// The grid from fMin to fMax with at least kOversampling frequencies across
-// a peak of width 1 / span.
-std::pair<double, std::size_t> Grid(double fMin, double fMax, double span) {
-  const double steps = std::ceil((fMax - fMin) * kOversampling * span);
+// The grid from fMin to fMax with at least `perWidth` frequencies across a
+// peak of width 1 / span.
+std::pair<double, std::size_t> Grid(double fMin, double fMax, double span, double perWidth) {
+  const double steps = std::ceil((fMax - fMin) * perWidth * span);
   const std::size_t count = static_cast<std::size_t>(std::clamp(steps, 1.0, double(kMaxFrequencies - 1))) + 1;
   return {(fMax - fMin) / static_cast<double>(count - 1), count};
+}
+
+// The grid indices of the local maxima of `power`, highest first.
+std::vector<std::size_t> LocalMaxima(const std::vector<double>& power) {
+  std::vector<std::size_t> maxima;
+  for (std::size_t j = 0; j < power.size(); ++j) {
+    const bool left = j == 0 || power[j] >= power[j - 1];
+    const bool right = j + 1 == power.size() || power[j] > power[j + 1];
+    if (left && right && power[j] > 0.0) maxima.push_back(j);
+  }
+  std::sort(maxima.begin(), maxima.end(), [&](std::size_t a, std::size_t b) { return power[a] > power[b]; });
+  return maxima;
 }
 
 }  // namespace
 
 Search SearchPeriod(const Samples& samples, Frame frame, double fMin, double fMax, const std::vector<bool>& use) {
   Search search;
-  const std::vector<std::size_t> used = Used(samples, use);
+  const std::vector<std::size_t> used = UsedIndices(samples, use);
   const std::size_t n = used.size();
   if (n < 4 || !(fMax > fMin) || !(fMin > 0.0)) return search;
   const double span = SpanOf(samples, frame, used);
   if (!(span > 0.0)) return search;
-  double tMin = AxisTime(samples, used[0], frame);
-  for (std::size_t i : used) tMin = std::min(tMin, AxisTime(samples, i, frame));
-  // Times from the middle of the readings keep the phases small.
-  const double tRef = tMin + 0.5 * span;
+  const double tRef = MiddleOf(samples, frame, used);
 
   // Readings in runs far apart (months in different years) make peaks as
   // narrow as the whole span: the runs' periodograms, added, find the peak
-  // first, then the whole set is searched finely around it.
+  // first; then the whole set's fringes around it are refined and the one
+  // with the smallest residuals taken (the fringes' powers differ little).
   const double spacing = TypicalSpacingDays(samples);
   const std::vector<std::vector<std::size_t>> runs =
       Runs(samples, frame, used, std::max(kMinClusterGapDays, kClusterGapSpacings * spacing));
@@ -268,108 +502,89 @@ Search SearchPeriod(const Samples& samples, Frame frame, double fMin, double fMa
     if (run.size() >= 4) longest = std::max(longest, SpanOf(samples, frame, run));
 
   if (runs.size() > 1 && longest > 0.0 && span > kOnePassSpanRatio * longest) {
-    const auto [df, count] = Grid(fMin, fMax, longest);
+    const auto [df, count] = Grid(fMin, fMax, longest, kOversampling);
     search.frequencies.resize(count);
     for (std::size_t j = 0; j < count; ++j) search.frequencies[j] = fMin + df * static_cast<double>(j);
     search.power.assign(count, 0.0);
     double total = 0.0;
     for (const auto& run : runs) {
       if (run.size() < 4 || !(SpanOf(samples, frame, run) > 0.0)) continue;
-      const Gls gls = ComputeGls(samples, frame, run, tRef, fMin, df, count);
+      const std::vector<double> power = GlsPower(samples, frame, run, fMin, df, count);
       const double weight = static_cast<double>(run.size());
-      for (std::size_t j = 0; j < count; ++j) search.power[j] += weight * gls.power[j];
+      for (std::size_t j = 0; j < count; ++j) search.power[j] += weight * power[j];
       total += weight;
     }
     if (!(total > 0.0)) return search;
-    std::size_t peak = 0;
-    for (std::size_t j = 0; j < count; ++j) {
-      search.power[j] /= total;
-      if (search.power[j] > search.power[peak]) peak = j;
-    }
+    for (double& p : search.power) p /= total;
+    const std::vector<std::size_t> coarse = LocalMaxima(search.power);
+    if (coarse.empty()) return search;
     // The fine search: one peak width of the longest run either side.
-    const double fLo = std::max(fMin, search.frequencies[peak] - 1.0 / longest);
-    const double fHi = std::min(fMax, search.frequencies[peak] + 1.0 / longest);
-    const auto [fineDf, fineCount] = Grid(fLo, fHi, span);
-    const Gls fine = ComputeGls(samples, frame, used, tRef, fLo, fineDf, fineCount);
-    if (fine.bestPower <= 0.0) return search;
-    search.best.frequency = fLo + fineDf * static_cast<double>(fine.best);
-    search.best.amplitude = std::hypot(fine.a, fine.b);
-    search.best.phase = std::atan2(fine.a, fine.b);
-    search.best.offset = fine.offset;
-    search.best.tRef = tRef;
-    search.found = true;
+    const double fPeak = search.frequencies[coarse.front()];
+    const double fLo = std::max(fMin, fPeak - 1.0 / longest);
+    const double fHi = std::min(fMax, fPeak + 1.0 / longest);
+    const auto [fineDf, fineCount] = Grid(fLo, fHi, span, kFringeOversampling);
+    const std::vector<double> fine = GlsPower(samples, frame, used, fLo, fineDf, fineCount);
+    const std::vector<std::size_t> fringes = LocalMaxima(fine);
+    if (fringes.empty()) return search;
+    // Every fringe nearly as high is fitted at its grid frequency; the ones
+    // with the smallest residuals are refined and the best of them taken.
+    const double top = fine[fringes.front()];
+    std::vector<std::pair<double, double>> linear;  // (rss, frequency)
+    for (std::size_t k = 0; k < fringes.size() && k < kMaxFringes; ++k) {
+      if (fine[fringes[k]] < kFringePower * top) break;
+      // The fringe's top by a parabola through the grid's three highest points.
+      const std::size_t j = fringes[k];
+      double shift = 0.0;
+      if (j > 0 && j + 1 < fine.size()) {
+        const double curvature = fine[j - 1] - 2.0 * fine[j] + fine[j + 1];
+        if (curvature < 0.0) shift = std::clamp(0.5 * (fine[j - 1] - fine[j + 1]) / curvature, -0.5, 0.5);
+      }
+      const double f = fLo + fineDf * (static_cast<double>(j) + shift);
+      linear.emplace_back(WaveAtFrequency(samples, frame, used, f, tRef).rss, f);
+    }
+    std::sort(linear.begin(), linear.end());
+    double bestRss = std::numeric_limits<double>::infinity();
+    std::vector<std::pair<double, double>> tried;  // (rss, frequency)
+    for (std::size_t k = 0; k < linear.size() && k < kRefinedFringes; ++k) {
+      const double f = linear[k].second;
+      const Wave start = WaveAtFrequency(samples, frame, used, f, tRef);
+      const Wave refined = Refine(samples, frame, start, used, std::max(fMin, f - 0.5 / span),
+                                  std::min(fMax, f + 0.5 / span));
+      const bool usable = refined.amplitude > 0.0 && !refined.atBound;
+      const double rss = usable ? refined.rss : start.rss;
+      tried.emplace_back(rss, usable ? refined.frequency : f);
+      if (rss < bestRss) {
+        bestRss = rss;
+        search.best = usable ? refined : start;
+        search.bestPower = GlsPower(samples, frame, used, search.best.frequency, 0.0, 1).front();
+      }
+    }
+    std::sort(tried.begin(), tried.end());
+    for (std::size_t k = 1; k < tried.size() && search.peaks.size() < kMaxPeaks; ++k)
+      search.peaks.push_back(tried[k].second);
+    for (std::size_t k = 1; k < coarse.size() && search.peaks.size() < kMaxPeaks; ++k)
+      search.peaks.push_back(search.frequencies[coarse[k]]);
+    search.found = search.best.amplitude > 0.0;
     return search;
   }
 
-  const auto [df, count] = Grid(fMin, fMax, span);
-  const Gls gls = ComputeGls(samples, frame, used, tRef, fMin, df, count);
+  const auto [df, count] = Grid(fMin, fMax, span, kOversampling);
+  search.power = GlsPower(samples, frame, used, fMin, df, count);
   search.frequencies.resize(count);
   for (std::size_t j = 0; j < count; ++j) search.frequencies[j] = fMin + df * static_cast<double>(j);
-  search.power = gls.power;
-  if (gls.bestPower <= 0.0) return search;
-  // a cos(th) + b sin(th) = A sin(th + phi) with A = hypot(a, b), phi = atan2(a, b).
-  search.best.amplitude = std::hypot(gls.a, gls.b);
-  search.best.phase = std::atan2(gls.a, gls.b);
-  search.best.frequency = search.frequencies[gls.best];
-  search.best.offset = gls.offset;
-  search.best.tRef = tRef;
-  search.found = true;
+  const std::vector<std::size_t> maxima = LocalMaxima(search.power);
+  if (maxima.empty()) return search;
+  search.best = WaveAtFrequency(samples, frame, used, search.frequencies[maxima.front()], tRef);
+  search.bestPower = search.power[maxima.front()];
+  for (std::size_t k = 1; k < maxima.size() && search.peaks.size() < kMaxPeaks; ++k)
+    search.peaks.push_back(search.frequencies[maxima[k]]);
+  search.found = search.best.amplitude > 0.0;
   return search;
 }
 
-Wave RefineWave(const Samples& samples, Frame frame, const Wave& start, const std::vector<bool>& use) {
-  const std::vector<std::size_t> used = Used(samples, use);
-  Wave wave = start;
-  wave.converged = false;
-  if (used.size() < 5) return wave;
-  WaveFunctor functor;
-  for (std::size_t i : used) {
-    functor.t.push_back(AxisTime(samples, i, frame) - start.tRef);
-    functor.g.push_back(AxisTurn(samples, i, frame));
-    functor.x.push_back(samples.x[i]);
-  }
-  Eigen::VectorXd p(4);
-  p << start.amplitude, start.frequency, start.phase, start.offset;
-  Eigen::LevenbergMarquardt<WaveFunctor> lm(functor);
-  lm.parameters.maxfev = 400;
-  lm.parameters.xtol = 1e-12;
-  lm.parameters.ftol = 1e-12;
-  const Eigen::LevenbergMarquardtSpace::Status status = lm.minimize(p);
-  wave.converged = status != Eigen::LevenbergMarquardtSpace::ImproperInputParameters &&
-                   status != Eigen::LevenbergMarquardtSpace::TooManyFunctionEvaluation && p.allFinite();
-  if (!p.allFinite()) return wave;
-  // A negative amplitude is the same wave half a turn on.
-  if (p[0] < 0.0) {
-    p[0] = -p[0];
-    p[2] += std::numbers::pi;
-  }
-  p[2] = std::remainder(p[2], kTwoPi);
-  wave.amplitude = p[0];
-  wave.frequency = p[1];
-  wave.phase = p[2];
-  wave.offset = p[3];
-
-  const Eigen::Index n = static_cast<Eigen::Index>(used.size());
-  Eigen::VectorXd r(n);
-  functor(p, r);
-  Eigen::MatrixXd j(n, 4);
-  functor.df(p, j);
-  const double sum = r.squaredNorm();
-  wave.rms = std::sqrt(sum / static_cast<double>(n));
-  // The covariance (J^T J)^-1 scaled by the residuals' variance.
-  const double variance = sum / static_cast<double>(n - 4);
-  const Eigen::MatrixXd normal = j.transpose() * j;
-  Eigen::FullPivLU<Eigen::MatrixXd> lu(normal);
-  if (lu.isInvertible()) {
-    const Eigen::MatrixXd covariance = lu.inverse() * variance;
-    wave.amplitudeSigma = std::sqrt(std::max(0.0, covariance(0, 0)));
-    wave.frequencySigma = std::sqrt(std::max(0.0, covariance(1, 1)));
-    wave.phaseSigma = std::sqrt(std::max(0.0, covariance(2, 2)));
-    wave.offsetSigma = std::sqrt(std::max(0.0, covariance(3, 3)));
-  } else {
-    wave.converged = false;
-  }
-  return wave;
+Wave RefineWave(const Samples& samples, Frame frame, const Wave& start, const std::vector<bool>& use, double fLo,
+                double fHi) {
+  return Refine(samples, frame, start, UsedIndices(samples, use), fLo, fHi);
 }
 
 }  // namespace analysis::detail

@@ -26,6 +26,9 @@ long double DeltaT(long double jd) {
     return ((0.02223L * t + 0.2822L) * t + 56.059L) / kSecondsPerDay;
   }
   if (Y >= 1972) return (TaiMinusUtc(jd) + 32.184L) / kSecondsPerDay;
+  // 1800 to 1993: the polynomials in days of L. D. Schmadel and G. Zech,
+  // Empirical transformations from U.T. to E.T. for the period 1800-1988,
+  // Astronomische Nachrichten 309, 219 (1988), in centuries from 1900.
   if (Y >= 1900) {
     // Polynomial in days.
     const long double th = CenturiesFrom1900(jd);

@@ -67,14 +67,18 @@ TEST(FitMoon, RecoversAKnownWaveWithHonestUncertainties) {
   EXPECT_NEAR(fit.wave.offsetDiameters, truth.offsetDiameters, 0.005);
   // The rounding to hundredths is the only residual: uniform, 0.01 / sqrt(12).
   EXPECT_NEAR(fit.rmsDiameters, 0.01 / std::sqrt(12.0), 0.001);
-  EXPECT_GT(fit.periodSiderealSigmaDays, 0.0);
-  EXPECT_LT(fit.periodSiderealSigmaDays, 1e-4);
+  // The readings' own error is only their rounding: the uncertainty is the
+  // systematic floor, the theory's phase departure spread over the 40 days.
+  const double fSidereal = 1.0 / fit.periodSiderealDays;
+  const double floorDays = kSystematicPhaseRad / (kTwoPi * fit.spanDays) / (fSidereal * fSidereal);
+  EXPECT_GE(fit.periodSiderealSigmaDays, floorDays);
+  EXPECT_LT(fit.periodSiderealSigmaDays, 1.1 * floorDays);
   // The curve goes through the readings.
   for (const Reading& row : sheet.rows)
     EXPECT_NEAR(fit.ValueAt(InstantJd(row.instant)), row.moons[1].diameters, 0.01);
   // Derived figures.
   EXPECT_DOUBLE_EQ(fit.radiusJupiterRadii, 2 * fit.amplitudeDiameters);
-  EXPECT_NEAR(fit.radiusKm, fit.radiusJupiterRadii * 71492.0, 1e-6);
+  EXPECT_NEAR(fit.radiusKm, fit.radiusJupiterRadii * 71398.0, 1e-6);
   EXPECT_NEAR(fit.radiusAu, fit.radiusKm / 149597870.7, 1e-15);
   EXPECT_NEAR(fit.periodSiderealDays, 1.0 / (1.0 / fit.wave.periodDays + 1.0 / 4332.59), 1e-12);
   EXPECT_NEAR(fit.massSolar, std::pow(fit.radiusAu, 3) / std::pow(fit.periodSiderealDays / 365.25, 2), 1e-15);
@@ -132,7 +136,7 @@ TEST(FitSheet, MassDisagreeingWithTheOtherMoonsNamesTheAliasThatAgrees) {
   const auto w = std::find_if(ganymede.warnings.begin(), ganymede.warnings.end(),
                               [](auto& x) { return x.code == "alias"; });
   EXPECT_NE(w->text.find("7.1"), std::string::npos) << w->text;
-  EXPECT_NE(w->text.find("hours or less apart"), std::string::npos) << w->text;
+  EXPECT_NE(w->text.find("read every 42 hours for at least 11 days"), std::string::npos) << w->text;
   EXPECT_FALSE(ganymede.inMean);
   EXPECT_EQ(report.leftOut, (std::vector<Moon>{Moon::Ganymede}));
   for (int i : {0, 1, 3}) EXPECT_TRUE(report.moons[static_cast<std::size_t>(i)].inMean) << i;
@@ -192,6 +196,41 @@ TEST(Periodogram, HighestPeakAtTheMoonsPeriodAndItsAliases) {
   const double alias = 1.0 / (4.0 - 1.0 / p.chosenPeriodDays);
   EXPECT_TRUE(std::any_of(p.aliasPeriodsDays.begin(), p.aliasPeriodsDays.end(),
                           [&](double a) { return std::fabs(a - alias) < 1e-9; }));
+}
+
+}  // namespace
+}  // namespace analysis
+
+namespace analysis {
+namespace {
+
+TEST(FitSheet, CountedMoonsThatScatterMoreThanTheirUncertaintiesWarnTheSheet) {
+  // Ganymede's readings 0.6 % too far out: its mass 1.8 % high, within the
+  // 2 % Kepler's law allows but many times its own uncertainty.
+  const Sheet clean = testsheets::ViewSheet(2004, 3, 1, 6.0, 120);
+  const FitReport before = FitSheet(clean);
+  EXPECT_TRUE(before.warnings.empty());
+  Sheet sheet = clean;
+  for (Reading& row : sheet.rows)
+    if (row.moons[2].kind == MoonCell::Kind::Number)
+      row.moons[2].diameters = std::round(row.moons[2].diameters * 1.006 * 100.0) / 100.0;
+  const FitReport report = FitSheet(sheet);
+  for (const MoonFit& fit : report.moons) EXPECT_TRUE(fit.inMean) << MoonName(fit.moon);
+  ASSERT_EQ(report.warnings.size(), 1u);
+  EXPECT_EQ(report.warnings[0].code, "moons-disagree");
+  EXPECT_NE(report.warnings[0].text.find("read every 10 hours for at least 26 days"), std::string::npos)
+      << report.warnings[0].text;
+  // The scatter widens the mean's uncertainty.
+  EXPECT_GT(report.massSigmaSolar, 2.0 * before.massSigmaSolar);
+}
+
+TEST(FitSheet, NoMoonCountedMeansNoMassAndSaysWhatToDo) {
+  const FitReport report = FitSheet(testsheets::ViewSheet(2004, 3, 1, 6.0, 5));
+  EXPECT_FALSE(report.hasMass);
+  ASSERT_EQ(report.warnings.size(), 1u);
+  EXPECT_EQ(report.warnings[0].code, "no-mass");
+  EXPECT_NE(report.warnings[0].text.find("read every 10 hours for at least 26 days"), std::string::npos);
+  for (const MoonFit& fit : report.moons) EXPECT_TRUE(fit.HasWarning("few-points"));
 }
 
 }  // namespace

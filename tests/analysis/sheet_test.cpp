@@ -184,6 +184,9 @@ struct BadSheet {
   std::string column;  // the header name, or "" with the field's position
   int field;
 };
+// Named by its case: gtest would otherwise print the struct's bytes,
+// padding included, which memcheck reports as uninitialised.
+void PrintTo(const BadSheet& sheet, std::ostream* out) { *out << sheet.name; }
 
 class MalformedSheet : public testing::TestWithParam<BadSheet> {};
 

@@ -110,7 +110,7 @@ TEST(FitAnswerKey, EveryTwentyFourHoursIoIsAnAliasAndLeftOut) {
     for (const minijson::Value& w : io["warnings"].array)
       if (w["code"].string == "alias") {
         alias = true;
-        EXPECT_NE(w["text"].string.find("take readings 6 hours or less apart"), std::string::npos)
+        EXPECT_NE(w["text"].string.find("read every 10 hours for at least 3 days"), std::string::npos)
             << w["text"].string;
       }
     EXPECT_TRUE(alias);
@@ -121,6 +121,17 @@ TEST(FitAnswerKey, EveryTwentyFourHoursIoIsAnAliasAndLeftOut) {
     const ToolRun table = RunFit({sheet.string()}, folder.Path());
     ASSERT_EQ(table.exitCode, 0) << table.err;
     EXPECT_NE(table.out.find("left out: Io (alias)"), std::string::npos) << table.out;
+    // Io's row says it is not counted and why; the others' say they are.
+    const std::size_t ioRow = table.out.find("\nIo ");
+    ASSERT_NE(ioRow, std::string::npos) << table.out;
+    EXPECT_NE(table.out.substr(ioRow, table.out.find('\n', ioRow + 1) - ioRow).find("no: alias"), std::string::npos)
+        << table.out;
+    const std::size_t europaRow = table.out.find("\nEuropa ");
+    EXPECT_NE(table.out.substr(europaRow, table.out.find('\n', europaRow + 1) - europaRow).find("yes"),
+              std::string::npos)
+        << table.out;
+    EXPECT_FALSE(report["moons"][0]["in_mean"].boolean);
+    for (int i = 1; i < 4; ++i) EXPECT_TRUE(report["moons"][static_cast<std::size_t>(i)]["in_mean"].boolean) << i;
     EXPECT_NE(table.out.find("the weighted mean over Europa, Ganymede, Callisto"), std::string::npos);
   }
 }
@@ -132,13 +143,15 @@ TEST(FitJson, ShapeOfTheReport) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const minijson::Value report = minijson::Parse(run.out);
   EXPECT_EQ(report.keys, (std::vector<std::string>{"moons", "mass_solar", "mass_sigma_solar", "mass_kg",
-                                                   "mass_earth", "accepted_mass_solar", "readings"}));
+                                                   "mass_earth", "accepted_mass_solar", "warnings", "readings"}));
   const std::vector<std::string> moonKeys = {
       "moon", "points", "outliers", "period_seen_days", "period_seen_sigma_days", "period_sidereal_days",
       "period_sidereal_sigma_days", "amplitude_diameters", "amplitude_sigma_diameters", "radius_jupiter_radii",
-      "radius_au", "mass_solar", "mass_sigma_solar", "rms_diameters", "warnings"};
+      "radius_au", "mass_solar", "mass_sigma_solar", "rms_diameters", "warnings", "in_mean"};
   for (const minijson::Value& moon : report["moons"].array) {
     EXPECT_EQ(moon.keys, moonKeys);
+    EXPECT_EQ(moon["in_mean"].type, minijson::Value::Type::Bool);
+    EXPECT_TRUE(moon["in_mean"].boolean);
     EXPECT_EQ(moon["outliers"].type, minijson::Value::Type::Array);
     EXPECT_GT(moon["points"].number, 100);
     EXPECT_NEAR(moon["radius_jupiter_radii"].number, 2 * moon["amplitude_diameters"].number, 1e-6);
@@ -178,6 +191,13 @@ TEST(FitJson, MoonWithoutAFitHasNulls) {
   EXPECT_EQ(io["warnings"][0]["code"].string, "few-points");
   EXPECT_TRUE(report["mass_solar"].IsNull());
   EXPECT_FALSE(report["accepted_mass_solar"].IsNull());
+  // Not counted, and the sheet says there is no mass and what to do.
+  EXPECT_EQ(io["in_mean"].type, minijson::Value::Type::Bool);
+  EXPECT_FALSE(io["in_mean"].boolean);
+  ASSERT_EQ(report["warnings"].array.size(), 1u);
+  EXPECT_EQ(report["warnings"][0]["code"].string, "no-mass");
+  EXPECT_NE(report["warnings"][0]["text"].string.find("read every 10 hours for at least 26 days"), std::string::npos)
+      << report["warnings"][0]["text"].string;
 }
 
 TEST(FitCheck, SwappedIoAndEuropaOnTwoNightsAreNamedAndNothingElse) {

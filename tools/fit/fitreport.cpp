@@ -48,6 +48,22 @@ std::string CellJson(const MoonCell& cell) {
   return cell.kind == MoonCell::Kind::Hidden ? "\"hidden\"" : Rounded(cell.diameters, 4);
 }
 
+std::string WarningsJson(const std::vector<analysis::FitWarning>& warnings) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < warnings.size(); ++i)
+    out += std::string(i ? ", " : "") + "{\"code\": " + JsonString(warnings[i].code) +
+           ", \"text\": " + JsonString(warnings[i].text) + "}";
+  return out + "]";
+}
+
+// Why a moon is not counted in the mean: the first warning that keeps it out.
+std::string WhyLeftOut(const MoonFit& fit) {
+  if (!fit.fitted && fit.warnings.empty()) return "no fit";
+  for (const char* code : {"few-points", "alias", "poor-fit", "undetermined"})
+    if (fit.HasWarning(code)) return code;
+  return "no fit";
+}
+
 std::string MoonJson(const MoonFit& fit) {
   const auto value = [&fit](double v) { return fit.fitted ? Number(v) : std::string("null"); };
   std::string out = "{\"moon\": " + JsonString(analysis::MoonName(fit.moon)) +
@@ -63,11 +79,9 @@ std::string MoonJson(const MoonFit& fit) {
          ",\n    \"radius_jupiter_radii\": " + value(fit.radiusJupiterRadii) +
          ", \"radius_au\": " + value(fit.radiusAu) + ",\n    \"mass_solar\": " + value(fit.massSolar) +
          ", \"mass_sigma_solar\": " + value(fit.massSigmaSolar) + ",\n    \"rms_diameters\": " +
-         value(fit.rmsDiameters) + ",\n    \"warnings\": [";
-  for (std::size_t i = 0; i < fit.warnings.size(); ++i)
-    out += std::string(i ? ", " : "") + "{\"code\": " + JsonString(fit.warnings[i].code) +
-           ", \"text\": " + JsonString(fit.warnings[i].text) + "}";
-  return out + "]}";
+         value(fit.rmsDiameters) + ",\n    \"warnings\": " + WarningsJson(fit.warnings) +
+         ", \"in_mean\": " + (fit.inMean ? "true" : "false");
+  return out + "}";
 }
 
 std::string PadLeft(const std::string& text, std::size_t width) {
@@ -116,7 +130,8 @@ std::string JsonReport(const analysis::Sheet& sheet, const FitReport& report, bo
   const auto mass = [&report](double v) { return report.hasMass ? Number(v) : std::string("null"); };
   out += "],\n \"mass_solar\": " + mass(report.massSolar) + ", \"mass_sigma_solar\": " + mass(report.massSigmaSolar) +
          ", \"mass_kg\": " + mass(report.massKg) + ",\n \"mass_earth\": " + mass(report.massEarth) +
-         ", \"accepted_mass_solar\": " + Number(analysis::kAcceptedMassSolar);
+         ", \"accepted_mass_solar\": " + Number(analysis::kAcceptedMassSolar) +
+         ",\n \"warnings\": " + WarningsJson(report.warnings);
   if (withCheck) {
     out += ",\n \"readings\": [";
     for (std::size_t i = 0; i < checks.size(); ++i) {
@@ -138,7 +153,7 @@ std::string TableReport(const std::string& sheetName, const analysis::Sheet& she
                     (sheet.rows.size() == 1 ? " row\n\n" : " rows\n\n");
   out += PadRight("Moon", 10) + PadLeft("Points", 6) + "  " + PadRight("Period seen (days)", 22) +
          PadRight("Period sidereal (days)", 24) + PadRight("Radius (Jupiter radii)", 24) +
-         PadRight("Mass (solar masses)", 25) + "rms (diameters)\n";
+         PadRight("Mass (solar masses)", 25) + PadRight("rms (diameters)", 17) + "In the mean\n";
   std::string warnings;
   for (Moon moon : SheetMoons(sheet)) {
     const MoonFit& fit = report.moons[analysis::MoonIndex(moon)];
@@ -147,13 +162,15 @@ std::string TableReport(const std::string& sheetName, const analysis::Sheet& she
       out += PadRight(WithSigma(fit.periodSeenDays, fit.periodSeenSigmaDays, "%.5f"), 22) +
              PadRight(WithSigma(fit.periodSiderealDays, fit.periodSiderealSigmaDays, "%.6f"), 24) +
              PadRight(WithSigma(fit.radiusJupiterRadii, 2.0 * fit.amplitudeSigmaDiameters, "%.3f"), 24) +
-             PadRight(WithSigma(fit.massSolar, fit.massSigmaSolar, "%.7f"), 25) + Printf("%.3f", fit.rmsDiameters);
+             PadRight(WithSigma(fit.massSolar, fit.massSigmaSolar, "%.7f"), 25) +
+             PadRight(Printf("%.3f", fit.rmsDiameters), 17) + (fit.inMean ? "yes" : "no: " + WhyLeftOut(fit));
     } else {
-      out += "no fit";
+      out += PadRight("no fit", 22 + 24 + 24 + 25 + 17) + "no: " + WhyLeftOut(fit);
     }
     out += "\n";
     for (const analysis::FitWarning& w : fit.warnings) warnings += "  " + w.code + ": " + w.text + "\n";
   }
+  for (const analysis::FitWarning& w : report.warnings) warnings += "  " + w.code + ": " + w.text + "\n";
   if (!warnings.empty()) out += "\nWarnings:\n" + warnings;
   out += "\n";
   if (report.hasMass) {
@@ -170,8 +187,7 @@ std::string TableReport(const std::string& sheetName, const analysis::Sheet& she
     std::string left;
     for (Moon moon : report.leftOut) {
       const MoonFit& fit = report.moons[analysis::MoonIndex(moon)];
-      std::string why = fit.HasWarning("few-points") ? "few-points" : fit.HasWarning("alias") ? "alias" : "no fit";
-      left += (left.empty() ? "" : ", ") + std::string(analysis::MoonName(moon)) + " (" + why + ")";
+      left += (left.empty() ? "" : ", ") + std::string(analysis::MoonName(moon)) + " (" + WhyLeftOut(fit) + ")";
     }
     out += "  left out: " + left + "\n";
   }
