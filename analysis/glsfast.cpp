@@ -6,8 +6,10 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <numbers>
 
 namespace analysis::detail {
@@ -199,8 +201,11 @@ std::mutex& PlannerMutex() {
 class GridTransform {
  public:
   explicit GridTransform(std::size_t n) : n_(n), data_(fftw_alloc_complex(n)) {
+    // FFTW counts the points in an int.
+    if (!data_ || n > static_cast<std::size_t>(std::numeric_limits<int>::max())) throw std::bad_alloc();
     std::lock_guard<std::mutex> lock(PlannerMutex());
     plan_ = fftw_plan_dft_1d(static_cast<int>(n), data_.get(), data_.get(), FFTW_BACKWARD, FFTW_ESTIMATE);
+    if (!plan_) throw std::bad_alloc();
   }
   ~GridTransform() {
     std::lock_guard<std::mutex> lock(PlannerMutex());
