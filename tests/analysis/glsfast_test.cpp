@@ -142,6 +142,8 @@ std::vector<PowerCase> Cases() {
        Frame::Full, 1.0 / 40.0, 2.0, 5.0},
       {"a noisy sine at random instants, a grid coarser than the peaks", [] { return RandomSine(40, 90.0, 3.3, 0.2, 3); },
        Frame::Seen, 0.01, 3.0, 0.5},
+      {"a noisy sine, frequencies from nearly zero, where a cosine and a sine are nearly one function",
+       [] { return RandomSine(60, 30.0, 3.3, 0.1, 13); }, Frame::Seen, 2e-4, 1.0, 5.0},
       {"a noisy sine at 200 random instants over 1000 days, 20,000 frequencies",
        [] { return RandomSine(200, 1000.0, 7.15, 0.3, 5); }, Frame::Seen, 1.0 / 40.0, 4.0, 5.0},
   };
@@ -176,7 +178,15 @@ TEST(GlsPowerFast, AgreesWithTheLeastSquaresPowerAtEveryFrequency) {
 TEST(GlsPowerFast, AtTheSpacingsNyquistFrequencyOfRegularReadingsThePowerIsZero) {
   // Readings exactly 6 hours apart: at 2 cycles a day every cosine is the
   // sine times one constant, and no wave's phase can be told.
-  const Samples s = SkySamples(testsheets::ViewSheet(2004, 3, 1, 6.0, 120), Moon::Io);
+  Samples s;
+  for (int k = 0; k < 120; ++k) {
+    const double t = 2453065.5 + 0.25 * k;
+    s.jd.push_back(t);
+    s.tau.push_back(t - 2451545.0);
+    s.turn.push_back(0.0);
+    s.x.push_back(2.1 * std::sin(2.0 * std::numbers::pi * t / 1.77) + 0.3);
+    s.line.push_back(k + 2);
+  }
   const std::vector<std::size_t> used = All(s);
   const std::vector<double> fast = GlsPowerFast(s, Frame::Seen, used, 1.0, 0.01, 101);
   EXPECT_EQ(fast.back(), 0.0);
