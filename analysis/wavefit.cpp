@@ -7,6 +7,7 @@
 #include <Eigen/Dense>
 #include <unsupported/Eigen/NonLinearOptimization>
 
+#include "analysis/glsfast.h"
 #include "ephemeris/dynamicaltime.h"
 #include "ephemeris/satellites.h"
 
@@ -204,6 +205,38 @@ Gls ComputeGls(const Samples& samples, Frame frame, const std::vector<std::size_
   return gls;
 }
 
+// The periodogram's highest peaks re-evaluated by the direct sums.
+constexpr std::size_t kExactCandidates = 8;
+
+// The periodogram over the grid f = fStart + j df by fast transforms, its
+// highest local maxima then computed exactly: the best of them with the
+// wave's coefficients there.
+Gls FastGls(const Samples& samples, Frame frame, const std::vector<std::size_t>& used, double tRef, double fStart,
+            double df, std::size_t count) {
+  Gls gls;
+  gls.power = GlsPowerFast(samples, frame, used, fStart, df, count);
+  std::vector<std::size_t> peaks;
+  for (std::size_t j = 0; j < count; ++j) {
+    const double p = gls.power[j];
+    if (p > 0.0 && (j == 0 || p >= gls.power[j - 1]) && (j + 1 == count || p >= gls.power[j + 1])) peaks.push_back(j);
+  }
+  const std::size_t kept = std::min(peaks.size(), kExactCandidates);
+  std::partial_sort(peaks.begin(), peaks.begin() + static_cast<std::ptrdiff_t>(kept), peaks.end(),
+                    [&](std::size_t a, std::size_t b) { return gls.power[a] > gls.power[b]; });
+  for (std::size_t c = 0; c < kept; ++c) {
+    const std::size_t j = peaks[c];
+    const Gls exact = ComputeGls(samples, frame, used, tRef, fStart + df * static_cast<double>(j), df, 1);
+    if (exact.bestPower > gls.bestPower) {
+      gls.bestPower = exact.bestPower;
+      gls.best = j;
+      gls.a = exact.a;
+      gls.b = exact.b;
+      gls.offset = exact.offset;
+    }
+  }
+  return gls;
+}
+
 // Runs of readings without a long gap: a gap of more than this many typical
 // spacings (and at least kMinClusterGapDays) starts a new run.
 constexpr double kClusterGapSpacings = 10.0;
@@ -275,7 +308,7 @@ Search SearchPeriod(const Samples& samples, Frame frame, double fMin, double fMa
     double total = 0.0;
     for (const auto& run : runs) {
       if (run.size() < 4 || !(SpanOf(samples, frame, run) > 0.0)) continue;
-      const Gls gls = ComputeGls(samples, frame, run, tRef, fMin, df, count);
+      const Gls gls = FastGls(samples, frame, run, tRef, fMin, df, count);
       const double weight = static_cast<double>(run.size());
       for (std::size_t j = 0; j < count; ++j) search.power[j] += weight * gls.power[j];
       total += weight;
@@ -290,7 +323,7 @@ Search SearchPeriod(const Samples& samples, Frame frame, double fMin, double fMa
     const double fLo = std::max(fMin, search.frequencies[peak] - 1.0 / longest);
     const double fHi = std::min(fMax, search.frequencies[peak] + 1.0 / longest);
     const auto [fineDf, fineCount] = Grid(fLo, fHi, span);
-    const Gls fine = ComputeGls(samples, frame, used, tRef, fLo, fineDf, fineCount);
+    const Gls fine = FastGls(samples, frame, used, tRef, fLo, fineDf, fineCount);
     if (fine.bestPower <= 0.0) return search;
     search.best.frequency = fLo + fineDf * static_cast<double>(fine.best);
     search.best.amplitude = std::hypot(fine.a, fine.b);
@@ -302,7 +335,7 @@ Search SearchPeriod(const Samples& samples, Frame frame, double fMin, double fMa
   }
 
   const auto [df, count] = Grid(fMin, fMax, span);
-  const Gls gls = ComputeGls(samples, frame, used, tRef, fMin, df, count);
+  const Gls gls = FastGls(samples, frame, used, tRef, fMin, df, count);
   search.frequencies.resize(count);
   for (std::size_t j = 0; j < count; ++j) search.frequencies[j] = fMin + df * static_cast<double>(j);
   search.power = gls.power;
