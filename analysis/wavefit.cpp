@@ -9,6 +9,7 @@
 #include <Eigen/Core>
 #include <Eigen/LU>
 
+#include "analysis/glsfast.h"
 #include "ephemeris/dynamicaltime.h"
 #include "ephemeris/satellites.h"
 
@@ -37,6 +38,9 @@ constexpr std::size_t kMaxFrequencies = 400000;
 // The sines and cosines are stepped by recurrence and recomputed exactly
 // after this many steps, so rounding cannot build up.
 constexpr std::size_t kReseedSteps = 2048;
+// Up to this many reading-frequency pairs the periodogram is summed
+// directly; beyond, by fast transforms.
+constexpr std::size_t kDirectPowerWork = 1u << 16;
 
 // Readings are written to hundredths of a diameter: each carries at least
 // the rounding's variance, so no fit's uncertainty is ever zero.
@@ -156,8 +160,8 @@ double MiddleOf(const Samples& samples, Frame frame, const std::vector<std::size
 // The generalised Lomb-Scargle periodogram with a floating mean
 // (M. Zechmeister and M. Kuerster, A&A 496, 577, 2009), equal weights,
 // each reading's own phase g added to its angle.
-std::vector<double> GlsPower(const Samples& s, Frame frame, const std::vector<std::size_t>& used, double f0,
-                             double df, std::size_t count) {
+std::vector<double> GlsPowerDirect(const Samples& s, Frame frame, const std::vector<std::size_t>& used, double f0,
+                                   double df, std::size_t count) {
   std::vector<double> power(count, 0.0);
   const std::size_t n = used.size();
   if (n == 0 || count == 0) return power;
@@ -223,6 +227,14 @@ std::vector<double> GlsPower(const Samples& s, Frame frame, const std::vector<st
     }
   }
   return power;
+}
+
+std::vector<double> GlsPower(const Samples& s, Frame frame, const std::vector<std::size_t>& used, double f0,
+                             double df, std::size_t count) {
+  // The direct sums cost readings x frequencies; past a small problem the
+  // transforms of the extirpolated readings are far cheaper.
+  if (used.size() * count <= kDirectPowerWork) return GlsPowerDirect(s, frame, used, f0, df, count);
+  return GlsPowerFast(s, frame, used, f0, df, count);
 }
 
 Wave WaveAtFrequency(const Samples& s, Frame frame, const std::vector<std::size_t>& used, double frequency,
@@ -575,7 +587,7 @@ Search SearchPeriod(const Samples& samples, Frame frame, double fMin, double fMa
   const std::vector<std::size_t> maxima = LocalMaxima(search.power);
   if (maxima.empty()) return search;
   search.best = WaveAtFrequency(samples, frame, used, search.frequencies[maxima.front()], tRef);
-  search.bestPower = search.power[maxima.front()];
+  search.bestPower = GlsPowerDirect(samples, frame, used, search.frequencies[maxima.front()], 0.0, 1).front();
   for (std::size_t k = 1; k < maxima.size() && search.peaks.size() < kMaxPeaks; ++k)
     search.peaks.push_back(search.frequencies[maxima[k]]);
   search.found = search.best.amplitude > 0.0;

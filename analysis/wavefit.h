@@ -69,6 +69,10 @@ std::vector<std::size_t> UsedIndices(const Samples& samples, const std::vector<b
 // and each reading's phase g on the frame's axis.
 std::vector<double> GlsPower(const Samples& s, Frame frame, const std::vector<std::size_t>& used, double f0,
                              double df, std::size_t n);
+// The same power by the direct sums over every reading and frequency (small
+// problems, single frequencies, and the check of the fast transforms).
+std::vector<double> GlsPowerDirect(const Samples& s, Frame frame, const std::vector<std::size_t>& used, double f0,
+                                   double df, std::size_t n);
 
 // The least-squares wave at one fixed frequency (a linear fit of a cosine,
 // a sine and a constant), times from tRef; rss and rms set, no uncertainties.

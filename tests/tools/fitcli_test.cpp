@@ -3,8 +3,10 @@
 // arguments, and the check against the sky on a sheet with swapped moons.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -359,6 +361,24 @@ TEST(FitArguments, HelpAndVersion) {
   const ToolRun moons = RunTool(TALDRIS_MOONS_EXE, {"--version"}, folder.Path());
   EXPECT_EQ(version.out.substr(std::string("taldris-fit ").size()),
             moons.out.substr(std::string("taldris-moons ").size()));
+}
+
+TEST(FitOutput, FullDiskOrClosedPipeExitsOneWithTheReason) {
+  const testsupport::TempFolder folder;
+  const std::filesystem::path sheet = AnswerKeySheet(folder.Path(), 1995, 3, 6, 120);
+  const std::vector<std::vector<std::string>> cases = {
+      {"--help"}, {"--version"}, {sheet.string()}, {"--format", "json", "--check", sheet.string()}};
+  const std::string full = "taldris-fit: cannot write to standard output: " + std::string(std::strerror(ENOSPC)) + "\n";
+  const std::string closed = "taldris-fit: cannot write to standard output: " + std::string(std::strerror(EPIPE)) + "\n";
+  for (const auto& args : cases) {
+    const std::string shown = args.front() + (args.size() > 1 ? " ..." : "");
+    const ToolRun toFull = testsupport::RunToolInto(TALDRIS_FIT_EXE, args, folder.Path(), "/dev/full");
+    EXPECT_EQ(toFull.exitCode, 1) << shown;
+    EXPECT_EQ(toFull.err, full) << shown;
+    const ToolRun toClosed = testsupport::RunToolIntoClosedPipe(TALDRIS_FIT_EXE, args, folder.Path());
+    EXPECT_EQ(toClosed.exitCode, 1) << shown;
+    EXPECT_EQ(toClosed.err, closed) << shown;
+  }
 }
 
 TEST(FitTable, NamesEachMoonAndTheMass) {

@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <sstream>
@@ -206,6 +208,29 @@ TEST(MoonsCli, TenMillionRowsStream) {
   const auto rows = CsvRows(run.out);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(run.out.substr(0, run.out.find('\n')), kHeader);
+}
+
+TEST(MoonsCli, FullDiskOrClosedPipeExitsOneWithTheReason) {
+  const testsupport::TempFolder folder;
+  // Small outputs written at the end, and one of many buffers' worth.
+  const std::vector<std::vector<std::string>> cases = {
+      {"--help"},
+      {"--version"},
+      {"--start", "1992-12-16", "--count", "3", "--format", "sheet"},
+      {"--start", "1992-12-16", "--count", "200000", "--interval", "1", "--format", "csv"}};
+  const std::string full =
+      "taldris-moons: cannot write to standard output: " + std::string(std::strerror(ENOSPC)) + "\n";
+  const std::string closed =
+      "taldris-moons: cannot write to standard output: " + std::string(std::strerror(EPIPE)) + "\n";
+  for (const auto& args : cases) {
+    const std::string shown = args.front() + (args.size() > 1 ? " ... " + args[3] : "");
+    const ToolRun toFull = testsupport::RunToolInto(TALDRIS_MOONS_EXE, args, folder.Path(), "/dev/full");
+    EXPECT_EQ(toFull.exitCode, 1) << shown;
+    EXPECT_EQ(toFull.err, full) << shown;
+    const ToolRun toClosed = testsupport::RunToolIntoClosedPipe(TALDRIS_MOONS_EXE, args, folder.Path());
+    EXPECT_EQ(toClosed.exitCode, 1) << shown;
+    EXPECT_EQ(toClosed.err, closed) << shown;
+  }
 }
 
 TEST(MoonsCli, HelpAndVersion) {

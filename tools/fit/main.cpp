@@ -1,6 +1,8 @@
 // taldris-fit: a group's readings sheet fitted moon by moon, Jupiter's mass
 // by Kepler's third law and, for instructors, the readings checked against
-// the sky. Nothing is written to standard output unless the sheet was read.
+// the sky. Nothing is written to standard output unless the sheet was read;
+// output that cannot be written (a full disk, a closed pipe) is named on
+// standard error and exits 1.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,16 +10,19 @@
 #include "analysis/check.h"
 #include "analysis/fit.h"
 #include "analysis/sheet.h"
+#include "tools/cliargs/tooloutput.h"
 #include "tools/fit/fitargs.h"
 #include "tools/fit/fitreport.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  cliargs::ToolOutput output("taldris-fit");
+  std::ostream& out = output.Stream();
   const std::vector<std::string> args(argv + 1, argv + argc);
   const fit::ParseResult parsed = fit::ParseFitArgs(args);
   switch (parsed.outcome) {
-    case fit::ParseOutcome::Help: std::cout << fit::UsageText(); return 0;
-    case fit::ParseOutcome::Version: std::cout << fit::VersionText(); return 0;
+    case fit::ParseOutcome::Help: out << fit::UsageText(); return output.Finish(std::cerr) ? 0 : 1;
+    case fit::ParseOutcome::Version: out << fit::VersionText(); return output.Finish(std::cerr) ? 0 : 1;
     case fit::ParseOutcome::Error: std::cerr << "taldris-fit: " << parsed.message << "\n"; return 2;
     case fit::ParseOutcome::Run: break;
   }
@@ -34,9 +39,7 @@ int main(int argc, char** argv) {
   std::vector<analysis::CheckEntry> checks;
   if (options.check) checks = analysis::CheckSheet(sheet);
   const std::string name = options.sheet == "-" ? "standard input" : options.sheet;
-  std::cout << (options.format == fit::ReportFormat::Json
-                    ? fit::JsonReport(sheet, report, options.check, checks)
-                    : fit::TableReport(name, sheet, report, options.check, checks));
-  std::cout.flush();
-  return std::cout.good() ? 0 : 1;
+  out << (options.format == fit::ReportFormat::Json ? fit::JsonReport(sheet, report, options.check, checks)
+                                                    : fit::TableReport(name, sheet, report, options.check, checks));
+  return output.Finish(std::cerr) ? 0 : 1;
 }

@@ -1,21 +1,25 @@
 // taldris-moons: the instructors' answer key. Lists the Galilean moons'
 // positions and readouts for a series of instants, computed by the same code
-// as the telescope view.
+// as the telescope view. Output that cannot be written (a full disk, a
+// closed pipe) is named on standard error and exits 1.
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "ephemeris/calendar.h"
+#include "tools/cliargs/tooloutput.h"
 #include "tools/moons/moonsargs.h"
 #include "tools/moons/moonswriter.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  cliargs::ToolOutput output("taldris-moons");
+  std::ostream& out = output.Stream();
   const std::vector<std::string> args(argv + 1, argv + argc);
   moons::ParseResult parsed = moons::ParseMoonsArgs(args);
   switch (parsed.outcome) {
-    case moons::ParseOutcome::Help: std::cout << moons::UsageText(); return 0;
-    case moons::ParseOutcome::Version: std::cout << moons::VersionText(); return 0;
+    case moons::ParseOutcome::Help: out << moons::UsageText(); return output.Finish(std::cerr) ? 0 : 1;
+    case moons::ParseOutcome::Version: out << moons::VersionText(); return output.Finish(std::cerr) ? 0 : 1;
     case moons::ParseOutcome::Error: std::cerr << "taldris-moons: " << parsed.message << "\n"; return 2;
     case moons::ParseOutcome::Run: break;
   }
@@ -27,10 +31,10 @@ int main(int argc, char** argv) {
     parsed.options.start = today;
   }
   std::string error;
-  if (!moons::WriteMoons(parsed.options, std::cout, error)) {
-    std::cout.flush();
+  if (!moons::WriteMoons(parsed.options, out, error)) {
+    output.Finish(std::cerr);
     std::cerr << "taldris-moons: " << error << "\n";
     return 2;
   }
-  return std::cout.good() ? 0 : 1;
+  return output.Finish(std::cerr) ? 0 : 1;
 }

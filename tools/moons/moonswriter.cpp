@@ -381,6 +381,9 @@ bool WriteMoons(const MoonsOptions& options, std::ostream& out, std::string& err
     if (buffer.size() >= kFlushBytes) {
       out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
       buffer.clear();
+      // Output that can no longer be written (a full disk, a closed pipe):
+      // the rest is not computed; the caller tells why.
+      if (!out) return true;
     }
   }
   if (options.format == OutputFormat::Json) buffer += "\n]\n";

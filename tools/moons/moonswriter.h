@@ -33,7 +33,8 @@ std::string SheetCellText(const ephemeris::FieldView& view, const ephemeris::Scr
 // from the one before as Next makes it) to `out` as they are computed.
 // `options.start` must be set. Returns false with a message in `error`,
 // before anything is written, when an instant would leave the valid range of
-// dates, or when a sheet would hold the same instant twice.
+// dates, or when a sheet would hold the same instant twice. Stops early, out
+// left failed, once `out` takes nothing more (a full disk, a closed pipe).
 bool WriteMoons(const MoonsOptions& options, std::ostream& out, std::string& error);
 
 }  // namespace moons
