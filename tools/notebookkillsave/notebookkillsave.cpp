@@ -38,6 +38,7 @@
 #include <random>
 #include <string>
 
+#include "analysis/instants.h"
 #include "analysis/sheet.h"
 #include "notebook/mainwindow.h"
 #include "notebook/sheetmodel.h"
@@ -124,7 +125,7 @@ std::string CheckSheet(const fs::path& path, int* rows) {
     if (!lastEmpty && (io.kind != analysis::MoonCell::Kind::Number ||
                        std::abs(io.diameters - ReadingOfRow(int(i))) > 1e-9))
       return "row " + std::to_string(i + 1) + " does not hold its reading";
-    const analysis::Instant want = notebook::AddSeconds(analysis::Instant{1993, 1, 5, 0, 0, 0.0}, qint64(i) * 6 * 3600);
+    const analysis::Instant want = analysis::AddSeconds(analysis::Instant{1993, 1, 5, 0, 0, 0.0}, qint64(i) * 6 * 3600);
     if (!(all[i].instant == want)) return "row " + std::to_string(i + 1) + " has another instant";
   }
   *rows = int(all.size());
