@@ -1,6 +1,7 @@
 #include "analysis/instants.h"
 
 #include <cmath>
+#include <ctime>
 
 #include "ephemeris/calendar.h"
 
@@ -37,6 +38,17 @@ Instant InstantOfKey(std::int64_t key) {
 
 Instant AddSeconds(const Instant& instant, std::int64_t seconds) {
   return InstantOfKey(InstantKey(instant) + seconds * 1000);
+}
+
+Instant TodayAtMidnightUt() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  Instant instant{};
+  instant.year = utc.tm_year + 1900;
+  instant.month = utc.tm_mon + 1;
+  instant.day = utc.tm_mday;
+  return instant;
 }
 
 }  // namespace analysis

@@ -20,4 +20,7 @@ Instant InstantOfKey(std::int64_t key);
 // The instant `seconds` (whole seconds, either sign) after `instant`.
 Instant AddSeconds(const Instant& instant, std::int64_t seconds);
 
+// Today (by the system's clock) at 0 h UT: the first row of a new sheet.
+Instant TodayAtMidnightUt();
+
 }  // namespace analysis

@@ -2,9 +2,6 @@
 
 #include <QBrush>
 #include <QColor>
-#include <QDate>
-#include <QDateTime>
-#include <QTimeZone>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -356,13 +353,7 @@ bool SheetModel::editCell(int row, int column, const QString& text, QString* why
 }
 
 Instant SheetModel::nextInstant() const {
-  if (!rows_.empty()) return analysis::InstantAfter(rows_);
-  const QDate today = QDateTime::currentDateTimeUtc().date();
-  Instant instant{};
-  instant.year = today.year();
-  instant.month = today.month();
-  instant.day = today.day();
-  return instant;
+  return rows_.empty() ? analysis::TodayAtMidnightUt() : analysis::InstantAfter(rows_);
 }
 
 int SheetModel::addRow() {

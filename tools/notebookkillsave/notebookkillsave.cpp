@@ -41,6 +41,7 @@
 #include "analysis/instants.h"
 #include "analysis/sheet.h"
 #include "notebook/mainwindow.h"
+#include "notebook/sheetdocument.h"
 #include "notebook/sheetmodel.h"
 #include "tools/killloop/killloop.h"
 
@@ -85,8 +86,8 @@ void WriteFirstSheet(const fs::path& path) {
   QSettings settings(QString::fromStdString((folder / "notebook.ini").string()), QSettings::IniFormat);
   notebook::MainWindow window(&settings);
   const QString path = QString::fromStdString((folder / kSheetName).string());
-  if (!window.openSheet(path)) ::_exit(3);
-  notebook::SheetModel* model = window.model();
+  if (!window.document()->open(path)) ::_exit(3);
+  notebook::SheetModel* model = window.document()->model();
   const char byte = 1;
   if (::write(ready, &byte, 1) != 1) ::_exit(4);
   for (;;) {
