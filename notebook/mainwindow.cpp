@@ -37,6 +37,7 @@
 #include "notebook/sheetdocument.h"
 #include "notebook/sheetmodel.h"
 #include "notebook/sheettableview.h"
+#include "notebook/windowplacement.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -47,11 +48,6 @@
 
 namespace notebook {
 namespace {
-
-// The window's size on its first start, where the screen has room.
-constexpr int kFirstWidth = 1000;
-constexpr int kFirstHeight = 720;
-constexpr int kMinimumBesideWidth = 640;  // narrower than this beside the exercise: overlap it
 
 const char* const kGeometryKey = "window/geometry";
 const char* const kStateKey = "window/state";
@@ -235,7 +231,7 @@ void MainWindow::buildCentre() {
   setDefaultColumnWidths();
   mainSplit_ = split;
   rightSplit_ = right;
-  divideWindow(kFirstWidth, kFirstHeight);
+  divideWindow(kFirstWindowWidth, kFirstWindowHeight);
   layout->addWidget(split, 1);
   setCentralWidget(centre);
 }
@@ -563,21 +559,12 @@ void MainWindow::placeWindow() {
   }
   QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return;
-  const QRect free = screen->availableGeometry();
-  int width = std::min(kFirstWidth, free.width());
-  const int height = std::min(kFirstHeight, free.height());
-  int x = free.left();
-  if (free.width() - kExerciseWindowWidth >= kMinimumBesideWidth) {
-    width = std::min(width, free.width() - kExerciseWindowWidth);
-    x = free.left() + kExerciseWindowWidth;
-  } else {
-    x = std::max(free.left(), free.right() + 1 - width);  // as far right as it goes
-  }
+  const QRect first = FirstWindowFrame(screen->availableGeometry());
   // The frame (title bar and borders) counts in the room taken, once known.
   const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
-  resize(width - frame.width(), height - frame.height());
-  move(x, free.top());
-  divideWindow(width - frame.width(), height - frame.height());
+  resize(first.width() - frame.width(), first.height() - frame.height());
+  move(first.topLeft());
+  divideWindow(first.width() - frame.width(), first.height() - frame.height());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

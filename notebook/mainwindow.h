@@ -33,11 +33,6 @@ class ResultsView;
 class SheetDocument;
 class SheetTableView;
 
-// The size and place of the exercise program's window: the notebook opens
-// beside it the first time.
-inline constexpr int kExerciseWindowWidth = 635;
-inline constexpr int kExerciseWindowHeight = 455;
-
 class MainWindow : public QMainWindow {
   Q_OBJECT
 
@@ -51,7 +46,7 @@ class MainWindow : public QMainWindow {
   SheetDocument* document() const { return document_; }
 
   // Puts the window where it was last, or on the first start beside the
-  // exercise's window where the screen has room.
+  // exercise's window where the screen has room (notebook/windowplacement.h).
   void placeWindow();
 
   // Edit commands on the table's current cell and selection.

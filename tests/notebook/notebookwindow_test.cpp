@@ -22,6 +22,7 @@
 
 #include <filesystem>
 
+#include "notebook/windowplacement.h"
 #include "notebookfixture.h"
 
 namespace notebooktest {
@@ -429,6 +430,20 @@ TEST_F(NotebookWindow, HelpShowsHowToUseTheNotebook) {
   EXPECT_TRUE(text->toPlainText().contains("How to use the Taldris Notebook"));
   EXPECT_TRUE(text->toPlainText().contains("Kepler's third law")) << "the whole text";
   dialog->close();
+}
+
+TEST(FirstWindowFrame, BesideTheExerciseWhereTheScreenHasRoomElseAsFarRightAsItGoes) {
+  struct Case {
+    QRect available, frame;
+  };
+  const Case cases[] = {
+      {QRect(0, 0, 1920, 1080), QRect(635, 0, 1000, 720)},     // room for the first size beside it
+      {QRect(0, 0, 1280, 800), QRect(635, 0, 645, 720)},       // the rest beside it, just wide enough
+      {QRect(0, 0, 1024, 768), QRect(24, 0, 1000, 720)},       // too narrow beside it: overlapping, at the right
+      {QRect(0, 30, 800, 600), QRect(0, 30, 800, 600)},        // a small screen under a top panel: all of it
+      {QRect(1920, 0, 1920, 1080), QRect(2555, 0, 1000, 720)}, // a second screen
+  };
+  for (const Case& c : cases) EXPECT_EQ(notebook::FirstWindowFrame(c.available), c.frame) << c.available.width();
 }
 
 TEST_F(NotebookWindow, OpensBesideTheExerciseFirstThenWhereItWasLeft) {
