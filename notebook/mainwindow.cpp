@@ -433,33 +433,18 @@ void MainWindow::addRow(int column) {
 }
 
 void MainWindow::paste(const QString& text) {
-  if (!document_->isOpen() || text.isEmpty()) return;
   const QModelIndex at = table_->currentIndex();
-  QString why;
-  if (SheetModel::isViewLines(text)) {
-    int row = -1;
-    if (!document_->model()->pasteViewLines(text, at.isValid() ? at.column() : -1, &why, &row)) {
-      showReason(tr("The reading was not pasted: %1.").arg(why));
-      return;
-    }
-    if (row >= 0) {
-      const QModelIndex pasted = document_->model()->index(row, at.isValid() ? at.column() : 0);
-      table_->selectionModel()->setCurrentIndex(pasted, QItemSelectionModel::ClearAndSelect);
-      table_->scrollTo(pasted);
-    }
-    statusBar()->showMessage(tr("Reading pasted."));
-    return;
-  }
-  const int row = at.isValid() ? at.row() : document_->model()->rowCount();
-  const int column = at.isValid() ? at.column() : 0;
-  const int refused = document_->model()->pasteBlock(row, column, text, &why);
-  if (refused > 0) {
-    const QString message =
-        refused == 1 ? tr("1 pasted cell not taken: %1. The former value stays.").arg(why)
-                     : tr("%1 pasted cells not taken; the first: %2. The former values stay.").arg(refused).arg(why);
-    showReason(message);
-  } else {
-    statusBar()->showMessage(tr("Pasted."));
+  const PasteOutcome outcome = document_->paste(text, at.isValid() ? at.row() : -1, at.isValid() ? at.column() : -1);
+  if (outcome.message.isEmpty()) return;
+  if (outcome.refused)
+    showReason(outcome.message);
+  else
+    statusBar()->showMessage(outcome.message);
+  if (outcome.row >= 0) {
+    // The table goes to the reading pasted.
+    const QModelIndex pasted = document_->model()->index(outcome.row, at.isValid() ? at.column() : 0);
+    table_->selectionModel()->setCurrentIndex(pasted, QItemSelectionModel::ClearAndSelect);
+    table_->scrollTo(pasted);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QSettings>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -146,6 +147,31 @@ void SheetDocument::setWritesStopped(bool stopped, const QString& why) {
 void SheetDocument::report(const QString& title, const QString& text) {
   lastProblem_ = text;
   emit problem(title, text);
+}
+
+// --- pasting ---
+
+PasteOutcome SheetDocument::paste(const QString& text, int row, int column) {
+  PasteOutcome outcome;
+  if (file_.isNull() || text.isEmpty()) return outcome;
+  QString why;
+  if (SheetModel::isViewLines(text)) {
+    if (!model_->pasteViewLines(text, column, &why, &outcome.row)) {
+      outcome.refused = true;
+      outcome.message = tr("The reading was not pasted: %1.").arg(why);
+      return outcome;
+    }
+    outcome.message = tr("Reading pasted.");
+    return outcome;
+  }
+  if (row < 0) row = model_->rowCount();
+  const int refused = model_->pasteBlock(row, std::max(column, 0), text, &why);
+  outcome.refused = refused > 0;
+  outcome.message =
+      refused == 0   ? tr("Pasted.")
+      : refused == 1 ? tr("1 pasted cell not taken: %1. The former value stays.").arg(why)
+                     : tr("%1 pasted cells not taken; the first: %2. The former values stay.").arg(refused).arg(why);
+  return outcome;
 }
 
 // --- the recent list ---

@@ -25,6 +25,13 @@ namespace notebook {
 
 class SheetModel;
 
+// What a paste into the sheet did.
+struct PasteOutcome {
+  QString message;       // for the status bar; empty when nothing was pasted
+  bool refused = false;  // the message gives why something was not taken
+  int row = -1;          // for readings copied from the telescope view: the row the last one went to
+};
+
 class SheetDocument : public QObject {
   Q_OBJECT
 
@@ -62,6 +69,12 @@ class SheetDocument : public QObject {
   const QString& conflictText() const { return conflictText_; }
   // The last problem reported.
   const QString& lastProblem() const { return lastProblem_; }
+
+  // Pastes clipboard text at the current cell (`row`, `column`; -1 for
+  // none): readings copied from the telescope view go to their instants'
+  // rows (and their moons' columns, or `column`); anything else is a block of
+  // cells with its top left corner there (at the end for no current cell).
+  PasteOutcome paste(const QString& text, int row, int column);
 
   // The sheets opened last, the latest first, as absolute paths.
   QStringList recentFiles() const;

@@ -153,6 +153,31 @@ TEST_F(SheetDocument, ASheetReachedThroughALinkStaysLinked) {
   ExpectFileIsSheet("kept/group.csv");
 }
 
+TEST_F(SheetDocument, APasteGoesWhereItsKindSays) {
+  EXPECT_TRUE(document_->paste("1.5", 0, kIoColumn).message.isEmpty()) << "no sheet, nothing pasted";
+  OpenSheet(ThreeNights());
+  auto cell = [&](int row, int column) { return Model()->index(row, column).data(Qt::EditRole).toString(); };
+  // A reading from the view goes to its instant's row, whatever the current cell.
+  notebook::PasteOutcome outcome = document_->paste("1992-12-17,00:00:00,Io,-1.73\n", 0, notebook::kNoteColumn);
+  EXPECT_FALSE(outcome.refused) << outcome.message.toStdString();
+  EXPECT_EQ(outcome.row, 1);
+  EXPECT_EQ(cell(1, kIoColumn), "-1.73");
+  outcome = document_->paste("1992-12-17,00:00:00,,-1.73", 0, notebook::kNoteColumn);
+  EXPECT_TRUE(outcome.refused);
+  EXPECT_TRUE(outcome.message.contains("moon's name")) << outcome.message.toStdString();
+  // A block goes to the current cell, or below the last row without one.
+  outcome = document_->paste("0.50\t1.25W\n0.75\txyz\n", 1, kIoColumn);
+  EXPECT_TRUE(outcome.refused);
+  EXPECT_TRUE(outcome.message.startsWith("1 pasted cell not taken")) << outcome.message.toStdString();
+  EXPECT_EQ(cell(1, kIoColumn), "0.50");
+  EXPECT_EQ(cell(2, notebook::kEuropaColumn), "");
+  outcome = document_->paste("1993-01-05\t00:00\t2.00\n", -1, -1);
+  EXPECT_EQ(outcome.message, "Pasted.");
+  ASSERT_EQ(Model()->rowCount(), 4);
+  EXPECT_EQ(cell(3, kIoColumn), "2.00");
+  ExpectFileIsSheet();
+}
+
 TEST_F(SheetDocument, TheRecentListHoldsTheLastEightSheetsLatestFirst) {
   QSignalSpy changed(document_.get(), &notebook::SheetDocument::recentFilesChanged);
   for (int i = 1; i <= 10; ++i) OpenSheet(ThreeNights(), "sheet" + std::to_string(i) + ".csv");
