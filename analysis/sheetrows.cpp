@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "analysis/instants.h"
 
@@ -34,6 +35,40 @@ Instant InstantAfter(const std::vector<Reading>& rows) {
     if (step > 0) spacingMs = step;
   }
   return InstantOfKey(last + spacingMs);
+}
+
+bool TypeIntoCell(Reading& reading, CellKind kind, Moon moon, std::string_view text, std::string* why) {
+  const auto refuse = [&](std::string because) {
+    if (why) *why = std::move(because);
+    return false;
+  };
+  std::string reason;
+  switch (kind) {
+    case CellKind::Date:
+    case CellKind::Time: {
+      if (Trimmed(text).empty()) return refuse(kind == CellKind::Date ? "a reading needs its date" : "a reading needs its time");
+      const std::string date = kind == CellKind::Date ? std::string(text) : FormatDate(reading.instant);
+      const std::string time = kind == CellKind::Time ? std::string(text) : FormatTime(reading.instant);
+      const std::optional<Instant> instant = ParseDateTime(date, time, &reason);
+      if (!instant) return refuse(reason);
+      reading.instant = *instant;
+      return true;
+    }
+    case CellKind::Sky: {
+      const std::optional<Sky> sky = ParseSky(text, &reason);
+      if (!sky) return refuse(reason);
+      reading.sky = *sky;
+      return true;
+    }
+    case CellKind::Note: reading.note = std::string(text); return true;
+    case CellKind::Moon: {
+      const std::optional<MoonCell> cell = ParseMoonCell(text, &reason);
+      if (!cell) return refuse(reason);
+      reading.moons[MoonIndex(moon)] = *cell;
+      return true;
+    }
+  }
+  return false;
 }
 
 bool HasColumn(const std::vector<std::string>& columns, std::string_view name) {

@@ -24,6 +24,16 @@ Reading EmptyReading(const Instant& instant);
 // last instant plus the spacing of the last two rows, or a day.
 Instant InstantAfter(const std::vector<Reading>& rows);
 
+// The kinds of cell a row has, as an editor shows them.
+enum class CellKind { Date, Time, Moon, Sky, Note };
+
+// Takes `text` typed into a cell of `reading` (for CellKind::Moon, `moon`'s
+// cell) by the cells' grammar: a date or time together with the row's other
+// half, which must stay, a moon's distance, the sky (empty: clear) or a note
+// as typed. False and the reason in `*why` when refused; `reading` is then
+// as it was.
+bool TypeIntoCell(Reading& reading, CellKind kind, Moon moon, std::string_view text, std::string* why = nullptr);
+
 // True when the header names a column (blanks and letter case aside); an
 // empty header is the standard one, which names every column.
 bool HasColumn(const std::vector<std::string>& columns, std::string_view name);

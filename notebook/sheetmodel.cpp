@@ -196,47 +196,27 @@ void SheetModel::clearRefusal(quint64 id, int column) {
 
 bool SheetModel::parseInto(Reading& reading, int column, const QString& text, quint64 selfId,
                            const std::vector<std::pair<quint64, const Reading*>>& others, QString* why) const {
+  static constexpr std::array<analysis::CellKind, kColumnCount> kKinds = {
+      analysis::CellKind::Date, analysis::CellKind::Time, analysis::CellKind::Moon, analysis::CellKind::Moon,
+      analysis::CellKind::Moon, analysis::CellKind::Moon, analysis::CellKind::Sky,  analysis::CellKind::Note};
+  const analysis::CellKind kind = kKinds[size_t(column)];
+  Reading changed = reading;
   std::string reason;
-  const std::string cell = text.trimmed().toStdString();
-  auto refuse = [&](const std::string& because) {
-    if (why) *why = QString::fromStdString(because);
+  const std::string typed = (kind == analysis::CellKind::Note ? text : text.trimmed()).toStdString();
+  if (!analysis::TypeIntoCell(changed, kind, MoonOfColumn(column).value_or(Moon::Io), typed, &reason)) {
+    if (why) *why = QString::fromStdString(reason);
     return false;
-  };
-  switch (column) {
-    case kDateColumn:
-    case kTimeColumn: {
-      if (cell.empty()) return refuse(column == kDateColumn ? "a reading needs its date" : "a reading needs its time");
-      const std::string date = column == kDateColumn ? cell : analysis::FormatDate(reading.instant);
-      const std::string time = column == kTimeColumn ? cell : analysis::FormatTime(reading.instant);
-      auto instant = analysis::ParseDateTime(date, time, &reason);
-      if (!instant) return refuse(reason);
-      const qint64 key = InstantKey(*instant);
-      for (const auto& [id, other] : others)
-        if (id != selfId && InstantKey(other->instant) == key)
-          return refuse("another row already has the instant " + InstantText(*instant).toStdString());
-      reading.instant = *instant;
-      return true;
-    }
-    case kSkyColumn: {
-      if (cell.empty()) {
-        reading.sky = analysis::Sky::Clear;
-        return true;
-      }
-      auto sky = analysis::ParseSky(cell, &reason);
-      if (!sky) return refuse(reason);
-      reading.sky = *sky;
-      return true;
-    }
-    case kNoteColumn:
-      reading.note = text.toStdString();
-      return true;
-    default: {
-      auto value = analysis::ParseMoonCell(cell, &reason);
-      if (!value) return refuse(reason);
-      reading.moons[size_t(column - kIoColumn)] = *value;
-      return true;
-    }
   }
+  if (kind == analysis::CellKind::Date || kind == analysis::CellKind::Time) {
+    const qint64 key = InstantKey(changed.instant);
+    for (const auto& [id, other] : others)
+      if (id != selfId && InstantKey(other->instant) == key) {
+        if (why) *why = QStringLiteral("another row already has the instant ") + InstantText(changed.instant);
+        return false;
+      }
+  }
+  reading = std::move(changed);
+  return true;
 }
 
 void SheetModel::ensureColumns(SheetEdit& edit, const std::vector<Reading>& after) const {
