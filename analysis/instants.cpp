@@ -13,7 +13,8 @@ std::int64_t InstantKey(const Instant& instant) {
   midnight.minute = 0;
   midnight.second = 0.0;
   const std::int64_t day = std::llround(InstantJd(midnight) + 0.5);
-  const std::int64_t ms = (std::int64_t{instant.hour} * 60 + instant.minute) * 60000 + std::llround(instant.second * 1000.0);
+  const std::int64_t ms =
+      (std::int64_t{instant.hour} * 60 + instant.minute) * 60000 + std::llround(instant.second * 1000.0);
   return day * kMsPerDay + ms;
 }
 

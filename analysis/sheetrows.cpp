@@ -46,7 +46,8 @@ bool TypeIntoCell(Reading& reading, CellKind kind, Moon moon, std::string_view t
   switch (kind) {
     case CellKind::Date:
     case CellKind::Time: {
-      if (Trimmed(text).empty()) return refuse(kind == CellKind::Date ? "a reading needs its date" : "a reading needs its time");
+      if (Trimmed(text).empty())
+        return refuse(kind == CellKind::Date ? "a reading needs its date" : "a reading needs its time");
       const std::string date = kind == CellKind::Date ? std::string(text) : FormatDate(reading.instant);
       const std::string time = kind == CellKind::Time ? std::string(text) : FormatTime(reading.instant);
       const std::optional<Instant> instant = ParseDateTime(date, time, &reason);

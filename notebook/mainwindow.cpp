@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -18,6 +17,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -33,18 +34,14 @@
 #include "notebook/handfitpanel.h"
 #include "notebook/helpdialogs.h"
 #include "notebook/moontext.h"
+#include "notebook/periodogramview.h"
+#include "notebook/plotview.h"
+#include "notebook/report.h"
 #include "notebook/resultsview.h"
 #include "notebook/sheetdocument.h"
 #include "notebook/sheetmodel.h"
 #include "notebook/sheettableview.h"
 #include "notebook/windowplacement.h"
-
-#include <QPrintDialog>
-#include <QPrinter>
-
-#include "notebook/periodogramview.h"
-#include "notebook/plotview.h"
-#include "notebook/report.h"
 
 namespace notebook {
 namespace {
@@ -312,7 +309,8 @@ void MainWindow::bindDocument() {
   connect(document_, &SheetDocument::pathChanged, this, &MainWindow::updateTitle);
   connect(document_, &SheetDocument::writesStoppedChanged, this, &MainWindow::showWritesStopped);
   connect(document_, &SheetDocument::problem, this, &MainWindow::showProblem);
-  connect(document_, &SheetDocument::status, statusBar(), [this](const QString& text) { statusBar()->showMessage(text); });
+  connect(document_, &SheetDocument::status, statusBar(),
+          [this](const QString& text) { statusBar()->showMessage(text); });
   connect(document_, &SheetDocument::recentFilesChanged, this, &MainWindow::rebuildRecentMenu);
   connect(document_, &SheetDocument::resultsUpdated, this, &MainWindow::showResults);
   connect(document_, &SheetDocument::periodogramChanged, this,
@@ -482,8 +480,8 @@ void MainWindow::askForNewSheet() {
 }
 
 void MainWindow::openTriggered() {
-  const QString folder = !document_->isOpen() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                                        : QFileInfo(document_->path()).absolutePath();
+  const QString folder = document_->isOpen() ? QFileInfo(document_->path()).absolutePath()
+                                             : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   const QString path = QFileDialog::getOpenFileName(this, tr("Open Readings Sheet"), folder, tr(kSheetFilter));
   if (!path.isEmpty()) document_->open(path);
 }
@@ -497,14 +495,14 @@ void MainWindow::saveAsTriggered() {
 
 void MainWindow::exportReportTriggered() {
   if (!document_->isOpen()) return;
-  const QString suggested = QFileInfo(document_->path()).absoluteDir().filePath(QFileInfo(document_->path()).completeBaseName() +
-                                                                           QStringLiteral(".pdf"));
+  const QFileInfo sheet(document_->path());
+  const QString suggested = sheet.absoluteDir().filePath(sheet.completeBaseName() + QStringLiteral(".pdf"));
   const QString path = QFileDialog::getSaveFileName(this, tr("Export Report"), suggested, tr("PDF (*.pdf)"));
   if (path.isEmpty()) return;
   // The report of the sheet as it stands, even when its fit is still on the way.
-  const analysis::Sheet sheet = document_->sheet();
+  const analysis::Sheet readings = document_->sheet();
   QString error;
-  if (!writeReportPdf(path, sheet, analysis::FitSheet(sheet), &error))
+  if (!writeReportPdf(path, readings, analysis::FitSheet(readings), &error))
     showProblem(tr("Report not written"), error);
   else
     statusBar()->showMessage(tr("Report written to %1.").arg(path));

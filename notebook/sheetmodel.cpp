@@ -221,7 +221,8 @@ bool SheetModel::parseInto(Reading& reading, int column, const QString& text, qu
 
 void SheetModel::ensureColumns(SheetEdit& edit, const std::vector<Reading>& after) const {
   bool added = false;
-  std::vector<std::string> columns = analysis::ColumnsFor(edit.columnsAfter ? *edit.columnsAfter : columns_, after, &added);
+  std::vector<std::string> columns =
+      analysis::ColumnsFor(edit.columnsAfter ? *edit.columnsAfter : columns_, after, &added);
   if (added) {
     if (!edit.columnsBefore) edit.columnsBefore = columns_;
     edit.columnsAfter = std::move(columns);

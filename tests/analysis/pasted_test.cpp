@@ -28,7 +28,8 @@ TEST(PastedBlock, RowsByLineBreaksCellsByTabsQuotedCellsWhole) {
       {"\t\n", {{"", ""}}},
       {"\"a\tnote\"\tx\n", {{"a\tnote", "x"}}},                 // a tab inside quotes
       {"\"two\r\nlines\"\t\"say \"\"hi\"\"\"\n", {{"two\nlines", "say \"hi\""}}},
-      {"x\"y\t\"z", {{"x\"y", "z"}}},                           // a quote inside a cell is a character; one left open ends the text
+      // A quote inside a cell is a character; a quote left open runs to the end.
+      {"x\"y\t\"z", {{"x\"y", "z"}}},
       {"\"open\nstill\n", {{"open\nstill"}}},
   };
   for (const Case& c : cases) EXPECT_EQ(SplitPastedBlock(c.text), c.rows) << c.text;

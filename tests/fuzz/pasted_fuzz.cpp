@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!reading && why.empty()) Fail("a line refused without a reason", std::string(line));
     if (!reading && shape && why.find("as the telescope view copies it") != std::string::npos)
       Fail("a view line refused for its shape", std::string(line));
-    if (reading && reading->cell.kind == analysis::MoonCell::Kind::Empty) Fail("a reading without a value", std::string(line));
+    if (reading && reading->cell.kind == analysis::MoonCell::Kind::Empty)
+      Fail("a reading without a value", std::string(line));
   }
   return 0;
 }
