@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QDialog>
 #include <QFileDialog>
 #include <QStandardPaths>
 #include <QTimer>
@@ -97,15 +98,26 @@ TEST_F(NotebookWindow, ARowTypedByKeys) {
 }
 
 TEST_F(NotebookWindow, NewAsksForTheFileNameInTheDocumentsFolder) {
+  // The answer runs inside the dialog's own loop: whatever is shown there is
+  // closed, so that a wrong window fails the test instead of waiting forever.
+  bool sawFileDialog = false;
   QString shownFolder;
   QTimer::singleShot(0, [&] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    ASSERT_TRUE(dialog);
-    shownFolder = dialog->directory().absolutePath();
-    dialog->selectFile(QPath("new.csv"));
-    QMetaObject::invokeMethod(dialog, "accept");
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    sawFileDialog = dialog != nullptr;
+    if (dialog) {
+      shownFolder = dialog->directory().absolutePath();
+      dialog->selectFile(QPath("new.csv"));
+      QMetaObject::invokeMethod(dialog, "accept");
+    } else if (auto* other = qobject_cast<QDialog*>(modal)) {
+      other->reject();
+    } else if (modal) {
+      modal->close();
+    }
   });
   window_->askForNewSheet();
+  ASSERT_TRUE(sawFileDialog) << "New showed no file dialog";
   EXPECT_EQ(shownFolder, QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absolutePath());
   EXPECT_EQ(Document()->path(), QPath("new.csv"));
   EXPECT_EQ(Model()->rowCount(), 1);
