@@ -23,49 +23,10 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/csv.h"
+#include "analysis/sheetcells.h"
+
 namespace analysis {
-
-// The four Galilean moons, in the order of their distance from Jupiter.
-enum class Moon { Io, Europa, Ganymede, Callisto };
-inline constexpr int kMoonCount = 4;
-inline constexpr std::array<Moon, 4> kAllMoons = {Moon::Io, Moon::Europa, Moon::Ganymede, Moon::Callisto};
-
-// "Io", "Europa", "Ganymede", "Callisto".
-std::string_view MoonName(Moon moon);
-// The moon's column name in the header: "io", "europa", "ganymede", "callisto".
-std::string_view MoonColumn(Moon moon);
-// 0 to 3 in the order above.
-inline constexpr std::size_t MoonIndex(Moon moon) { return static_cast<std::size_t>(moon); }
-
-// One moon's cell of a row.
-struct MoonCell {
-  enum class Kind { Empty, Number, Hidden };
-  Kind kind = Kind::Empty;  // Empty: not seen or not measured; Hidden: behind Jupiter's disc
-  double diameters = 0.0;   // for Number: east-west distance from Jupiter's centre, Jupiter
-                            // diameters, east (left in the view) negative, west positive
-  bool operator==(const MoonCell&) const = default;
-};
-
-// The sky at a reading.
-enum class Sky { Clear, Cloudy };
-
-// A UT instant, astronomical year numbering (year 0 is 1 BC), a valid date
-// and time of the program's calendar (Julian up to 1582 October 4, Gregorian
-// from October 15).
-struct Instant {
-  int year = 2000;      // -4000 to 8000
-  int month = 1;        // 1 to 12
-  int day = 1;          // 1 to the month's last day
-  int hour = 0;         // 0 to 23
-  int minute = 0;       // 0 to 59
-  double second = 0.0;  // 0 to below 60
-  bool operator==(const Instant&) const = default;
-};
-
-// The Julian Day (UT) of an instant, by the program's calendar.
-double InstantJd(const Instant& instant);
-// The Julian Day (UT) in extended precision, as the telescope view computes it.
-long double InstantJdExtended(const Instant& instant);
 
 // One row of the sheet.
 struct Reading {
@@ -101,15 +62,31 @@ struct SheetError {
   std::string Text() const;
 };
 
+// One record of a sheet's file and what it holds.
+struct SheetRecord {
+  enum class Role { Note, Blank, Header, Row };
+  Role role = Role::Blank;
+  int index = -1;                   // Note: its entry of Sheet::notes; Row: of Sheet::rows; else -1
+  int line = 0;                     // the record's first line, from 1
+  ByteSpan bytes;                   // its bytes in the file, its line break included
+  LineEnd lineEnd = LineEnd::None;  // how its last line ends
+};
+
+// Where each part of a sheet lies in the file it was read from, so that the
+// file can be written back with only what changed changed.
+struct SheetLayout {
+  char separator = ',';        // the dialect: ',' (decimal points) or ';' (decimal commas as well)
+  bool byteOrderMark = false;  // the file begins with a UTF-8 byte-order mark
+  bool lastLineEnds = false;   // the file's last line ends with a line break
+  std::vector<SheetRecord> records;  // every record of the file in its order, blank ones too
+};
+
 // Either a sheet or the error that refused it.
 struct SheetReadResult {
   std::optional<Sheet> sheet;  // set when the sheet was read
+  SheetLayout layout;          // set with the sheet
   SheetError error;            // set when it was refused
 };
-
-// The longest line read, in bytes without its line break; a longer line is
-// refused as soon as this many bytes of it have been read.
-inline constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
 
 // Reads a sheet from a stream, streaming (the text is never held whole).
 // `fileName` names the sheet in error messages.
@@ -123,29 +100,5 @@ SheetReadResult ReadSheetFile(const std::string& path);
 void WriteSheet(const Sheet& sheet, std::ostream& out);
 // The text WriteSheet writes.
 std::string SheetText(const Sheet& sheet);
-
-// --- the grammar of single cells, for editors ---
-// Each parser returns std::nullopt and a reason in `*why` when it refuses.
-
-// A moon's cell: "-1.84", "1.84", "+1.84", "1.84E", "1.84W", "hidden", or
-// empty (also blanks only). `decimalComma` accepts "1,84" as well.
-std::optional<MoonCell> ParseMoonCell(std::string_view text, std::string* why = nullptr,
-                                      bool decimalComma = false);
-// "-1.84", "4.02", "hidden", "".
-std::string FormatMoonCell(const MoonCell& cell);
-
-// A date "YYYY-MM-DD" (also "-50-03-15") and a time "HH:MM", "HH:MM:SS" or
-// "HH:MM:SS.ss" (`decimalComma` also "HH:MM:SS,ss"), checked by the calendar.
-std::optional<Instant> ParseDateTime(std::string_view date, std::string_view time, std::string* why = nullptr,
-                                     bool decimalComma = false);
-// "1993-01-05", "-0050-03-15".
-std::string FormatDate(const Instant& instant);
-// "00:00:30", or "00:00:30.50" when the seconds have hundredths.
-std::string FormatTime(const Instant& instant);
-
-// "clear", "cloudy" (any letter case) or empty (clear).
-std::optional<Sky> ParseSky(std::string_view text, std::string* why = nullptr);
-// "clear" or "cloudy".
-std::string_view FormatSky(Sky sky);
 
 }  // namespace analysis

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "notebook/mainwindow.h"
+#include "notebook/sheetdocument.h"
 
 #include "notebook/exportreport.h"
 
@@ -26,15 +27,16 @@ int main(int argc, char** argv) {
   window.placeWindow();
   window.show();
 
+  notebook::SheetDocument* document = window.document();
   const QStringList args = QApplication::arguments().mid(1);
   if (!args.isEmpty()) {
     if (QFileInfo::exists(args.front()))
-      window.openSheet(args.front());
+      document->open(args.front());
     else
-      window.newSheet(args.front());
+      document->create(args.front());
   } else {
-    const QStringList recent = settings.value(QStringLiteral("files/recent")).toStringList();
-    if (!recent.isEmpty() && QFileInfo::exists(recent.front())) window.openSheet(recent.front());
+    const QStringList recent = document->recentFiles();
+    if (!recent.isEmpty() && QFileInfo::exists(recent.front())) document->open(recent.front());
   }
   return app.exec();
 }

@@ -5,9 +5,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -19,6 +17,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -27,80 +27,32 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTextBrowser>
-#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 #include "notebook/handfitpanel.h"
+#include "notebook/helpdialogs.h"
 #include "notebook/moontext.h"
-#include "notebook/resultsview.h"
-#include "notebook/sheetmodel.h"
-#include "notebook/sheettableview.h"
-
-#include <QPrintDialog>
-#include <QPrinter>
-
 #include "notebook/periodogramview.h"
 #include "notebook/plotview.h"
 #include "notebook/report.h"
+#include "notebook/resultsview.h"
+#include "notebook/sheetdocument.h"
+#include "notebook/sheetmodel.h"
+#include "notebook/sheettableview.h"
+#include "notebook/windowplacement.h"
 
 namespace notebook {
 namespace {
-
-constexpr int kRecentFileCount = 8;
-// The window's size on its first start, where the screen has room.
-constexpr int kFirstWidth = 1000;
-constexpr int kFirstHeight = 720;
-constexpr int kMinimumBesideWidth = 640;  // narrower than this beside the exercise: overlap it
 
 const char* const kGeometryKey = "window/geometry";
 const char* const kStateKey = "window/state";
 const char* const kMainSplitKey = "window/tableAndPlot";
 const char* const kRightSplitKey = "window/plotAndResults";
-const char* const kRecentKey = "files/recent";
 const char* const kShowFitKey = "view/showFit";
 const char* const kCompareKey = "view/compareWithSky";
 const char* const kSheetFilter = "Readings sheets (*.csv);;All files (*)";
-
-// How to use the notebook, shown by Help > How to Use the Notebook.
-const char* const kHowToHtml = R"(
-<h2>How to use the Taldris Notebook</h2>
-<p>The notebook is your group's readings sheet. Type each reading as you take it in the telescope view;
-every cell you enter is saved at once, so nothing is lost if the computer stops.</p>
-<h3>Starting</h3>
-<p><b>File &gt; New</b> asks where to keep the sheet and starts it with one row. <b>File &gt; Open</b> opens a
-sheet you or your instructor kept before; any spreadsheet can open the same file.
-Type your names and your table number at the top.</p>
-<h3>Typing readings</h3>
-<ul>
-<li>One row per instant: the date (<tt>1992-12-16</tt>), the time in UT (<tt>00:00</tt> or
-<tt>06:30:00</tt>) and each moon's distance from Jupiter's centre in Jupiter diameters, as the readout
-shows it.</li>
-<li>East (left in the view) is negative, west positive: <tt>-1.84</tt> or <tt>1.84E</tt>, <tt>2.05</tt> or
-<tt>2.05W</tt>. Type <tt>hidden</tt> when the moon is behind the disc, and leave the cell empty when you
-could not see it. Type <tt>cloudy</tt> in the Sky column on a cloudy night.</li>
-<li><b>Enter</b> goes down, <b>Tab</b> goes right. Enter on the last row, or <b>Edit &gt; Add Row</b>,
-starts a new row with the next instant filled in.</li>
-<li>A cell that cannot be read is not taken: it turns red, the reason shows under the table and the
-former value stays. <b>Edit &gt; Undo</b> takes back any change.</li>
-<li>In the telescope view, <b>Ctrl+C</b> copies the reading under the crosshair; <b>Paste</b> here puts
-it into the row of that instant and the moon's column.</li>
-<li>Cells copied from a spreadsheet paste as a block.</li>
-</ul>
-<h3>Finding the orbits</h3>
-<p>Each moon's readings make a wave on the plot. On the <b>Fit by Hand</b> tab choose a moon and move the
-amplitude, period and T-zero (a time when the moon passes Jupiter's centre going from east to west)
-until your curve runs through the points: the smaller the RMS residual, the better. <b>Best Fit</b>
-then refines your values.</p>
-<p>The results give each moon's period, its orbital radius and the mass of Jupiter from Kepler's third
-law, <i>M</i> = <i>a</i>&sup3; / <i>P</i>&sup2; (AU, years, solar masses), with uncertainties, and the mean
-over the moons beside the accepted value. Read the warnings: readings too far apart can make a moon's
-period look longer than it is (an alias).</p>
-<h3>Handing in</h3>
-<p><b>File &gt; Export Report</b> writes the lab report as a PDF; <b>File &gt; Print</b> prints it.</p>
-)";
 
 QString ColumnTitle(const SheetModel* model, int column) {
   return model->headerData(column, Qt::Horizontal).toString();
@@ -109,15 +61,15 @@ QString ColumnTitle(const SheetModel* model, int column) {
 }  // namespace
 
 MainWindow::MainWindow(QSettings* settings, QWidget* parent)
-    : QMainWindow(parent), settings_(settings), undo_(new QUndoStack(this)), model_(new SheetModel(undo_, this)),
-      fit_(new FitRunner(this)) {
+    : QMainWindow(parent), settings_(settings), document_(new SheetDocument(settings, this)) {
   setObjectName(QStringLiteral("notebookWindow"));
   buildActions();
   buildMenus();
   buildCentre();
   bindParts();
+  bindDocument();
   updateTitle();
-  setWritesStopped(false);
+  showWritesStopped(false, {});
   table_->setEnabled(false);
   statusBar()->showMessage(tr("Choose File > New to start a readings sheet, or File > Open."));
 }
@@ -131,7 +83,7 @@ void MainWindow::buildActions() {
     connect(action, &QAction::triggered, this, slot);
     return action;
   };
-  newAction_ = make(tr("&New…"), QKeySequence::New, &MainWindow::newTriggered);
+  newAction_ = make(tr("&New…"), QKeySequence::New, &MainWindow::askForNewSheet);
   openAction_ = make(tr("&Open…"), QKeySequence::Open, &MainWindow::openTriggered);
   saveAsAction_ = make(tr("Save &As…"), QKeySequence::SaveAs, &MainWindow::saveAsTriggered);
   exportReportAction_ = make(tr("Export &Report…"), QKeySequence(tr("Ctrl+E")), &MainWindow::exportReportTriggered);
@@ -139,9 +91,9 @@ void MainWindow::buildActions() {
   printAction_ = make(tr("&Print…"), QKeySequence::Print, &MainWindow::printTriggered);
   quitAction_ = make(tr("&Quit"), QKeySequence::Quit, &QWidget::close);
 
-  undoAction_ = undo_->createUndoAction(this, tr("&Undo"));
+  undoAction_ = document_->undoStack()->createUndoAction(this, tr("&Undo"));
   undoAction_->setShortcut(QKeySequence::Undo);
-  redoAction_ = undo_->createRedoAction(this, tr("&Redo"));
+  redoAction_ = document_->undoStack()->createRedoAction(this, tr("&Redo"));
   redoAction_->setShortcut(QKeySequence::Redo);
   cutAction_ = make(tr("Cu&t"), QKeySequence::Cut, &MainWindow::cutTriggered);
   copyAction_ = make(tr("&Copy"), QKeySequence::Copy, &MainWindow::copySelection);
@@ -152,14 +104,16 @@ void MainWindow::buildActions() {
   clearAction_ = make(tr("Clear Cells"), QKeySequence::Delete, &MainWindow::clearCellsTriggered);
 
   showFitAction_ = new QAction(tr("Show &Fit"), this);
+  showFitAction_->setObjectName(QStringLiteral("showFitAction"));
   showFitAction_->setCheckable(true);
   showFitAction_->setChecked(settings_->value(kShowFitKey, true).toBool());
   compareAction_ = new QAction(tr("&Compare with the Sky"), this);
+  compareAction_->setObjectName(QStringLiteral("compareAction"));
   compareAction_->setCheckable(true);
   compareAction_->setChecked(settings_->value(kCompareKey, false).toBool());
 
-  howToAction_ = make(tr("&How to Use the Notebook"), QKeySequence::HelpContents, &MainWindow::howToTriggered);
-  aboutAction_ = make(tr("&About"), QKeySequence(), &MainWindow::aboutTriggered);
+  howToAction_ = make(tr("&How to Use the Notebook"), QKeySequence::HelpContents, [this] { ShowHowToUse(this); });
+  aboutAction_ = make(tr("&About"), QKeySequence(), [this] { ShowAbout(this); });
 }
 
 void MainWindow::buildMenus() {
@@ -215,24 +169,27 @@ void MainWindow::buildCentre() {
   conflictLayout->addWidget(conflictLabel_, 1);
   conflictLayout->addWidget(reload);
   conflictLayout->addWidget(saveAs);
-  connect(reload, &QPushButton::clicked, this, &MainWindow::reloadSheet);
+  connect(reload, &QPushButton::clicked, document_, &SheetDocument::reload);
   connect(saveAs, &QPushButton::clicked, this, &MainWindow::saveAsTriggered);
   layout->addWidget(conflictBar_);
 
   // The group: names and table number, kept as the sheet's notes.
   auto* group = new QHBoxLayout;
   namesEdit_ = new QLineEdit;
+  namesEdit_->setObjectName(QStringLiteral("namesEdit"));
   namesEdit_->setPlaceholderText(tr("first student; second student; …"));
   tableNumberEdit_ = new QLineEdit;
+  tableNumberEdit_->setObjectName(QStringLiteral("tableEdit"));
   tableNumberEdit_->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000000")));
   group->addWidget(new QLabel(tr("Names:")));
   group->addWidget(namesEdit_, 1);
   group->addWidget(new QLabel(tr("Table:")));
   group->addWidget(tableNumberEdit_);
   layout->addLayout(group);
-  connect(namesEdit_, &QLineEdit::editingFinished, this, [this] { model_->setGroupNames(namesEdit_->text()); });
+  connect(namesEdit_, &QLineEdit::editingFinished, this,
+          [this] { document_->model()->setGroupNames(namesEdit_->text()); });
   connect(tableNumberEdit_, &QLineEdit::editingFinished, this,
-          [this] { model_->setTableNumber(tableNumberEdit_->text()); });
+          [this] { document_->model()->setTableNumber(tableNumberEdit_->text()); });
 
   auto* split = new QSplitter(Qt::Horizontal);
   split->setObjectName(QStringLiteral("mainSplitter"));
@@ -240,7 +197,7 @@ void MainWindow::buildCentre() {
   auto* leftLayout = new QVBoxLayout(left);
   leftLayout->setContentsMargins(0, 0, 0, 0);
   table_ = new SheetTableView;
-  table_->setModel(model_);
+  table_->setModel(document_->model());
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   reasonLabel_ = new QLabel;
   reasonLabel_->setObjectName(QStringLiteral("reasonLabel"));
@@ -271,7 +228,7 @@ void MainWindow::buildCentre() {
   setDefaultColumnWidths();
   mainSplit_ = split;
   rightSplit_ = right;
-  divideWindow(kFirstWidth, kFirstHeight);
+  divideWindow(kFirstWindowWidth, kFirstWindowHeight);
   layout->addWidget(split, 1);
   setCentralWidget(centre);
 }
@@ -308,238 +265,123 @@ void MainWindow::showPeriodogramTab(bool show) {
 }
 
 void MainWindow::bindParts() {
-  connect(model_, &SheetModel::sheetChanged, this, &MainWindow::sheetChanged);
-  connect(model_, &SheetModel::cellRefused, this, &MainWindow::cellRefused);
-  connect(fit_, &FitRunner::finished, this, &MainWindow::fitFinished);
+  SheetModel* model = document_->model();
+  connect(model, &SheetModel::cellRefused, this, &MainWindow::cellRefused);
   connect(table_, &SheetTableView::rowWanted, this, &MainWindow::addRow);
   connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this, &MainWindow::currentCellChanged);
   // Delete empties the chosen cells while the table itself has the focus.
   clearAction_->setShortcutContext(Qt::WidgetShortcut);
   table_->addAction(clearAction_);
 
-  connect(showFitAction_, &QAction::toggled, this, [this](bool show) {
-    settings_->setValue(kShowFitKey, show);
-    results_->setShowFit(show);
-    handFit_->setShowFit(show);
-    plot_->setShowFit(show);
-    showPeriodogramTab(show);
-  });
+  // Show Fit shows or hides every fitted value: the results, the hand
+  // panel's best fit, the fitted curves and the periodogram.
+  connect(showFitAction_, &QAction::toggled, this, [this](bool show) { settings_->setValue(kShowFitKey, show); });
+  connect(showFitAction_, &QAction::toggled, results_, &ResultsView::setShowFit);
+  connect(showFitAction_, &QAction::toggled, handFit_, &HandFitPanel::setShowFit);
+  connect(showFitAction_, &QAction::toggled, plot_, &PlotView::setShowFit);
+  connect(showFitAction_, &QAction::toggled, this, &MainWindow::showPeriodogramTab);
+  emit showFitAction_->toggled(showFitAction_->isChecked());
+
   connect(compareAction_, &QAction::toggled, this, [this](bool on) {
     settings_->setValue(kCompareKey, on);
-    model_->setShowCheck(on);
     checkColumnsSized_ = false;
     if (!on) setDefaultColumnWidths();
-    submitFit();
   });
-  results_->setShowFit(showFitAction_->isChecked());
-  handFit_->setShowFit(showFitAction_->isChecked());
-  model_->setShowCheck(compareAction_->isChecked());
-  plot_->setShowFit(showFitAction_->isChecked());
-  showPeriodogramTab(showFitAction_->isChecked());
+  connect(compareAction_, &QAction::toggled, model, &SheetModel::setShowCheck);
+  connect(compareAction_, &QAction::toggled, document_, &SheetDocument::setCheckWanted);
+  model->setShowCheck(compareAction_->isChecked());
+  document_->setCheckWanted(compareAction_->isChecked());
+
   connect(handFit_, &HandFitPanel::handCurveChanged, plot_, &PlotView::setHandCurve);
   connect(plot_, &PlotView::rowClicked, this, [this](int row) {
-    if (row < 0 || row >= model_->rowCount()) return;
+    SheetModel* model = document_->model();
+    if (row < 0 || row >= model->rowCount()) return;
     const int column = std::max(table_->currentIndex().column(), 0);
-    table_->setCurrentIndex(model_->index(row, column));
-    table_->scrollTo(model_->index(row, column));
+    table_->setCurrentIndex(model->index(row, column));
+    table_->scrollTo(model->index(row, column));
   });
-  connect(handFit_, &HandFitPanel::moonChanged, this, [this](analysis::Moon moon) { showPeriodogram(moon); });
+  connect(handFit_, &HandFitPanel::moonChanged, document_, &SheetDocument::setPeriodogramMoon);
 }
 
-// --- the sheet and its file ---
+void MainWindow::bindDocument() {
+  connect(document_, &SheetDocument::opened, this, &MainWindow::opened);
+  connect(document_, &SheetDocument::changed, this, &MainWindow::changed);
+  connect(document_, &SheetDocument::pathChanged, this, &MainWindow::updateTitle);
+  connect(document_, &SheetDocument::writesStoppedChanged, this, &MainWindow::showWritesStopped);
+  connect(document_, &SheetDocument::problem, this, &MainWindow::showProblem);
+  connect(document_, &SheetDocument::status, statusBar(),
+          [this](const QString& text) { statusBar()->showMessage(text); });
+  connect(document_, &SheetDocument::recentFilesChanged, this, &MainWindow::rebuildRecentMenu);
+  connect(document_, &SheetDocument::resultsUpdated, this, &MainWindow::showResults);
+  connect(document_, &SheetDocument::periodogramChanged, this,
+          [this](analysis::Moon moon, const analysis::Periodogram& periodogram) {
+            periodogram_->setPeriodogram(periodogram, MoonText(moon), PlotView::moonColor(moon));
+          });
+}
 
-void MainWindow::setDocument(const QString& path, const analysis::Sheet& sheet, const QByteArray& bytes) {
-  loading_ = true;
-  RemoveLeftoverTemporaries(path);
-  file_ = SheetFile(path);
-  file_.adopt(bytes);
-  model_->setSheet(sheet);
-  undo_->clear();
-  loading_ = false;
-  setWritesStopped(false);
+// --- what the document tells ---
+
+void MainWindow::opened() {
   table_->setEnabled(true);
   reasonLabel_->clear();
-  rememberRecent(path);
-  updateTitle();
   updateGroupFields(true);
   table_->setFocus();
-  if (model_->rowCount() > 0) table_->setCurrentIndex(model_->index(0, 0));
-  sheetChanged();
+  SheetModel* model = document_->model();
+  if (model->rowCount() > 0) table_->setCurrentIndex(model->index(0, 0));
 }
 
-bool MainWindow::openSheet(const QString& path) {
-  const analysis::SheetReadResult read = analysis::ReadSheetFile(QFile::encodeName(path).toStdString());
-  if (!read.sheet) {
-    showProblem(tr("Not a readings sheet"),
-                tr("%1 is not opened: it is not a readings sheet.\n\n%2")
-                    .arg(QFileInfo(path).fileName(), QString::fromStdString(read.error.Text())));
-    return false;
-  }
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    showProblem(tr("Cannot open"), tr("%1 cannot be read: %2").arg(path, file.errorString()));
-    return false;
-  }
-  setDocument(path, *read.sheet, file.readAll());
-  const int rows = model_->rowCount();
-  statusBar()->showMessage(rows == 1 ? tr("Opened %1: 1 row.").arg(path) : tr("Opened %1: %2 rows.").arg(path).arg(rows));
-  return true;
-}
-
-bool MainWindow::newSheet(const QString& path) {
-  analysis::Sheet sheet;
-  sheet.notes = {"# names: ", "# table: "};
-  analysis::Reading first{};
-  sheet.rows.push_back(first);
-  // The first row's instant: today at 0 h UT, as Add Row gives an empty sheet.
-  {
-    SheetModel scratch(nullptr);
-    const int row = scratch.addRow();
-    sheet.rows.front().instant = scratch.readings()[size_t(row)].instant;
-  }
-  const QByteArray bytes = QByteArray::fromStdString(analysis::SheetText(sheet));
-  QString error;
-  if (!WriteFileAtomically(path, bytes, &error)) {
-    showProblem(tr("Cannot create the sheet"), error);
-    return false;
-  }
-  setDocument(path, sheet, bytes);
-  statusBar()->showMessage(tr("Started %1. Every reading you enter is saved at once.").arg(path));
-  return true;
-}
-
-bool MainWindow::saveSheetAs(const QString& path) {
-  const QByteArray bytes = QByteArray::fromStdString(analysis::SheetText(model_->sheet()));
-  QString error;
-  if (!WriteFileAtomically(path, bytes, &error)) {
-    showProblem(tr("Cannot save"), error);
-    return false;
-  }
-  file_ = SheetFile(path);
-  file_.adopt(bytes);
-  setWritesStopped(false);
-  rememberRecent(path);
-  updateTitle();
-  statusBar()->showMessage(tr("Saved as %1; every change now goes there.").arg(path));
-  return true;
-}
-
-bool MainWindow::reloadSheet() {
-  if (file_.isNull()) return false;
-  const QString path = file_.path();
-  return openSheet(path);
-}
-
-void MainWindow::sheetChanged() {
-  if (loading_) return;
-  writeNow();
-  const analysis::Sheet sheet = model_->sheet();
+void MainWindow::changed() {
+  const analysis::Sheet sheet = document_->sheet();
   handFit_->setSheet(sheet);
   // The points at once; the fitted curves follow when the fit arrives.
   plot_->setSheet(sheet);
-  fit_->submit(sheet, compareAction_->isChecked(), selectedMoon());
   updateGroupFields();
 }
 
-void MainWindow::submitFit() {
-  if (file_.isNull()) return;
-  fit_->submit(model_->sheet(), compareAction_->isChecked(), selectedMoon());
-}
-
-void MainWindow::writeNow() {
-  if (file_.isNull() || writesStopped_) return;
-  const QByteArray bytes = QByteArray::fromStdString(analysis::SheetText(model_->sheet()));
-  if (bytes == file_.knownBytes() && !file_.changedOnDisk()) return;
-  QString error;
-  switch (file_.write(bytes, &error)) {
-    case SheetFile::WriteResult::Written: break;
-    case SheetFile::WriteResult::ChangedOnDisk:
-      setWritesStopped(true, tr("%1 was changed by another program. The notebook writes nothing more to it: "
-                                "reload it (what you typed since is dropped) or save your sheet under another "
-                                "name (what you typed is kept).")
-                                 .arg(QFileInfo(file_.path()).fileName()));
-      break;
-    case SheetFile::WriteResult::Failed:
-      showProblem(tr("Not saved"), tr("The last change could not be saved: %1").arg(error));
-      break;
-  }
-}
-
-void MainWindow::setWritesStopped(bool stopped, const QString& why) {
-  writesStopped_ = stopped;
+void MainWindow::showWritesStopped(bool stopped, const QString& why) {
   conflictBar_->setVisible(stopped);
   conflictLabel_->setText(why);
-  if (stopped) {
-    lastProblem_ = why;
-    statusBar()->showMessage(why);
-  }
   updateTitle();
 }
 
-void MainWindow::fitFinished(std::shared_ptr<const FitResults> results) {
-  lastResults_ = results;
-  std::array<std::vector<int>, analysis::kMoonCount> outliers;
-  for (const auto& fit : results->report.moons) outliers[analysis::MoonIndex(fit.moon)] = fit.outlierLines;
-  model_->setOutliers(outliers);
-  if (results->checked) {
-    model_->setCheck(results->check);
-    if (compareAction_->isChecked() && !checkColumnsSized_) {
-      // Room for the sky's values beside the readings.
-      for (int c = kIoColumn; c <= kCallistoColumn; ++c) table_->resizeColumnToContents(c);
-      checkColumnsSized_ = true;
-    }
+void MainWindow::showResults(std::shared_ptr<const FitResults> results) {
+  if (results->checked && compareAction_->isChecked() && !checkColumnsSized_) {
+    // Room for the sky's values beside the readings.
+    for (int c = kIoColumn; c <= kCallistoColumn; ++c) table_->resizeColumnToContents(c);
+    checkColumnsSized_ = true;
   }
   results_->setFit(results->report);
   handFit_->setFit(results->report);
   plot_->setFit(results->report);
-  showPeriodogram(selectedMoon());
-  emit resultsUpdated();
-}
-
-void MainWindow::showPeriodogram(analysis::Moon moon) {
-  if (!lastResults_) return;
-  if (shownPeriodogramMoon_ == moon && shownPeriodogramGeneration_ == lastResults_->generation) return;
-  // The worker computed the periodogram of the moon chosen when the sheet
-  // was handed in; another moon's is computed here, once per result.
-  if (lastResults_->periodogramMoon == moon)
-    periodogram_->setPeriodogram(lastResults_->periodogram, MoonText(moon), PlotView::moonColor(moon));
-  else
-    periodogram_->setPeriodogram(analysis::ComputePeriodogram(lastResults_->sheet, moon), MoonText(moon),
-                                 PlotView::moonColor(moon));
-  shownPeriodogramMoon_ = moon;
-  shownPeriodogramGeneration_ = lastResults_->generation;
-}
-
-analysis::Moon MainWindow::selectedMoon() const {
-  if (auto moon = MoonOfColumn(table_->currentIndex().column())) return *moon;
-  return handFit_->moon();
 }
 
 void MainWindow::cellRefused(int row, int column, const QString& why) {
-  const QString text = tr("Row %1, %2: not taken, %3. The former value stays.")
-                           .arg(row + 1)
-                           .arg(ColumnTitle(model_, column), why);
-  reasonLabel_->setText(text);
-  statusBar()->showMessage(text);
+  showReason(tr("Row %1, %2: not taken, %3. The former value stays.")
+                 .arg(row + 1)
+                 .arg(ColumnTitle(document_->model(), column), why));
 }
 
 void MainWindow::currentCellChanged() {
   const QModelIndex at = table_->currentIndex();
   if (!at.isValid()) return;
-  const QString why = model_->refusal(at.row(), at.column());
+  const QString why = document_->model()->refusal(at.row(), at.column());
   if (!why.isEmpty()) {
     reasonLabel_->setText(tr("Row %1, %2: not taken, %3. The former value stays.")
                               .arg(at.row() + 1)
-                              .arg(ColumnTitle(model_, at.column()), why));
+                              .arg(ColumnTitle(document_->model(), at.column()), why));
   }
   plot_->selectRow(at.row());
-  if (auto moon = MoonOfColumn(at.column())) showPeriodogram(*moon);
+  if (auto moon = MoonOfColumn(at.column())) document_->setPeriodogramMoon(*moon);
 }
 
-QString MainWindow::reasonText() const { return reasonLabel_->text(); }
+// The reason a cell or a paste was not taken: under the table and in the
+// status bar.
+void MainWindow::showReason(const QString& text) {
+  reasonLabel_->setText(text);
+  statusBar()->showMessage(text);
+}
 
 void MainWindow::showProblem(const QString& title, const QString& text) {
-  lastProblem_ = text;
   statusBar()->showMessage(text);
   if (problemBox_) problemBox_->close();
   auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
@@ -550,9 +392,10 @@ void MainWindow::showProblem(const QString& title, const QString& text) {
 }
 
 void MainWindow::updateTitle() {
-  const QString name = file_.isNull() ? tr("No sheet") : QFileInfo(file_.path()).fileName();
+  const QString& path = document_->path();
+  const QString name = path.isEmpty() ? tr("No sheet") : QFileInfo(path).fileName();
   setWindowTitle(tr("%1 — Taldris Notebook").arg(name));
-  setWindowFilePath(file_.path());
+  setWindowFilePath(path);
 }
 
 void MainWindow::updateGroupFields(bool force) {
@@ -561,27 +404,17 @@ void MainWindow::updateGroupFields(bool force) {
     if (edit->text() == value || (!force && edit->hasFocus() && edit->isModified())) return;
     edit->setText(value);
   };
-  show(namesEdit_, model_->groupNames());
-  show(tableNumberEdit_, model_->tableNumber());
-}
-
-void MainWindow::rememberRecent(const QString& path) {
-  const QString full = QFileInfo(path).absoluteFilePath();
-  QStringList recent = settings_->value(kRecentKey).toStringList();
-  recent.removeAll(full);
-  recent.prepend(full);
-  while (recent.size() > kRecentFileCount) recent.removeLast();
-  settings_->setValue(kRecentKey, recent);
-  rebuildRecentMenu();
+  show(namesEdit_, document_->model()->groupNames());
+  show(tableNumberEdit_, document_->model()->tableNumber());
 }
 
 void MainWindow::rebuildRecentMenu() {
   recentMenu_->clear();
-  const QStringList recent = settings_->value(kRecentKey).toStringList();
+  const QStringList recent = document_->recentFiles();
   for (const QString& path : recent) {
     QAction* a = recentMenu_->addAction(QFileInfo(path).fileName());
     a->setToolTip(path);
-    connect(a, &QAction::triggered, this, [this, path] { openSheet(path); });
+    connect(a, &QAction::triggered, document_, [this, path] { document_->open(path); });
   }
   recentMenu_->setEnabled(!recent.isEmpty());
 }
@@ -589,69 +422,52 @@ void MainWindow::rebuildRecentMenu() {
 // --- editing ---
 
 void MainWindow::addRow(int column) {
-  if (file_.isNull()) return;
+  if (!document_->isOpen()) return;
   if (column < 0) column = std::max(table_->currentIndex().column(), 0);
-  const int row = model_->addRow();
-  const QModelIndex at = model_->index(row, column);
+  const int row = document_->model()->addRow();
+  const QModelIndex at = document_->model()->index(row, column);
   table_->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
   table_->scrollTo(at);
 }
 
 void MainWindow::paste(const QString& text) {
-  if (file_.isNull() || text.isEmpty()) return;
   const QModelIndex at = table_->currentIndex();
-  QString why;
-  if (SheetModel::isViewLines(text)) {
-    int row = -1;
-    if (!model_->pasteViewLines(text, at.isValid() ? at.column() : -1, &why, &row)) {
-      reasonLabel_->setText(tr("The reading was not pasted: %1.").arg(why));
-      statusBar()->showMessage(reasonLabel_->text());
-      return;
-    }
-    if (row >= 0) {
-      const QModelIndex pasted = model_->index(row, at.isValid() ? at.column() : 0);
-      table_->selectionModel()->setCurrentIndex(pasted, QItemSelectionModel::ClearAndSelect);
-      table_->scrollTo(pasted);
-    }
-    statusBar()->showMessage(tr("Reading pasted."));
-    return;
-  }
-  const int row = at.isValid() ? at.row() : model_->rowCount();
-  const int column = at.isValid() ? at.column() : 0;
-  const int refused = model_->pasteBlock(row, column, text, &why);
-  if (refused > 0) {
-    const QString message =
-        refused == 1 ? tr("1 pasted cell not taken: %1. The former value stays.").arg(why)
-                     : tr("%1 pasted cells not taken; the first: %2. The former values stay.").arg(refused).arg(why);
-    reasonLabel_->setText(message);
-    statusBar()->showMessage(message);
-  } else {
-    statusBar()->showMessage(tr("Pasted."));
+  const PasteOutcome outcome = document_->paste(text, at.isValid() ? at.row() : -1, at.isValid() ? at.column() : -1);
+  if (outcome.message.isEmpty()) return;
+  if (outcome.refused)
+    showReason(outcome.message);
+  else
+    statusBar()->showMessage(outcome.message);
+  if (outcome.row >= 0) {
+    // The table goes to the reading pasted.
+    const QModelIndex pasted = document_->model()->index(outcome.row, at.isValid() ? at.column() : 0);
+    table_->selectionModel()->setCurrentIndex(pasted, QItemSelectionModel::ClearAndSelect);
+    table_->scrollTo(pasted);
   }
 }
 
 void MainWindow::copySelection() {
-  const QString text = model_->blockText(table_->selectionModel()->selectedIndexes());
+  const QString text = document_->model()->blockText(table_->selectionModel()->selectedIndexes());
   if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
 }
 
 void MainWindow::cutTriggered() {
   copySelection();
-  model_->clearCells(table_->selectionModel()->selectedIndexes());
+  document_->model()->clearCells(table_->selectionModel()->selectedIndexes());
 }
 
-void MainWindow::clearCellsTriggered() { model_->clearCells(table_->selectionModel()->selectedIndexes()); }
+void MainWindow::clearCellsTriggered() { document_->model()->clearCells(table_->selectionModel()->selectedIndexes()); }
 
 void MainWindow::deleteRowsTriggered() {
   QList<int> rows;
   for (const QModelIndex& index : table_->selectionModel()->selectedIndexes()) rows << index.row();
   if (rows.isEmpty() && table_->currentIndex().isValid()) rows << table_->currentIndex().row();
-  model_->deleteRows(rows);
+  document_->model()->deleteRows(rows);
 }
 
 // --- file commands ---
 
-void MainWindow::newTriggered() {
+void MainWindow::askForNewSheet() {
   // A new sheet needs its file first: every reading is written to it at once.
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   QFileDialog dialog(this, tr("New Readings Sheet"), folder, tr(kSheetFilter));
@@ -660,43 +476,43 @@ void MainWindow::newTriggered() {
   dialog.setDefaultSuffix(QStringLiteral("csv"));
   dialog.selectFile(tr("readings.csv"));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  newSheet(dialog.selectedFiles().front());
+  document_->create(dialog.selectedFiles().front());
 }
 
 void MainWindow::openTriggered() {
-  const QString folder = file_.isNull() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                                        : QFileInfo(file_.path()).absolutePath();
+  const QString folder = document_->isOpen() ? QFileInfo(document_->path()).absolutePath()
+                                             : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   const QString path = QFileDialog::getOpenFileName(this, tr("Open Readings Sheet"), folder, tr(kSheetFilter));
-  if (!path.isEmpty()) openSheet(path);
+  if (!path.isEmpty()) document_->open(path);
 }
 
 void MainWindow::saveAsTriggered() {
-  if (file_.isNull()) return;
+  if (!document_->isOpen()) return;
   const QString path = QFileDialog::getSaveFileName(this, tr("Save Readings Sheet As"),
-                                                    QFileInfo(file_.path()).absolutePath(), tr(kSheetFilter));
-  if (!path.isEmpty()) saveSheetAs(path);
+                                                    QFileInfo(document_->path()).absolutePath(), tr(kSheetFilter));
+  if (!path.isEmpty()) document_->saveAs(path);
 }
 
 void MainWindow::exportReportTriggered() {
-  if (file_.isNull()) return;
-  const QString suggested = QFileInfo(file_.path()).absoluteDir().filePath(QFileInfo(file_.path()).completeBaseName() +
-                                                                           QStringLiteral(".pdf"));
+  if (!document_->isOpen()) return;
+  const QFileInfo sheet(document_->path());
+  const QString suggested = sheet.absoluteDir().filePath(sheet.completeBaseName() + QStringLiteral(".pdf"));
   const QString path = QFileDialog::getSaveFileName(this, tr("Export Report"), suggested, tr("PDF (*.pdf)"));
   if (path.isEmpty()) return;
   // The report of the sheet as it stands, even when its fit is still on the way.
-  const analysis::Sheet sheet = model_->sheet();
+  const analysis::Sheet readings = document_->sheet();
   QString error;
-  if (!writeReportPdf(path, sheet, analysis::FitSheet(sheet), &error))
+  if (!writeReportPdf(path, readings, analysis::FitSheet(readings), &error))
     showProblem(tr("Report not written"), error);
   else
     statusBar()->showMessage(tr("Report written to %1.").arg(path));
 }
 
 void MainWindow::exportPlotTriggered() {
-  if (file_.isNull()) return;
+  if (!document_->isOpen()) return;
   QString filter;
   const QString path = QFileDialog::getSaveFileName(this, tr("Export Plot"),
-                                                    QFileInfo(file_.path()).absolutePath(),
+                                                    QFileInfo(document_->path()).absolutePath(),
                                                     tr("PNG picture (*.png);;SVG drawing (*.svg)"), &filter);
   if (path.isEmpty()) return;
   const bool svg = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive) || filter.contains(QStringLiteral("svg"));
@@ -705,40 +521,13 @@ void MainWindow::exportPlotTriggered() {
 }
 
 void MainWindow::printTriggered() {
-  if (file_.isNull()) return;
+  if (!document_->isOpen()) return;
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageSize(reportPageSize());
   QPrintDialog dialog(&printer, this);
   if (dialog.exec() != QDialog::Accepted) return;
-  const analysis::Sheet sheet = model_->sheet();
+  const analysis::Sheet sheet = document_->sheet();
   printReport(&printer, sheet, analysis::FitSheet(sheet));
-}
-
-void MainWindow::howToTriggered() {
-  auto* dialog = new QDialog(this);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setWindowTitle(tr("How to Use the Notebook"));
-  auto* layout = new QVBoxLayout(dialog);
-  auto* text = new QTextBrowser;
-  text->setHtml(QString::fromUtf8(kHowToHtml));
-  layout->addWidget(text);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-  connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
-  layout->addWidget(buttons);
-  dialog->resize(560, 600);
-  dialog->show();
-}
-
-void MainWindow::aboutTriggered() {
-  auto* box = new QMessageBox(this);
-  box->setAttribute(Qt::WA_DeleteOnClose);
-  box->setWindowTitle(tr("About the Taldris Notebook"));
-  box->setText(tr("<b>Taldris Notebook</b> %1<br>The readings sheet of the Taldris laboratory: type your readings "
-                  "of Jupiter's moons, fit their orbits and find Jupiter's mass by Kepler's third law.<br><br>"
-                  "Free software under the GNU General Public License, version 3 or later.")
-                   .arg(QCoreApplication::applicationVersion()));
-  box->setStandardButtons(QMessageBox::Ok);
-  box->open();
 }
 
 // --- the window's place ---
@@ -753,21 +542,12 @@ void MainWindow::placeWindow() {
   }
   QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return;
-  const QRect free = screen->availableGeometry();
-  int width = std::min(kFirstWidth, free.width());
-  const int height = std::min(kFirstHeight, free.height());
-  int x = free.left();
-  if (free.width() - kExerciseWindowWidth >= kMinimumBesideWidth) {
-    width = std::min(width, free.width() - kExerciseWindowWidth);
-    x = free.left() + kExerciseWindowWidth;
-  } else {
-    x = std::max(free.left(), free.right() + 1 - width);  // as far right as it goes
-  }
+  const QRect first = FirstWindowFrame(screen->availableGeometry());
   // The frame (title bar and borders) counts in the room taken, once known.
   const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
-  resize(width - frame.width(), height - frame.height());
-  move(x, free.top());
-  divideWindow(width - frame.width(), height - frame.height());
+  resize(first.width() - frame.width(), first.height() - frame.height());
+  move(first.topLeft());
+  divideWindow(first.width() - frame.width(), first.height() - frame.height());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -25,6 +25,7 @@
 #include <limits>
 
 #include "notebook/moontext.h"
+#include "notebook/plotchartview.h"
 #include "notebook/timelabels.h"
 
 namespace {
@@ -48,10 +49,8 @@ constexpr double kStripHeight = 0.03;
 constexpr qreal kReadingMarker = 9.0;
 constexpr qreal kStripMarker = 8.0;
 constexpr qreal kSelectionMarker = 17.0;
-// How near (pixels) a click must be to a point to pick its row, and how far
-// the pointer may move for a press and release still to count as a click.
+// How near (pixels) a click must be to a point to pick its row.
 constexpr qreal kPickRadius = 9.0;
-constexpr int kClickSlop = 4;
 // Time axis zoom limits: the narrowest span shown (days) and the widest as a
 // multiple of the readings' span.
 constexpr double kNarrowestSpanDays = 0.1;
@@ -64,80 +63,6 @@ constexpr int kMinCurvePoints = 200;
 constexpr int kMaxCurvePoints = 3000;
 
 }  // namespace
-
-// The chart's view: wheel zooms the time axis about the pointer, a drag pans,
-// a click picks a point, a double click resets.
-class PlotChartView : public QChartView {
- public:
-  PlotChartView(QChart* chart, PlotView* owner) : QChartView(chart, owner), owner_(owner) {
-    setRenderHint(QPainter::Antialiasing);
-    setRubberBand(QChartView::NoRubberBand);
-    setDragMode(QGraphicsView::NoDrag);
-  }
-
- protected:
-  void wheelEvent(QWheelEvent* event) override {
-    const QPointF value = chart()->mapToValue(chart()->mapFromScene(mapToScene(event->position().toPoint())));
-    const double steps = event->angleDelta().y() / 120.0;
-    if (steps != 0.0) owner_->zoomTime(std::pow(1.25, steps), value.x());
-    event->accept();
-  }
-  void mousePressEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton) {
-      pressPos_ = event->position();
-      lastPos_ = pressPos_;
-      dragging_ = false;
-      pressed_ = true;
-      event->accept();
-      return;
-    }
-    QChartView::mousePressEvent(event);
-  }
-  void mouseMoveEvent(QMouseEvent* event) override {
-    if (pressed_ && (event->buttons() & Qt::LeftButton)) {
-      if (!dragging_ && (event->position() - pressPos_).manhattanLength() > kClickSlop) {
-        dragging_ = true;
-        setCursor(Qt::ClosedHandCursor);
-      }
-      if (dragging_) {
-        owner_->panBy(event->position() - lastPos_);
-        lastPos_ = event->position();
-      }
-      event->accept();
-      return;
-    }
-    QChartView::mouseMoveEvent(event);
-  }
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (pressed_ && event->button() == Qt::LeftButton) {
-      pressed_ = false;
-      if (dragging_) {
-        unsetCursor();
-      } else {
-        owner_->clickAt(event->position());
-      }
-      dragging_ = false;
-      event->accept();
-      return;
-    }
-    QChartView::mouseReleaseEvent(event);
-  }
-  void mouseDoubleClickEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton) {
-      owner_->resetZoom();
-      event->accept();
-      return;
-    }
-    QChartView::mouseDoubleClickEvent(event);
-  }
-
- private:
-  PlotView* owner_;
-  QPointF pressPos_;
-  QPointF lastPos_;
-  bool pressed_ = false;
-  bool dragging_ = false;
-};
 
 QColor PlotView::moonColor(Moon moon) { return QColor(kMoonRgb[analysis::MoonIndex(moon)]); }
 

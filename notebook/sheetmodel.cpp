@@ -2,11 +2,6 @@
 
 #include <QBrush>
 #include <QColor>
-#include <QDate>
-#include <QDateTime>
-#include <QRegularExpression>
-#include <QTimeZone>
-#include <QUndoCommand>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -14,19 +9,20 @@
 #include <map>
 #include <set>
 
-#include "ephemeris/calendar.h"
-#include "notebook/moontext.h"
+#include "analysis/instants.h"
+#include "analysis/pasted.h"
+#include "analysis/sheetnotes.h"
+#include "analysis/sheetrows.h"
 
 namespace notebook {
 namespace {
 
 using analysis::Instant;
+using analysis::InstantKey;
 using analysis::Moon;
 using analysis::MoonCell;
 using analysis::Reading;
-
-constexpr qint64 kMsPerDay = 86400000;
-constexpr qint64 kDefaultSpacingMs = 24 * 3600 * 1000;  // a reading a night
+using analysis::SameReading;
 
 // Header texts of the table's columns.
 constexpr std::array<const char*, kColumnCount> kColumnTitles = {
@@ -38,111 +34,8 @@ const QColor kRefusedColour(255, 205, 205);
 const QColor kSuspectColour(255, 226, 150);
 const QColor kOutlierColour(222, 222, 222);
 
-// One accepted change on the undo stack.
-class SheetCommand : public QUndoCommand {
- public:
-  SheetCommand(SheetModel* model, SheetEdit edit, const QString& text)
-      : QUndoCommand(text), model_(model), edit_(std::move(edit)) {}
-  void redo() override { model_->apply(edit_, true); }
-  void undo() override { model_->apply(edit_, false); }
-
- private:
-  SheetModel* model_;
-  SheetEdit edit_;
-};
-
-bool SameCell(const MoonCell& a, const MoonCell& b) {
-  return a.kind == b.kind && (a.kind != MoonCell::Kind::Number || a.diameters == b.diameters);
-}
-
-bool SameReading(const Reading& a, const Reading& b) {
-  if (InstantKey(a.instant) != InstantKey(b.instant) || a.sky != b.sky || a.note != b.note ||
-      a.extra != b.extra)
-    return false;
-  for (int m = 0; m < analysis::kMoonCount; ++m)
-    if (!SameCell(a.moons[m], b.moons[m])) return false;
-  return true;
-}
-
 QString InstantText(const Instant& instant) {
   return QString::fromStdString(analysis::FormatDate(instant) + " " + analysis::FormatTime(instant));
-}
-
-bool IsKnownColumn(const std::string& name) {
-  QString lower = QString::fromStdString(name).trimmed().toLower();
-  for (auto k : analysis::kStandardColumns)
-    if (lower == QString::fromUtf8(k.data(), qsizetype(k.size()))) return true;
-  return false;
-}
-
-bool HasColumn(const std::vector<std::string>& columns, std::string_view name) {
-  if (columns.empty()) return true;  // the standard header, which has every column
-  const QString wanted = QString::fromUtf8(name.data(), qsizetype(name.size()));
-  for (const auto& c : columns)
-    if (QString::fromStdString(c).trimmed().compare(wanted, Qt::CaseInsensitive) == 0) return true;
-  return false;
-}
-
-// Splits text copied from a spreadsheet into rows of cells: lines by line
-// breaks, cells by tabs; a cell in double quotes may hold tabs and line
-// breaks, with "" for a quote.
-std::vector<QStringList> SplitBlock(const QString& text) {
-  std::vector<QStringList> rows(1);
-  QString cell;
-  bool quoted = false;
-  bool cellStarted = false;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (quoted) {
-      if (c == '"') {
-        if (i + 1 < text.size() && text[i + 1] == '"') {
-          cell += '"';
-          ++i;
-        } else {
-          quoted = false;
-        }
-      } else {
-        cell += c;
-      }
-      continue;
-    }
-    if (c == '"' && !cellStarted) {
-      quoted = true;
-      cellStarted = true;
-    } else if (c == '\t') {
-      rows.back() << cell;
-      cell.clear();
-      cellStarted = false;
-    } else if (c == '\n' || c == '\r') {
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      rows.back() << cell;
-      cell.clear();
-      cellStarted = false;
-      rows.emplace_back();
-    } else {
-      cell += c;
-      cellStarted = true;
-    }
-  }
-  if (cellStarted || !cell.isEmpty() || !rows.back().isEmpty()) rows.back() << cell;
-  if (rows.back().isEmpty()) rows.pop_back();  // the line break after the last line
-  return rows;
-}
-
-// A line copied from the telescope view: date, time, moon name (may be
-// empty) and the signed distance.
-const QRegularExpression& ViewLinePattern() {
-  static const QRegularExpression pattern(
-      QStringLiteral(R"(^\s*(-?\d{1,4}-\d{1,2}-\d{1,2})\s*,\s*(\d{1,2}:\d{2}(?::\d{2}(?:[.,]\d+)?)?)\s*,)"
-                     R"(\s*([A-Za-z]*)\s*,\s*([^,\s]+)\s*$)"));
-  return pattern;
-}
-
-QStringList NonEmptyLines(const QString& text) {
-  QStringList lines;
-  for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))))
-    if (!line.trimmed().isEmpty()) lines << line;
-  return lines;
 }
 
 }  // namespace
@@ -153,39 +46,6 @@ std::optional<Moon> MoonOfColumn(int column) {
 }
 
 int ColumnOfMoon(Moon moon) { return kIoColumn + static_cast<int>(moon); }
-
-qint64 InstantKey(const Instant& instant) {
-  Instant midnight = instant;
-  midnight.hour = 0;
-  midnight.minute = 0;
-  midnight.second = 0.0;
-  const qint64 day = std::llround(analysis::InstantJd(midnight) + 0.5);
-  const qint64 ms = (qint64(instant.hour) * 60 + instant.minute) * 60000 + std::llround(instant.second * 1000.0);
-  return day * kMsPerDay + ms;
-}
-
-static Instant InstantOfKey(qint64 key) {
-  qint64 day = key / kMsPerDay;
-  qint64 ms = key % kMsPerDay;
-  if (ms < 0) {
-    ms += kMsPerDay;
-    --day;
-  }
-  ephemeris::CalendarDateTime date{};
-  ephemeris::CalendarFromJulianDay(static_cast<long double>(day) - 0.5L, date);
-  Instant instant{};
-  instant.year = date.year;
-  instant.month = date.month;
-  instant.day = date.day;
-  instant.hour = int(ms / 3600000);
-  instant.minute = int(ms / 60000 % 60);
-  instant.second = double(ms % 60000) / 1000.0;
-  return instant;
-}
-
-Instant AddSeconds(const Instant& instant, qint64 seconds) {
-  return InstantOfKey(InstantKey(instant) + seconds * 1000);
-}
 
 SheetModel::SheetModel(QUndoStack* undoStack, QObject* parent) : QAbstractTableModel(parent), undo_(undoStack) {}
 
@@ -224,19 +84,7 @@ int SheetModel::rowOfLine(int line) const {
   return it != rows_.end() && it->line == line ? int(it - rows_.begin()) : -1;
 }
 
-// Each row's line as the writer lays the file out: the notes, the header,
-// then the rows, a cell with line breaks taking more than one line.
-void SheetModel::renumber() {
-  auto breaks = [](const std::string& text) { return int(std::count(text.begin(), text.end(), '\n')); };
-  int line = 1;
-  for (const auto& note : notes_) line += 1 + breaks(note);
-  ++line;  // the header
-  for (auto& r : rows_) {
-    r.line = line;
-    line += 1 + breaks(r.note);
-    for (const auto& e : r.extra) line += breaks(e);
-  }
-}
+void SheetModel::renumber() { analysis::NumberWrittenLines(notes_, rows_); }
 
 int SheetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
 int SheetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumnCount; }
@@ -348,67 +196,36 @@ void SheetModel::clearRefusal(quint64 id, int column) {
 
 bool SheetModel::parseInto(Reading& reading, int column, const QString& text, quint64 selfId,
                            const std::vector<std::pair<quint64, const Reading*>>& others, QString* why) const {
+  static constexpr std::array<analysis::CellKind, kColumnCount> kKinds = {
+      analysis::CellKind::Date, analysis::CellKind::Time, analysis::CellKind::Moon, analysis::CellKind::Moon,
+      analysis::CellKind::Moon, analysis::CellKind::Moon, analysis::CellKind::Sky,  analysis::CellKind::Note};
+  const analysis::CellKind kind = kKinds[size_t(column)];
+  Reading changed = reading;
   std::string reason;
-  const std::string cell = text.trimmed().toStdString();
-  auto refuse = [&](const std::string& because) {
-    if (why) *why = QString::fromStdString(because);
+  const std::string typed = (kind == analysis::CellKind::Note ? text : text.trimmed()).toStdString();
+  if (!analysis::TypeIntoCell(changed, kind, MoonOfColumn(column).value_or(Moon::Io), typed, &reason)) {
+    if (why) *why = QString::fromStdString(reason);
     return false;
-  };
-  switch (column) {
-    case kDateColumn:
-    case kTimeColumn: {
-      if (cell.empty()) return refuse(column == kDateColumn ? "a reading needs its date" : "a reading needs its time");
-      const std::string date = column == kDateColumn ? cell : analysis::FormatDate(reading.instant);
-      const std::string time = column == kTimeColumn ? cell : analysis::FormatTime(reading.instant);
-      auto instant = analysis::ParseDateTime(date, time, &reason);
-      if (!instant) return refuse(reason);
-      const qint64 key = InstantKey(*instant);
-      for (const auto& [id, other] : others)
-        if (id != selfId && InstantKey(other->instant) == key)
-          return refuse("another row already has the instant " + InstantText(*instant).toStdString());
-      reading.instant = *instant;
-      return true;
-    }
-    case kSkyColumn: {
-      if (cell.empty()) {
-        reading.sky = analysis::Sky::Clear;
-        return true;
-      }
-      auto sky = analysis::ParseSky(cell, &reason);
-      if (!sky) return refuse(reason);
-      reading.sky = *sky;
-      return true;
-    }
-    case kNoteColumn:
-      reading.note = text.toStdString();
-      return true;
-    default: {
-      auto value = analysis::ParseMoonCell(cell, &reason);
-      if (!value) return refuse(reason);
-      reading.moons[size_t(column - kIoColumn)] = *value;
-      return true;
-    }
   }
+  if (kind == analysis::CellKind::Date || kind == analysis::CellKind::Time) {
+    const qint64 key = InstantKey(changed.instant);
+    for (const auto& [id, other] : others)
+      if (id != selfId && InstantKey(other->instant) == key) {
+        if (why) *why = QStringLiteral("another row already has the instant ") + InstantText(changed.instant);
+        return false;
+      }
+  }
+  reading = std::move(changed);
+  return true;
 }
 
 void SheetModel::ensureColumns(SheetEdit& edit, const std::vector<Reading>& after) const {
-  std::vector<std::string> columns = edit.columnsAfter ? *edit.columnsAfter : columns_;
   bool added = false;
-  auto need = [&](std::string_view name) {
-    if (!HasColumn(columns, name)) {
-      columns.emplace_back(name);
-      added = true;
-    }
-  };
-  for (const Reading& r : after) {
-    for (int m = 0; m < analysis::kMoonCount; ++m)
-      if (r.moons[size_t(m)].kind != MoonCell::Kind::Empty) need(analysis::MoonColumn(Moon(m)));
-    if (r.sky != analysis::Sky::Clear) need("sky");
-    if (!r.note.empty()) need("note");
-  }
+  std::vector<std::string> columns =
+      analysis::ColumnsFor(edit.columnsAfter ? *edit.columnsAfter : columns_, after, &added);
   if (added) {
     if (!edit.columnsBefore) edit.columnsBefore = columns_;
-    edit.columnsAfter = columns;
+    edit.columnsAfter = std::move(columns);
   }
 }
 
@@ -431,7 +248,8 @@ bool SheetModel::commit(SheetEdit edit, const QString& what) {
     if (r.after) after.push_back(*r.after);
   ensureColumns(edit, after);
   if (undo_) {
-    undo_->push(new SheetCommand(this, std::move(edit), what));
+    undo_->push(
+        new SheetCommand([this](const SheetEdit& e, bool forwards) { apply(e, forwards); }, std::move(edit), what));
   } else {
     apply(edit, true);
   }
@@ -442,8 +260,7 @@ void SheetModel::apply(const SheetEdit& edit, bool forwards) {
   if (forwards ? edit.notesAfter : edit.notesBefore) notes_ = forwards ? *edit.notesAfter : *edit.notesBefore;
   if (forwards ? edit.columnsAfter : edit.columnsBefore)
     columns_ = forwards ? *edit.columnsAfter : *edit.columnsBefore;
-  const size_t extraCount = size_t(std::count_if(columns_.begin(), columns_.end(),
-                                                 [](const std::string& c) { return !IsKnownColumn(c); }));
+  const size_t extraCount = analysis::ExtraColumnCount(columns_);
   for (const auto& change : edit.rows) {
     const auto& to = forwards ? change.after : change.before;
     const int row = rowOfId(change.id);
@@ -517,36 +334,13 @@ bool SheetModel::editCell(int row, int column, const QString& text, QString* why
 }
 
 Instant SheetModel::nextInstant() const {
-  if (rows_.empty()) {
-    const QDate today = QDateTime::currentDateTimeUtc().date();
-    Instant instant{};
-    instant.year = today.year();
-    instant.month = today.month();
-    instant.day = today.day();
-    return instant;
-  }
-  qint64 spacing = kDefaultSpacingMs;
-  const qint64 last = InstantKey(rows_.back().instant);
-  if (rows_.size() >= 2) {
-    const qint64 step = last - InstantKey(rows_[rows_.size() - 2].instant);
-    if (step > 0) spacing = step;
-  }
-  return InstantOfKey(last + spacing);
-}
-
-static Reading EmptyReading(const Instant& instant) {
-  Reading r{};
-  r.line = 0;
-  r.instant = instant;
-  for (auto& m : r.moons) m = MoonCell{MoonCell::Kind::Empty, 0.0};
-  r.sky = analysis::Sky::Clear;
-  return r;
+  return rows_.empty() ? analysis::TodayAtMidnightUt() : analysis::InstantAfter(rows_);
 }
 
 int SheetModel::addRow() {
   const quint64 id = nextId_++;
   SheetEdit edit;
-  edit.rows.push_back({id, std::nullopt, EmptyReading(nextInstant())});
+  edit.rows.push_back({id, std::nullopt, analysis::EmptyReading(nextInstant())});
   commit(std::move(edit), QStringLiteral("Add Row"));
   return rowOfId(id);
 }
@@ -587,10 +381,8 @@ QString SheetModel::blockText(const QModelIndexList& cells) const {
   for (int row = top; row <= bottom; ++row) {
     QStringList line;
     for (int column = left; column <= right; ++column) {
-      QString cell = chosen.contains({row, column}) ? CellText(rows_[size_t(row)], column) : QString();
-      if (cell.contains('\t') || cell.contains('\n') || cell.contains('"'))
-        cell = '"' + cell.replace('"', QStringLiteral("\"\"")) + '"';
-      line << cell;
+      const QString cell = chosen.contains({row, column}) ? CellText(rows_[size_t(row)], column) : QString();
+      line << QString::fromStdString(analysis::PastedBlockCell(cell.toStdString()));
     }
     text += line.join('\t') + '\n';
   }
@@ -598,7 +390,7 @@ QString SheetModel::blockText(const QModelIndexList& cells) const {
 }
 
 int SheetModel::pasteBlock(int row, int column, const QString& text, QString* firstWhy) {
-  const std::vector<QStringList> block = SplitBlock(text);
+  const std::vector<std::vector<std::string>> block = analysis::SplitPastedBlock(text.toStdString());
   if (block.empty()) return 0;
   row = std::clamp(row, 0, int(rows_.size()));
   column = std::clamp(column, 0, kColumnCount - 1);
@@ -617,23 +409,13 @@ int SheetModel::pasteBlock(int row, int column, const QString& text, QString* fi
     return list;
   };
   for (size_t i = 0; i < block.size(); ++i) {
-    const QStringList& cells = block[i];
+    QStringList cells;
+    for (const std::string& cell : block[i]) cells << QString::fromStdString(cell);
     const size_t target = size_t(row) + i;
     if (target >= work.size()) {
       // A new row below: its instant from the pasted date and time when the
       // block holds them, else the next one in the sheet's rhythm.
-      Instant next;
-      if (work.empty()) {
-        next = nextInstant();
-      } else {
-        qint64 spacing = kDefaultSpacingMs;
-        if (work.size() >= 2) {
-          const qint64 step = InstantKey(work.back().instant) - InstantKey(work[work.size() - 2].instant);
-          if (step > 0) spacing = step;
-        }
-        next = InstantOfKey(InstantKey(work.back().instant) + spacing);
-      }
-      work.push_back(EmptyReading(next));
+      work.push_back(analysis::EmptyReading(work.empty() ? nextInstant() : analysis::InstantAfter(work)));
       ids.push_back(nextId_++);
     }
     Reading& reading = work[target];
@@ -674,55 +456,37 @@ int SheetModel::pasteBlock(int row, int column, const QString& text, QString* fi
   return int(refused.size());
 }
 
-bool SheetModel::isViewLines(const QString& text) {
-  const QStringList lines = NonEmptyLines(text);
-  if (lines.isEmpty()) return false;
-  for (const QString& line : lines)
-    if (!ViewLinePattern().match(line).hasMatch()) return false;
-  return true;
-}
+bool SheetModel::isViewLines(const QString& text) { return analysis::IsViewText(text.toStdString()); }
 
 bool SheetModel::pasteViewLines(const QString& text, int currentColumn, QString* why, int* rowTouched) {
-  if (!isViewLines(text)) return false;
+  const std::string lines = text.toStdString();
+  if (!analysis::IsViewText(lines)) return false;
   std::vector<Reading> work = rows_;
   std::vector<quint64> ids = ids_;
   quint64 lastId = 0;
-  for (const QString& line : NonEmptyLines(text)) {
-    const auto match = ViewLinePattern().match(line);
+  for (std::string_view line : analysis::ViewLines(lines)) {
     std::string reason;
-    auto instant = analysis::ParseDateTime(match.captured(1).toStdString(), match.captured(2).toStdString(), &reason);
-    if (!instant) {
+    const std::optional<analysis::ViewReading> reading = analysis::ParseViewLine(line, &reason);
+    if (!reading) {
       if (why) *why = QString::fromStdString(reason);
       return false;
     }
     int column = currentColumn;
-    const QString name = match.captured(3);
-    if (!name.isEmpty()) {
-      column = -1;
-      for (int m = 0; m < analysis::kMoonCount; ++m) {
-        if (name.compare(MoonText(Moon(m)), Qt::CaseInsensitive) == 0)
-          column = ColumnOfMoon(Moon(m));
-      }
-      if (column < 0) {
-        if (why) *why = QStringLiteral("“%1” is not one of the four moons").arg(name);
-        return false;
-      }
+    if (reading->moon) {
+      column = ColumnOfMoon(*reading->moon);
     } else if (!MoonOfColumn(column)) {
       if (why) *why = QStringLiteral("the reading has no moon's name: choose the moon's column first");
       return false;
     }
-    auto value = analysis::ParseMoonCell(match.captured(4).toStdString(), &reason);
-    if (!value) {
-      if (why) *why = QString::fromStdString(reason);
-      return false;
-    }
+    const std::optional<Instant> instant = reading->instant;
+    const std::optional<MoonCell> value = reading->cell;
     // The row of that instant, to the second.
     const qint64 second = InstantKey(*instant) / 1000;
     size_t at = work.size();
     for (size_t i = 0; i < work.size(); ++i)
       if (InstantKey(work[i].instant) / 1000 == second) at = i;
     if (at == work.size()) {
-      work.push_back(EmptyReading(*instant));
+      work.push_back(analysis::EmptyReading(*instant));
       ids.push_back(nextId_++);
     }
     work[at].moons[size_t(column - kIoColumn)] = *value;
@@ -734,47 +498,16 @@ bool SheetModel::pasteViewLines(const QString& text, int currentColumn, QString*
   return true;
 }
 
-// The group's notes. A note line reads "# key: value" (the "#" may already
-// be taken off by the reader); the first with the key counts.
-static QRegularExpression NotePattern(const QString& key) {
-  return QRegularExpression(QStringLiteral(R"(^\s*#?\s*%1\s*:\s*(.*)$)").arg(QRegularExpression::escape(key)),
-                            QRegularExpression::CaseInsensitiveOption);
-}
-
+// The group's notes, "# key: value"; the first with the key counts.
 QString SheetModel::noteValue(const QString& key) const {
-  const QRegularExpression pattern = NotePattern(key);
-  for (const auto& note : notes_) {
-    const auto match = pattern.match(QString::fromStdString(note));
-    if (match.hasMatch()) return match.captured(1).trimmed();
-  }
-  return {};
+  return QString::fromStdString(analysis::NoteValue(notes_, key.toStdString()));
 }
 
 void SheetModel::setNoteValue(const QString& key, const QString& value, const QString& what) {
   if (noteValue(key) == value.trimmed()) return;
-  std::vector<std::string> notes = notes_;
-  const QRegularExpression pattern = NotePattern(key);
-  const bool withHash = notes.empty() || QString::fromStdString(notes.front()).startsWith('#');
-  const std::string line = (withHash ? QStringLiteral("# %1: %2") : QStringLiteral("%1: %2"))
-                               .arg(key, value.trimmed())
-                               .toStdString();
-  bool replaced = false;
-  for (auto& note : notes)
-    if (!replaced && pattern.match(QString::fromStdString(note)).hasMatch()) {
-      note = line;
-      replaced = true;
-    }
-  if (!replaced) {
-    // Names first, then the table, before any other note.
-    size_t at = 0;
-    while (at < notes.size() && (NotePattern(QStringLiteral("names")).match(QString::fromStdString(notes[at])).hasMatch() ||
-                                 NotePattern(QStringLiteral("table")).match(QString::fromStdString(notes[at])).hasMatch()))
-      ++at;
-    notes.insert(notes.begin() + qsizetype(at), line);
-  }
   SheetEdit edit;
   edit.notesBefore = notes_;
-  edit.notesAfter = notes;
+  edit.notesAfter = analysis::WithNoteValue(notes_, key.toStdString(), value.trimmed().toStdString());
   commit(std::move(edit), what);
 }
 

@@ -16,6 +16,7 @@
 
 #include "analysis/check.h"
 #include "analysis/sheet.h"
+#include "notebook/sheetedit.h"
 
 class QUndoStack;
 
@@ -37,21 +38,6 @@ enum Column : int {
 // The moon a column holds, if it holds one.
 std::optional<analysis::Moon> MoonOfColumn(int column);
 int ColumnOfMoon(analysis::Moon moon);
-
-// One change of the sheet: rows replaced, added or removed (by their row
-// identity) and the notes and columns before and after. Applied forwards by
-// redo and backwards by undo.
-struct SheetEdit {
-  struct Row {
-    quint64 id = 0;
-    std::optional<analysis::Reading> before;  // none: the row is new
-    std::optional<analysis::Reading> after;   // none: the row is removed
-  };
-  std::vector<Row> rows;
-  std::optional<std::vector<std::string>> notesBefore, notesAfter;
-  std::optional<std::vector<std::string>> columnsBefore, columnsAfter;
-  bool empty() const { return rows.empty() && !notesAfter && !columnsAfter; }
-};
 
 class SheetModel : public QAbstractTableModel {
   Q_OBJECT
@@ -170,11 +156,5 @@ class SheetModel : public QAbstractTableModel {
   QHash<QPair<int, int>, analysis::CheckEntry> check_;
   QSet<QPair<int, int>> outliers_;  // (line, moon)
 };
-
-// The instant's sort and identity key: rows with equal keys have the same
-// instant to the millisecond.
-qint64 InstantKey(const analysis::Instant& instant);
-// Adds whole seconds to an instant by the ephemeris calendar.
-analysis::Instant AddSeconds(const analysis::Instant& instant, qint64 seconds);
 
 }  // namespace notebook

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QWheelEvent>
 #include <cmath>
 #include <functional>
@@ -180,6 +181,15 @@ void MouseMove(Window& window, int x, int y) { SendMouse(window, QEvent::MouseMo
 void MouseUp(Window& window, int x, int y) { SendMouse(window, QEvent::MouseButtonRelease, QPointF(x, y)); }
 void MouseDownBetweenPixels(Window& window, double x, double y) {
   SendMouse(window, QEvent::MouseButtonPress, QPointF(x, y));
+}
+
+void ClickThroughWindow(Window& window, int x, int y) {
+  WindowImpl* impl = WindowImpl::Of(window);
+  if (!impl || !impl->client) return;
+  QWidget* top = impl->client->window();
+  QWindow* handle = top->windowHandle();
+  if (!handle) return;
+  QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, impl->client->mapTo(top, QPoint(x, y)));
 }
 
 void Wheel(Window& window, int notches, bool horizontal) {

@@ -53,6 +53,12 @@ void MouseUp(Window& window, int x, int y);
 // A press at a position between logical pixels, as a display of device pixel
 // ratio above 1 reports it (x.5 on the second device pixel at ratio 2).
 void MouseDownBetweenPixels(Window& window, double x, double y);
+// A left click at client coordinates delivered to the window's top-level
+// window as the window system delivers it (through Qt's test library on the
+// window handle): Qt takes it in device pixels, scales it to logical pixels
+// and routes it to the widget under it, so the display's scaling and the
+// client's place in its frame both apply.
+void ClickThroughWindow(Window& window, int x, int y);
 // Turns the mouse wheel over a window's client area by whole notches
 // (positive: away from the user, up), vertically or horizontally.
 void Wheel(Window& window, int notches, bool horizontal = false);

@@ -20,6 +20,7 @@
 #include "analysis/sheet.h"
 #include "notebook/mainwindow.h"
 #include "notebook/plotview.h"
+#include "notebook/sheetdocument.h"
 #include "notebook/sheetmodel.h"
 #include "tests/notebook/skysheet.h"
 
@@ -51,8 +52,10 @@ void ChangedCellToUpdatedResults(benchmark::State& state) {
     window.resize(1200, 800);
     window.show();
     bool updated = false;
-    QObject::connect(&window, &notebook::MainWindow::resultsUpdated, [&] { updated = true; });
-    if (!window.openSheet(QString::fromStdString(sheetPath.string()))) {
+    notebook::SheetDocument* document = window.document();
+    // The window shows the results before this hears of them.
+    QObject::connect(document, &notebook::SheetDocument::resultsUpdated, [&] { updated = true; });
+    if (!document->open(QString::fromStdString(sheetPath.string()))) {
       state.SkipWithError("the sheet did not open");
       return;
     }
@@ -64,16 +67,16 @@ void ChangedCellToUpdatedResults(benchmark::State& state) {
       clock.start();
       // One Io reading nudged, as a student retypes it.
       row = (row + 7) % readings;
-      const QString old = window.model()->index(row, notebook::kIoColumn).data(Qt::EditRole).toString();
+      const QString old = document->model()->index(row, notebook::kIoColumn).data(Qt::EditRole).toString();
       const double value = old == QStringLiteral("hidden") || old.isEmpty() ? 0.5 : old.toDouble() + 0.01;
       updated = false;
-      window.model()->editCell(row, notebook::kIoColumn, QString::number(value, 'f', 2));
+      document->model()->editCell(row, notebook::kIoColumn, QString::number(value, 'f', 2));
       editMs += clock.nsecsElapsed() / 1e6;
       clock.restart();
       while (!updated) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
       waitMs += clock.nsecsElapsed() / 1e6;
       clock.restart();
-      window.plot()->repaint();
+      window.findChild<PlotView*>()->repaint();
       paintMs += clock.nsecsElapsed() / 1e6;
     }
     state.counters["readings"] = readings;

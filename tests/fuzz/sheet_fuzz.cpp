@@ -1,7 +1,8 @@
 // Any bytes as a readings sheet: the reader either refuses them with a
 // message at a line, or reads a sheet whose written text reads back and
-// writes again byte for byte. Every sheet read is checked against the sky;
-// small ones are fitted too.
+// writes again byte for byte, with a layout whose records tile the input
+// (after the byte-order mark), each ending as its line end says. Every sheet
+// read is checked against the sky; small ones are fitted too.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -36,6 +37,33 @@ bool QuickToFit(const analysis::Sheet& sheet) {
   std::abort();
 }
 
+// The layout's records cover the input from the byte-order mark to the end,
+// without gap or overlap; each one's line end is the bytes it ends with.
+void CheckLayout(const analysis::SheetLayout& layout, const analysis::Sheet& sheet, const std::string& bytes) {
+  std::size_t at = layout.byteOrderMark ? analysis::kByteOrderMark.size() : 0;
+  if (layout.byteOrderMark && bytes.compare(0, at, analysis::kByteOrderMark) != 0) Fail("a mark not there", bytes);
+  std::size_t rows = 0;
+  for (const analysis::SheetRecord& record : layout.records) {
+    if (record.bytes.begin != at || record.bytes.end < record.bytes.begin || record.bytes.end > bytes.size())
+      Fail("the records do not tile the input", bytes);
+    const std::string_view text = std::string_view(bytes).substr(record.bytes.begin, record.bytes.size());
+    const bool lf = !text.empty() && text.back() == '\n';
+    const bool crlf = lf && text.size() >= 2 && text[text.size() - 2] == '\r';
+    const analysis::LineEnd end =
+        crlf ? analysis::LineEnd::CrLf : lf ? analysis::LineEnd::Lf : analysis::LineEnd::None;
+    if (record.lineEnd != end) Fail("a record's line end is not its bytes'", bytes);
+    if (record.role == analysis::SheetRecord::Role::Row) {
+      if (record.index != static_cast<int>(rows) || sheet.rows[rows].line != record.line)
+        Fail("a row's record is not that row", bytes);
+      ++rows;
+    }
+    at = record.bytes.end;
+  }
+  if (at != bytes.size() || rows != sheet.rows.size()) Fail("the records do not reach the end", bytes);
+  if (!layout.records.empty() && layout.lastLineEnds != (layout.records.back().lineEnd != analysis::LineEnd::None))
+    Fail("the last line's break is misreported", bytes);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -46,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (read.error.message.empty() || read.error.line < 1) Fail("a refusal without a message or line", bytes);
     return 0;
   }
+  CheckLayout(read.layout, *read.sheet, bytes);
   const std::string written = analysis::SheetText(*read.sheet);
   std::istringstream again(written);
   const analysis::SheetReadResult reread = analysis::ReadSheet(again, "written.csv");

@@ -36,14 +36,14 @@ TEST_F(FitByHand, ThePeriodSliderMovesTheCurveAndTheRms) {
   // A month of readings every 6 hours.
   OpenSheet(SkySheet(At(1993, 1, 5), 6, 120));
   ASSERT_TRUE(WaitForResults());
-  notebook::HandFitPanel* panel = window_->handFit();
+  notebook::HandFitPanel* panel = Find<notebook::HandFitPanel>();
   panel->setMoon(analysis::Moon::Io);
-  const analysis::MoonFit& best = window_->lastResults()->report.moons[0];
+  const analysis::MoonFit& best = Document()->lastResults()->report.moons[0];
   ASSERT_TRUE(best.fitted);
   analysis::WaveParams start = best.seenWave;
   start.periodDays *= 1.02;
   panel->setParams(analysis::Moon::Io, start);
-  const QList<QPointF> before = HandCurvePoints(window_->plot());
+  const QList<QPointF> before = HandCurvePoints(Find<PlotView>());
   const QString rmsBefore = panel->rmsLabel()->text();
   ASSERT_FALSE(before.isEmpty());
   EXPECT_TRUE(rmsBefore.contains(QString::number(best.rmsDiameters, 'f', 3))) << "the best fit's RMS beside";
@@ -54,7 +54,7 @@ TEST_F(FitByHand, ThePeriodSliderMovesTheCurveAndTheRms) {
   ASSERT_TRUE(moved);
   EXPECT_LT(moved->periodDays, start.periodDays);
   EXPECT_DOUBLE_EQ(panel->periodBox()->value(), moved->periodDays);
-  const QList<QPointF> after = HandCurvePoints(window_->plot());
+  const QList<QPointF> after = HandCurvePoints(Find<PlotView>());
   ASSERT_FALSE(after.isEmpty());
   // The largest change of the curve, comparing each new point with the old
   // curve at the same time.
@@ -70,17 +70,17 @@ TEST_F(FitByHand, ThePeriodSliderMovesTheCurveAndTheRms) {
   }
   EXPECT_GT(largest, 0.1) << "the curve moved";
   EXPECT_NE(panel->rmsLabel()->text(), rmsBefore);
-  EXPECT_NEAR(panel->shownRms(), analysis::RmsResidual(window_->lastResults()->sheet, analysis::Moon::Io, *moved),
+  EXPECT_NEAR(panel->shownRms(), analysis::RmsResidual(Document()->lastResults()->sheet, analysis::Moon::Io, *moved),
               1e-9);
 }
 
 TEST_F(FitByHand, BestFitFromRoughValuesReachesTheAutomaticFit) {
   OpenSheet(SkySheet(At(1992, 12, 1), 6, 120));
   ASSERT_TRUE(WaitForResults());
-  notebook::HandFitPanel* panel = window_->handFit();
+  notebook::HandFitPanel* panel = Find<notebook::HandFitPanel>();
   for (auto moon : analysis::kAllMoons) {
     SCOPED_TRACE(std::string(analysis::MoonName(moon)));
-    const analysis::MoonFit& automatic = window_->lastResults()->report.moons[analysis::MoonIndex(moon)];
+    const analysis::MoonFit& automatic = Document()->lastResults()->report.moons[analysis::MoonIndex(moon)];
     ASSERT_TRUE(automatic.fitted);
     panel->setMoon(moon);
     // The students' rough values: period 10 % long, amplitude and T-zero off.
@@ -102,16 +102,16 @@ TEST_F(FitByHand, BestFitFromRoughValuesReachesTheAutomaticFit) {
 TEST_F(FitByHand, ShowFitOffHidesTheAutomaticNumbers) {
   OpenSheet(SkySheet(At(1993, 1, 5), 6, 60));
   ASSERT_TRUE(WaitForResults());
-  EXPECT_TRUE(window_->results()->toPlainText().contains("Jupiter's mass"));
-  window_->showFitAction()->setChecked(false);
-  EXPECT_FALSE(window_->results()->toPlainText().contains("Jupiter's mass"));
-  EXPECT_FALSE(window_->plot()->showFit());
-  EXPECT_FALSE(window_->handFit()->rmsLabel()->text().contains("best fit"));
-  auto* tabs = window_->plot()->parentWidget()->parentWidget();
+  EXPECT_TRUE(Find<notebook::ResultsView>()->toPlainText().contains("Jupiter's mass"));
+  Find<QAction>("showFitAction")->setChecked(false);
+  EXPECT_FALSE(Find<notebook::ResultsView>()->toPlainText().contains("Jupiter's mass"));
+  EXPECT_FALSE(Find<PlotView>()->showFit());
+  EXPECT_FALSE(Find<notebook::HandFitPanel>()->rmsLabel()->text().contains("best fit"));
+  auto* tabs = Find<PlotView>()->parentWidget()->parentWidget();
   ASSERT_TRUE(qobject_cast<QTabWidget*>(tabs));
   EXPECT_FALSE(qobject_cast<QTabWidget*>(tabs)->isTabEnabled(1)) << "the periodogram marks the chosen period";
-  window_->showFitAction()->setChecked(true);
-  EXPECT_TRUE(window_->results()->toPlainText().contains("Jupiter's mass"));
+  Find<QAction>("showFitAction")->setChecked(true);
+  EXPECT_TRUE(Find<notebook::ResultsView>()->toPlainText().contains("Jupiter's mass"));
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QSignalSpy>
@@ -17,6 +19,7 @@
 #include "analysis/check.h"
 #include "analysis/sheet.h"
 #include "notebook/mainwindow.h"
+#include "notebook/sheetdocument.h"
 #include "notebook/sheetmodel.h"
 #include "notebook/sheettableview.h"
 #include "tests/notebook/skysheet.h"
@@ -63,11 +66,22 @@ class NotebookTest : public ::testing::Test {
   // Writes a sheet to the scratch folder and opens it.
   void OpenSheet(const analysis::Sheet& sheet, const std::string& name = "group.csv") {
     testsupport::WriteBytes(Path(name), analysis::SheetText(sheet));
-    ASSERT_TRUE(window_->openSheet(QPath(name))) << window_->lastProblem().toStdString();
+    ASSERT_TRUE(Document()->open(QPath(name))) << Document()->lastProblem().toStdString();
   }
 
-  notebook::SheetModel* Model() const { return window_->model(); }
-  notebook::SheetTableView* Table() const { return window_->table(); }
+  notebook::SheetDocument* Document() const { return window_->document(); }
+  notebook::SheetModel* Model() const { return Document()->model(); }
+  // The window's parts, found as a user finds them: by their kind, or by
+  // their name where the window has more than one of a kind.
+  template <class Part>
+  Part* Find(const char* name = nullptr) const {
+    Part* part = name ? window_->findChild<Part*>(QString::fromLatin1(name)) : window_->findChild<Part*>();
+    EXPECT_TRUE(part) << (name ? name : "a part") << " not found";
+    return part;
+  }
+  notebook::SheetTableView* Table() const { return Find<notebook::SheetTableView>(); }
+  // The reason under the table.
+  QString ReasonText() const { return Find<QLabel>("reasonLabel")->text(); }
   QString Cell(int row, int column) const { return Model()->index(row, column).data(Qt::EditRole).toString(); }
 
   void SelectCell(int row, int column) {
@@ -98,8 +112,7 @@ class NotebookTest : public ::testing::Test {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < timeoutMs) {
-      auto last = window_->lastResults();
-      if (last && last->generation == window_->fitRunner()->latest()) return true;
+      if (Document()->resultsCurrent()) return true;
       QTest::qWait(5);
     }
     return false;

@@ -1,11 +1,13 @@
 // The notebook's window driven as a user drives it: typing by keys, refused
 // cells, undo and redo, pasting, the file on disk after each change, another
-// program's change, the window's place.
+// program's change as the window shows it, the help, the window's place.
+// What the document does without a window is in sheetdocument_test.cpp.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QDialog>
 #include <QFileDialog>
 #include <QStandardPaths>
 #include <QTimer>
@@ -16,10 +18,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTextBrowser>
 #include <QUndoStack>
 
 #include <filesystem>
 
+#include "notebook/windowplacement.h"
 #include "notebookfixture.h"
 
 namespace notebooktest {
@@ -51,7 +55,7 @@ analysis::Sheet ThreeNights() {
 using NotebookWindow = NotebookTest;
 
 TEST_F(NotebookWindow, ARowTypedByKeys) {
-  ASSERT_TRUE(window_->newSheet(QPath("group.csv")));
+  ASSERT_TRUE(Document()->create(QPath("group.csv")));
   ASSERT_EQ(Model()->rowCount(), 1);
   ExpectFileIsSheet();
   SelectCell(0, kDateColumn);
@@ -94,17 +98,28 @@ TEST_F(NotebookWindow, ARowTypedByKeys) {
 }
 
 TEST_F(NotebookWindow, NewAsksForTheFileNameInTheDocumentsFolder) {
+  // The answer runs inside the dialog's own loop: whatever is shown there is
+  // closed, so that a wrong window fails the test instead of waiting forever.
+  bool sawFileDialog = false;
   QString shownFolder;
   QTimer::singleShot(0, [&] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    ASSERT_TRUE(dialog);
-    shownFolder = dialog->directory().absolutePath();
-    dialog->selectFile(QPath("new.csv"));
-    QMetaObject::invokeMethod(dialog, "accept");
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    sawFileDialog = dialog != nullptr;
+    if (dialog) {
+      shownFolder = dialog->directory().absolutePath();
+      dialog->selectFile(QPath("new.csv"));
+      QMetaObject::invokeMethod(dialog, "accept");
+    } else if (auto* other = qobject_cast<QDialog*>(modal)) {
+      other->reject();
+    } else if (modal) {
+      modal->close();
+    }
   });
   window_->askForNewSheet();
+  ASSERT_TRUE(sawFileDialog) << "New showed no file dialog";
   EXPECT_EQ(shownFolder, QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absolutePath());
-  EXPECT_EQ(window_->sheetPath(), QPath("new.csv"));
+  EXPECT_EQ(Document()->path(), QPath("new.csv"));
   EXPECT_EQ(Model()->rowCount(), 1);
   ExpectFileIsSheet("new.csv");
 }
@@ -137,12 +152,12 @@ TEST_F(NotebookWindow, InvalidCellsAreRefusedWithTheFormerValueKept) {
     const QModelIndex index = Model()->index(c.row, c.column);
     EXPECT_TRUE(index.data(Qt::BackgroundRole).isValid()) << "the cell is marked";
     EXPECT_FALSE(Model()->refusal(c.row, c.column).isEmpty());
-    EXPECT_TRUE(window_->reasonText().contains(Model()->refusal(c.row, c.column)));
+    EXPECT_TRUE(ReasonText().contains(Model()->refusal(c.row, c.column)));
     EXPECT_TRUE(window_->statusBar()->currentMessage().contains(Model()->refusal(c.row, c.column)));
     EXPECT_EQ(testsupport::ReadText(Path("group.csv")), before) << "nothing refused is written";
     EXPECT_EQ(Table()->currentIndex(), index) << "Enter stays on a refused cell";
   }
-  EXPECT_EQ(window_->undoStack()->count(), 0);
+  EXPECT_EQ(Document()->undoStack()->count(), 0);
   // A valid value then clears the mark.
   EXPECT_TRUE(Model()->editCell(0, kIoColumn, "-1.5"));
   EXPECT_TRUE(Model()->refusal(0, kIoColumn).isEmpty());
@@ -169,13 +184,13 @@ TEST_F(NotebookWindow, UndoAndRedoEveryChange) {
   window_->paste("1.1\t2.2\n3.3\t4.4\n");
   record();
   const int changes = int(states.size()) - 1;
-  ASSERT_EQ(window_->undoStack()->count(), changes);
+  ASSERT_EQ(Document()->undoStack()->count(), changes);
   for (int i = changes; i > 0; --i) {
-    window_->undoStack()->undo();
+    Document()->undoStack()->undo();
     EXPECT_EQ(testsupport::ReadText(Path("group.csv")), states[size_t(i - 1)]) << "undo to state " << i - 1;
   }
   for (int i = 1; i <= changes; ++i) {
-    window_->undoStack()->redo();
+    Document()->undoStack()->redo();
     EXPECT_EQ(testsupport::ReadText(Path("group.csv")), states[size_t(i)]) << "redo to state " << i;
   }
 }
@@ -197,8 +212,8 @@ TEST_F(NotebookWindow, ABlockPastedFromASpreadsheet) {
   EXPECT_EQ(Cell(3, kDateColumn), "1992-12-19");
   EXPECT_EQ(Cell(3, kEuropaColumn), "-2.00");
   ExpectFileIsSheet();
-  EXPECT_EQ(window_->undoStack()->count(), 1) << "one paste, one change";
-  window_->undoStack()->undo();
+  EXPECT_EQ(Document()->undoStack()->count(), 1) << "one paste, one change";
+  Document()->undoStack()->undo();
   EXPECT_EQ(Model()->rowCount(), 3);
   EXPECT_EQ(Cell(1, kIoColumn), "0.00");
 
@@ -243,7 +258,7 @@ TEST_F(NotebookWindow, TypedTextSurvivesTheTableChangingAroundIt) {
   SelectCell(1, kIoColumn);
   Type("-1");
   ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget())) << "the cell is being typed";
-  window_->compareAction()->setChecked(true);  // every moon cell changes its text
+  Find<QAction>("compareAction")->setChecked(true);  // every moon cell changes its text
   Model()->setOutliers({std::vector<int>{Model()->lineOfRow(1)}, {}, {}, {}});
   ASSERT_TRUE(WaitForResults());
   Type(".5");
@@ -272,9 +287,9 @@ TEST_F(NotebookWindow, ARowWhoseInstantIsEditedMovesWithTheSelection) {
 }
 
 TEST_F(NotebookWindow, TheFileOnDiskIsTheSheetAfterEachChangeAndReopensTheSame) {
-  ASSERT_TRUE(window_->newSheet(QPath("group.csv")));
-  window_->namesEdit()->setText("Ann Lee; Bo Chan");
-  Model()->setGroupNames(window_->namesEdit()->text());
+  ASSERT_TRUE(Document()->create(QPath("group.csv")));
+  Find<QLineEdit>("namesEdit")->setText("Ann Lee; Bo Chan");
+  Model()->setGroupNames(Find<QLineEdit>("namesEdit")->text());
   ExpectFileIsSheet();
   Model()->setTableNumber("7");
   ExpectFileIsSheet();
@@ -292,7 +307,7 @@ TEST_F(NotebookWindow, TheFileOnDiskIsTheSheetAfterEachChangeAndReopensTheSame) 
   ExpectFileIsSheet();
   ASSERT_TRUE(Model()->editCell(4, kCallistoColumn, "hidden"));
   ExpectFileIsSheet();
-  window_->undoStack()->undo();
+  Document()->undoStack()->undo();
   ExpectFileIsSheet();
 
   std::vector<QStringList> shown;
@@ -303,25 +318,12 @@ TEST_F(NotebookWindow, TheFileOnDiskIsTheSheetAfterEachChangeAndReopensTheSame) 
   }
   StopWindow();
   StartWindow();
-  ASSERT_TRUE(window_->openSheet(QPath("group.csv")));
+  ASSERT_TRUE(Document()->open(QPath("group.csv")));
   ASSERT_EQ(Model()->rowCount(), int(shown.size()));
   for (int r = 0; r < Model()->rowCount(); ++r)
     for (int c = 0; c < Model()->columnCount(); ++c) EXPECT_EQ(Cell(r, c), shown[size_t(r)][c]) << r << "," << c;
-  EXPECT_EQ(window_->namesEdit()->text(), "Ann Lee; Bo Chan");
-  EXPECT_EQ(window_->tableEdit()->text(), "7");
-}
-
-TEST_F(NotebookWindow, AFileThatIsNoSheetIsNotOpenedNorWritten) {
-  OpenSheet(ThreeNights());
-  const std::string bad = "date,time_ut,io\n1993-02-30,00:00,1.0\n";
-  testsupport::WriteBytes(Path("bad.csv"), bad);
-  EXPECT_FALSE(window_->openSheet(QPath("bad.csv")));
-  EXPECT_TRUE(window_->lastProblem().contains("line 2")) << window_->lastProblem().toStdString();
-  EXPECT_TRUE(window_->lastProblem().contains("date")) << window_->lastProblem().toStdString();
-  EXPECT_EQ(window_->sheetPath(), QPath("group.csv")) << "the open sheet stays";
-  ASSERT_TRUE(Model()->editCell(0, kIoColumn, "1.0"));
-  EXPECT_EQ(testsupport::ReadText(Path("bad.csv")), bad);
-  ExpectFileIsSheet();
+  EXPECT_EQ(Find<QLineEdit>("namesEdit")->text(), "Ann Lee; Bo Chan");
+  EXPECT_EQ(Find<QLineEdit>("tableEdit")->text(), "7");
 }
 
 TEST_F(NotebookWindow, AChangeByAnotherProgramStopsTheWritesAndOffersReloadOrSaveAs) {
@@ -333,7 +335,7 @@ TEST_F(NotebookWindow, AChangeByAnotherProgramStopsTheWritesAndOffersReloadOrSav
   const std::string theirText = analysis::SheetText(theirs);
   testsupport::WriteBytes(Path("group.csv"), theirText);
   ASSERT_TRUE(Model()->editCell(1, kIoColumn, "0.42"));
-  EXPECT_TRUE(window_->writesStopped());
+  EXPECT_TRUE(Document()->writesStopped());
   EXPECT_EQ(testsupport::ReadText(Path("group.csv")), theirText);
   auto* bar = window_->findChild<QFrame*>("conflictBar");
   ASSERT_TRUE(bar);
@@ -342,8 +344,8 @@ TEST_F(NotebookWindow, AChangeByAnotherProgramStopsTheWritesAndOffersReloadOrSav
   EXPECT_EQ(testsupport::ReadText(Path("group.csv")), theirText) << "nothing more is written";
 
   // Save As keeps what was typed and goes on in the new file.
-  ASSERT_TRUE(window_->saveSheetAs(QPath("mine.csv")));
-  EXPECT_FALSE(window_->writesStopped());
+  ASSERT_TRUE(Document()->saveAs(QPath("mine.csv")));
+  EXPECT_FALSE(Document()->writesStopped());
   EXPECT_FALSE(bar->isVisible());
   EXPECT_EQ(Cell(1, kIoColumn), "0.42");
   ExpectFileIsSheet("mine.csv");
@@ -352,26 +354,14 @@ TEST_F(NotebookWindow, AChangeByAnotherProgramStopsTheWritesAndOffersReloadOrSav
   EXPECT_EQ(testsupport::ReadText(Path("group.csv")), theirText);
 
   // Reload reads the other program's version.
-  ASSERT_TRUE(window_->openSheet(QPath("group.csv")));
+  ASSERT_TRUE(Document()->open(QPath("group.csv")));
   testsupport::WriteBytes(Path("group.csv"), theirText + "1993-01-01,00:00:00,1.00,,,,clear,\n");
   ASSERT_TRUE(Model()->editCell(0, kIoColumn, "0.1"));
-  ASSERT_TRUE(window_->writesStopped());
+  ASSERT_TRUE(Document()->writesStopped());
   window_->findChild<QPushButton*>("reloadButton")->click();
-  EXPECT_FALSE(window_->writesStopped());
+  EXPECT_FALSE(Document()->writesStopped());
   EXPECT_EQ(Model()->rowCount(), 4);
   EXPECT_EQ(Cell(0, kNoteColumn), "changed elsewhere");
-}
-
-TEST_F(NotebookWindow, ASheetReachedThroughALinkStaysLinked) {
-  std::filesystem::create_directory(folder_.Path() / "kept");
-  testsupport::WriteBytes(Path("kept/group.csv"), analysis::SheetText(ThreeNights()));
-  std::filesystem::create_symlink("kept/group.csv", Path("link.csv"));
-  ASSERT_TRUE(window_->openSheet(QPath("link.csv")));
-  ASSERT_TRUE(Model()->editCell(0, kIoColumn, "-1.84"));
-  ASSERT_TRUE(Model()->editCell(1, kIoColumn, "0.5"));
-  EXPECT_FALSE(window_->writesStopped());
-  EXPECT_TRUE(std::filesystem::is_symlink(Path("link.csv")));
-  ExpectFileIsSheet("kept/group.csv");
 }
 
 TEST_F(NotebookWindow, AReadingPastedFromTheViewGoesToItsInstantAndMoon) {
@@ -394,16 +384,16 @@ TEST_F(NotebookWindow, AReadingPastedFromTheViewGoesToItsInstantAndMoon) {
   window_->paste("1992-12-18,00:00:00,,1.00");
   EXPECT_EQ(Cell(3, kCallistoColumn), "");
   EXPECT_EQ(Model()->rowCount(), 4);
-  EXPECT_FALSE(window_->reasonText().isEmpty());
+  EXPECT_FALSE(ReasonText().isEmpty());
 }
 
 TEST_F(NotebookWindow, CompareWithTheSkyNamesTheMoonASwappedReadingBelongsTo) {
   analysis::Sheet sheet = SkySheet(At(1993, 1, 5), 24, 8);
   std::swap(sheet.rows[3].moons[0], sheet.rows[3].moons[1]);
   OpenSheet(sheet);
-  window_->compareAction()->setChecked(true);
+  Find<QAction>("compareAction")->setChecked(true);
   ASSERT_TRUE(WaitForResults());
-  ASSERT_TRUE(window_->lastResults()->checked);
+  ASSERT_TRUE(Document()->lastResults()->checked);
   const QString swapped = Model()->index(3, kIoColumn).data().toString();
   EXPECT_TRUE(swapped.contains("Europa?")) << swapped.toStdString();
   EXPECT_TRUE(Model()->index(3, kIoColumn).data(Qt::BackgroundRole).isValid());
@@ -411,7 +401,7 @@ TEST_F(NotebookWindow, CompareWithTheSkyNamesTheMoonASwappedReadingBelongsTo) {
   EXPECT_TRUE(fine.contains("sky")) << fine.toStdString();
   EXPECT_FALSE(fine.contains("?"));
   EXPECT_FALSE(Model()->index(2, kIoColumn).data(Qt::BackgroundRole).isValid());
-  window_->compareAction()->setChecked(false);
+  Find<QAction>("compareAction")->setChecked(false);
   EXPECT_FALSE(Model()->index(3, kIoColumn).data().toString().contains("sky"));
 }
 
@@ -426,7 +416,7 @@ TEST_F(NotebookWindow, OpenRecentListsTheSheetsLastOpenedFirst) {
   for (QAction* a : recent->actions()) names << a->text();
   EXPECT_EQ(names, QStringList({"second.csv", "first.csv"}));
   recent->actions().back()->trigger();
-  EXPECT_EQ(window_->sheetPath(), QPath("first.csv"));
+  EXPECT_EQ(Document()->path(), QPath("first.csv"));
   EXPECT_EQ(Model()->rowCount(), 3);
   // The list outlives the window.
   StopWindow();
@@ -437,6 +427,35 @@ TEST_F(NotebookWindow, OpenRecentListsTheSheetsLastOpenedFirst) {
   ASSERT_TRUE(recent);
   ASSERT_EQ(recent->actions().size(), 2);
   EXPECT_EQ(recent->actions().front()->text(), "first.csv");
+}
+
+TEST_F(NotebookWindow, HelpShowsHowToUseTheNotebook) {
+  QAction* howTo = nullptr;
+  for (QAction* a : window_->findChildren<QAction*>())
+    if (a->text().remove('&') == "How to Use the Notebook") howTo = a;
+  ASSERT_TRUE(howTo);
+  howTo->trigger();
+  auto* dialog = Find<QDialog>("howToDialog");
+  ASSERT_TRUE(dialog);
+  auto* text = dialog->findChild<QTextBrowser*>();
+  ASSERT_TRUE(text);
+  EXPECT_TRUE(text->toPlainText().contains("How to use the Taldris Notebook"));
+  EXPECT_TRUE(text->toPlainText().contains("Kepler's third law")) << "the whole text";
+  dialog->close();
+}
+
+TEST(FirstWindowFrame, BesideTheExerciseWhereTheScreenHasRoomElseAsFarRightAsItGoes) {
+  struct Case {
+    QRect available, frame;
+  };
+  const Case cases[] = {
+      {QRect(0, 0, 1920, 1080), QRect(635, 0, 1000, 720)},     // room for the first size beside it
+      {QRect(0, 0, 1280, 800), QRect(635, 0, 645, 720)},       // the rest beside it, just wide enough
+      {QRect(0, 0, 1024, 768), QRect(24, 0, 1000, 720)},       // too narrow beside it: overlapping, at the right
+      {QRect(0, 30, 800, 600), QRect(0, 30, 800, 600)},        // a small screen under a top panel: all of it
+      {QRect(1920, 0, 1920, 1080), QRect(2555, 0, 1000, 720)}, // a second screen
+  };
+  for (const Case& c : cases) EXPECT_EQ(notebook::FirstWindowFrame(c.available), c.frame) << c.available.width();
 }
 
 TEST_F(NotebookWindow, OpensBesideTheExerciseFirstThenWhereItWasLeft) {

@@ -30,6 +30,7 @@
 #include "platform/testseam.h"
 #include "resources/commandids.h"
 #include "tests/shell/mainwindowfixture.h"
+#include "tests/support/controlids.h"
 
 namespace {
 
@@ -39,9 +40,7 @@ using platform::FileOp;
 using platform::test::DialogSession;
 using platform::test::MessageBoxCall;
 
-constexpr int kIdName1 = 1011;
-constexpr int kIdPassword = 101;
-constexpr int kIdTableNumber = 426;
+using namespace testsupport::ids;
 constexpr char kSaveText[] = "Save New Values in JUPOPTS.INI?";
 constexpr char kFileErrorCaption[] = "Options File Error";
 
@@ -69,11 +68,11 @@ class InstructorRoad : public platform::test::ModalDriver {
   }
   void OnDialog(DialogSession& s) override {
     if (s.TemplateName() == "LOGIN") {
-      s.Type(kIdName1, "Supervisor");
+      s.Type(kLoginName1, "Supervisor");
     } else if (s.TemplateName() == "PW_DIALOG") {
-      s.Type(kIdPassword, DefaultPassword);
+      s.Type(kPasswordField, DefaultPassword);
     } else if (s.TemplateName() == "STARTUP") {
-      s.Type(kIdTableNumber, "42");
+      s.Type(kStartupTable, "42");
     } else {
       std::_Exit(91);
     }

@@ -15,6 +15,7 @@
 #include "numtext/numtext.h"
 #include "platform/constants.h"
 #include "platform/testseam.h"
+#include "tests/support/controlids.h"
 #include "tests/support/instants.h"
 #include "tests/support/scripteddriver.h"
 #include "tests/support/shotpath.h"
@@ -29,8 +30,8 @@ using testsupport::SameInstant;
 using testsupport::ScriptedDriver;
 using testsupport::ShotPath;
 
-constexpr int kYear = 301, kMonth = 302, kDay = 303, kHour = 304, kMinute = 305, kSecond = 306,
-              kInterval = 307;
+using namespace testsupport::ids;
+
 // A rectangle of the template in dialog units, in pixels.
 platform::Rect TemplateRect(int x, int y, int cx, int cy) {
   const platform::Size units = platform::test::DialogBaseUnits();
@@ -45,15 +46,16 @@ TEST(StartObsDialog, ShowsTheRecordWithItsTypingLimits) {
   ScriptedDriver driver;
   driver.Dialog("STARTOBS", [](DialogSession& s) {
     EXPECT_EQ(s.Caption(), "Start Date & Time, Observation Interval");
-    EXPECT_EQ(s.Text(kYear), "2024");
-    EXPECT_EQ(s.Text(kMonth), "3");
-    EXPECT_EQ(s.Text(kDay), "7");
-    EXPECT_EQ(s.Text(kHour), "0");
-    EXPECT_EQ(s.Text(kMinute), "0");
-    EXPECT_EQ(s.Text(kSecond), "0.00");
-    EXPECT_EQ(s.Text(kInterval), "24.00");
+    EXPECT_EQ(s.Text(kStartYear), "2024");
+    EXPECT_EQ(s.Text(kStartMonth), "3");
+    EXPECT_EQ(s.Text(kStartDay), "7");
+    EXPECT_EQ(s.Text(kStartHour), "0");
+    EXPECT_EQ(s.Text(kStartMinute), "0");
+    EXPECT_EQ(s.Text(kStartSecond), "0.00");
+    EXPECT_EQ(s.Text(kStartInterval), "24.00");
     const std::vector<std::pair<int, int>> limits = {
-        {kYear, 4}, {kMonth, 2}, {kDay, 2}, {kHour, 2}, {kMinute, 2}, {kSecond, 5}, {kInterval, 5}};
+        {kStartYear, 4},   {kStartMonth, 2},  {kStartDay, 2},      {kStartHour, 2},
+        {kStartMinute, 2}, {kStartSecond, 5}, {kStartInterval, 5}};
     for (const auto& [id, limit] : limits) EXPECT_EQ(s.TypingLimit(id), limit) << id;
     EXPECT_TRUE(s.IsDefaultButton(platform::kIdOk));
     EXPECT_FALSE(s.IsDefaultButton(platform::kIdCancel));
@@ -70,17 +72,17 @@ TEST(StartObsDialog, LongerInitialTextIsShownWholeButTypingStopsAtTheLimit) {
   std::string interval;
   ScriptedDriver driver;
   driver.Dialog("STARTOBS", [&](DialogSession& s) {
-    EXPECT_EQ(s.Text(kInterval), "123.50");
-    s.Type(kMonth, "123");
-    EXPECT_EQ(s.Text(kMonth), "12");
-    s.Type(kYear, "20245");
-    EXPECT_EQ(s.Text(kYear), "2024");
-    s.Type(kSecond, "59.999");
-    EXPECT_EQ(s.Text(kSecond), "59.99");
+    EXPECT_EQ(s.Text(kStartInterval), "123.50");
+    s.Type(kStartMonth, "123");
+    EXPECT_EQ(s.Text(kStartMonth), "12");
+    s.Type(kStartYear, "20245");
+    EXPECT_EQ(s.Text(kStartYear), "2024");
+    s.Type(kStartSecond, "59.999");
+    EXPECT_EQ(s.Text(kStartSecond), "59.99");
     // The interval field is narrow: at the system font its width may stop
     // typing before the limit does, but never lets more through.
-    s.Type(kInterval, "12.505");
-    interval = s.Text(kInterval);
+    s.Type(kStartInterval, "12.505");
+    interval = s.Text(kStartInterval);
     EXPECT_LE(interval.size(), 5u);
     EXPECT_EQ(std::string("12.505").substr(0, interval.size()), interval);
     EXPECT_GE(interval.size(), 4u);
@@ -108,10 +110,10 @@ TEST(StartObsDialog, WholeInitialIntervalIsShownNotCut) {
     ScriptedDriver driver;
     driver.Dialog("STARTOBS", [&](DialogSession& s) {
       const std::string text = numtext::RealText(interval, 2);
-      EXPECT_EQ(s.Text(kInterval), text);
-      EXPECT_TRUE(s.ShowsWholeText(kInterval));
+      EXPECT_EQ(s.Text(kStartInterval), text);
+      EXPECT_TRUE(s.ShowsWholeText(kStartInterval));
       // The field keeps its place and height and lies inside the dialog.
-      const platform::Rect field = s.ControlRect(kInterval);
+      const platform::Rect field = s.ControlRect(kStartInterval);
       const platform::Size dialog = s.ClientSize();
       EXPECT_EQ(field.left, templateInterval.left);
       EXPECT_EQ(field.top, templateInterval.top);
@@ -124,11 +126,11 @@ TEST(StartObsDialog, WholeInitialIntervalIsShownNotCut) {
       }
       // The other fields and buttons stay where the template puts them.
       EXPECT_EQ(s.ControlRect(platform::kIdOk), templateOk);
-      EXPECT_EQ(s.TypingLimit(kInterval), 5);
+      EXPECT_EQ(s.TypingLimit(kStartInterval), 5);
       // Typing stops at five characters, or sooner where the field's width
       // stops it.
-      s.Type(kInterval, "1234567");
-      const std::string typed = s.Text(kInterval);
+      s.Type(kStartInterval, "1234567");
+      const std::string typed = s.Text(kStartInterval);
       EXPECT_LE(typed.size(), 5u);
       EXPECT_EQ(std::string("1234567").substr(0, typed.size()), typed);
       EXPECT_GE(typed.size(), 4u);
@@ -144,10 +146,10 @@ TEST(StartObsDialog, CancelAfterEditingChangesNothing) {
   ephemeris::ObsDateTime t = before;
   ScriptedDriver driver;
   driver.Dialog("STARTOBS", [](DialogSession& s) {
-    s.Type(kYear, "2001");
-    s.Type(kMonth, "1");
-    s.Type(kSecond, "1.5");
-    s.Type(kInterval, "2");
+    s.Type(kStartYear, "2001");
+    s.Type(kStartMonth, "1");
+    s.Type(kStartSecond, "1.5");
+    s.Type(kStartInterval, "2");
     s.Click(platform::kIdCancel);
   });
   StartObsDialog dialog(nullptr, t);
@@ -161,7 +163,7 @@ TEST(StartObsDialog, EscapeActsAsCancel) {
   ephemeris::ObsDateTime t = before;
   ScriptedDriver driver;
   driver.Dialog("STARTOBS", [](DialogSession& s) {
-    s.Type(kDay, "1");
+    s.Type(kStartDay, "1");
     s.Press(Key::Escape);
   });
   StartObsDialog dialog(nullptr, t);
@@ -181,19 +183,19 @@ struct TypedCase {
 
 TEST(StartObsDialog, OkStoresWhatTheLenientConversionsRead) {
   const std::vector<TypedCase> cases = {
-      {"emptied year", kYear, "", [](auto& t) { EXPECT_EQ(t.year, 0); }},
-      {"year 1800", kYear, "1800", [](auto& t) { EXPECT_EQ(t.year, 1800); }},
-      {"year -50", kYear, "-50", [](auto& t) { EXPECT_EQ(t.year, -50); }},
-      {"minute x", kMinute, "x", [](auto& t) { EXPECT_EQ(t.time.minute, 0); }},
-      {"second .5", kSecond, ".5", [](auto& t) { EXPECT_EQ(t.time.second, 0.5f); }},
-      {"second 7.", kSecond, "7.", [](auto& t) { EXPECT_EQ(t.time.second, 7.0f); }},
-      {"second 59.99", kSecond, "59.99", [](auto& t) { EXPECT_EQ(t.time.second, 59.99f); }},
-      {"interval 0.1", kInterval, "0.1", [](auto& t) { EXPECT_EQ(t.interval, 0.1f); }},
-      {"interval 0", kInterval, "0", [](auto& t) { EXPECT_EQ(t.interval, 0.0f); }},
-      {"negative interval", kInterval, "-6", [](auto& t) { EXPECT_EQ(t.interval, -6.0f); }},
-      {"year with a leading blank", kYear, " 999", [](auto& t) { EXPECT_EQ(t.year, 999); }},
-      {"year with a trailing blank", kYear, "999 ", [](auto& t) { EXPECT_EQ(t.year, 0); }},
-      {"year $7D0 in hexadecimal", kYear, "$7D0", [](auto& t) { EXPECT_EQ(t.year, 2000); }},
+      {"emptied year", kStartYear, "", [](auto& t) { EXPECT_EQ(t.year, 0); }},
+      {"year 1800", kStartYear, "1800", [](auto& t) { EXPECT_EQ(t.year, 1800); }},
+      {"year -50", kStartYear, "-50", [](auto& t) { EXPECT_EQ(t.year, -50); }},
+      {"minute x", kStartMinute, "x", [](auto& t) { EXPECT_EQ(t.time.minute, 0); }},
+      {"second .5", kStartSecond, ".5", [](auto& t) { EXPECT_EQ(t.time.second, 0.5f); }},
+      {"second 7.", kStartSecond, "7.", [](auto& t) { EXPECT_EQ(t.time.second, 7.0f); }},
+      {"second 59.99", kStartSecond, "59.99", [](auto& t) { EXPECT_EQ(t.time.second, 59.99f); }},
+      {"interval 0.1", kStartInterval, "0.1", [](auto& t) { EXPECT_EQ(t.interval, 0.1f); }},
+      {"interval 0", kStartInterval, "0", [](auto& t) { EXPECT_EQ(t.interval, 0.0f); }},
+      {"negative interval", kStartInterval, "-6", [](auto& t) { EXPECT_EQ(t.interval, -6.0f); }},
+      {"year with a leading blank", kStartYear, " 999", [](auto& t) { EXPECT_EQ(t.year, 999); }},
+      {"year with a trailing blank", kStartYear, "999 ", [](auto& t) { EXPECT_EQ(t.year, 0); }},
+      {"year $7D0 in hexadecimal", kStartYear, "$7D0", [](auto& t) { EXPECT_EQ(t.year, 2000); }},
   };
   for (const TypedCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -209,25 +211,25 @@ TEST(StartObsDialog, OkStoresWhatTheLenientConversionsRead) {
     EXPECT_TRUE(dialog.accepted);
     c.check(t);
     // The fields left alone keep their values.
-    if (c.id != kYear) {
+    if (c.id != kStartYear) {
       EXPECT_EQ(t.year, 2010);
     }
-    if (c.id != kMonth) {
+    if (c.id != kStartMonth) {
       EXPECT_EQ(t.month, 6);
     }
-    if (c.id != kDay) {
+    if (c.id != kStartDay) {
       EXPECT_EQ(t.day, 15);
     }
-    if (c.id != kHour) {
+    if (c.id != kStartHour) {
       EXPECT_EQ(t.time.hour, 12);
     }
-    if (c.id != kMinute) {
+    if (c.id != kStartMinute) {
       EXPECT_EQ(t.time.minute, 30);
     }
-    if (c.id != kSecond) {
+    if (c.id != kStartSecond) {
       EXPECT_EQ(t.time.second, 45.25f);
     }
-    if (c.id != kInterval) {
+    if (c.id != kStartInterval) {
       EXPECT_EQ(t.interval, 24.0f);
     }
   }
@@ -237,11 +239,11 @@ TEST(StartObsDialog, SecondTypedAsHalfIsShownWithTwoDecimalsAtTheNextOpening) {
   ephemeris::ObsDateTime t = Instant(2010, 6, 15, 0, 0, 0.0f, 24.0f);
   ScriptedDriver driver;
   driver.Dialog("STARTOBS", [](DialogSession& s) {
-    s.Type(kSecond, ".5");
+    s.Type(kStartSecond, ".5");
     s.Click(platform::kIdOk);
   });
   driver.Dialog("STARTOBS", [](DialogSession& s) {
-    EXPECT_EQ(s.Text(kSecond), "0.50");
+    EXPECT_EQ(s.Text(kStartSecond), "0.50");
     s.Click(platform::kIdCancel);
   });
   StartObsDialog first(nullptr, t);
@@ -259,7 +261,7 @@ TEST(StartObsDialog, SecondBeyondTheFloatRangeReadsAsZero) {
   ephemeris::ObsDateTime t = Instant(2010, 6, 15, 0, 0, 30.0f, 24.0f);
   ScriptedDriver driver;
   driver.Dialog("STARTOBS", [](DialogSession& s) {
-    s.Type(kSecond, "-1e39");
+    s.Type(kStartSecond, "-1e39");
     s.Click(platform::kIdOk);
   });
   StartObsDialog dialog(nullptr, t);
@@ -280,48 +282,48 @@ struct RefusedCase {
 
 const std::vector<RefusedCase>& RefusedCases() {
   static const std::vector<RefusedCase> cases = {
-      {"February 30, 1993", Instant(1993, 2, 1), {{kDay, "30"}}, "Day Must be in Range 1..28"},
-      {"year 9000", Instant(2010, 6, 15), {{kYear, "9000"}}, "Year Must be in Range -4000..8000"},
+      {"February 30, 1993", Instant(1993, 2, 1), {{kStartDay, "30"}}, "Day Must be in Range 1..28"},
+      {"year 9000", Instant(2010, 6, 15), {{kStartYear, "9000"}}, "Year Must be in Range -4000..8000"},
       {"year -4001 shown whole", Instant(-4001, 6, 15), {}, "Year Must be in Range -4000..8000"},
       {"year 8001 shown whole", Instant(8001, 1, 1), {}, "Year Must be in Range -4000..8000"},
-      {"month 13", Instant(2010, 6, 15), {{kMonth, "13"}}, "Month Must be in Range 1..12"},
-      {"month 99", Instant(2010, 6, 15), {{kMonth, "99"}}, "Month Must be in Range 1..12"},
-      {"month -1", Instant(2010, 6, 15), {{kMonth, "-1"}}, "Month Must be in Range 1..12"},
-      {"month emptied", Instant(2010, 6, 15), {{kMonth, ""}}, "Month Must be in Range 1..12"},
+      {"month 13", Instant(2010, 6, 15), {{kStartMonth, "13"}}, "Month Must be in Range 1..12"},
+      {"month 99", Instant(2010, 6, 15), {{kStartMonth, "99"}}, "Month Must be in Range 1..12"},
+      {"month -1", Instant(2010, 6, 15), {{kStartMonth, "-1"}}, "Month Must be in Range 1..12"},
+      {"month emptied", Instant(2010, 6, 15), {{kStartMonth, ""}}, "Month Must be in Range 1..12"},
       {"month 13 with hour 25", Instant(1992, 1, 16),
-       {{kMonth, "13"}, {kHour, "25"}}, "Month Must be in Range 1..12"},
+       {{kStartMonth, "13"}, {kStartHour, "25"}}, "Month Must be in Range 1..12"},
       {"year 9000 with day 40", Instant(2010, 6, 15),
-       {{kYear, "9000"}, {kDay, "40"}}, "Year Must be in Range -4000..8000"},
-      {"day 0", Instant(2010, 6, 15), {{kDay, "0"}}, "Day Must be in Range 1..30"},
-      {"day 31 of April", Instant(2010, 4, 1), {{kDay, "31"}}, "Day Must be in Range 1..30"},
-      {"day 32 of January", Instant(2010, 1, 1), {{kDay, "32"}}, "Day Must be in Range 1..31"},
-      {"February 29 of 1900", Instant(1900, 2, 1), {{kDay, "29"}}, "Day Must be in Range 1..28"},
-      {"February 30 of 2000", Instant(2000, 2, 1), {{kDay, "30"}}, "Day Must be in Range 1..29"},
-      {"February 30 of 1500", Instant(1500, 2, 1), {{kDay, "30"}}, "Day Must be in Range 1..29"},
-      {"October 10, 1582", Instant(1582, 10, 1), {{kDay, "10"}}, "Day Must be 1..4 or 15..31"},
-      {"October 5, 1582", Instant(1582, 10, 1), {{kDay, "5"}}, "Day Must be 1..4 or 15..31"},
-      {"October 14, 1582", Instant(1582, 10, 1), {{kDay, "14"}}, "Day Must be 1..4 or 15..31"},
-      {"October 32, 1582", Instant(1582, 10, 1), {{kDay, "32"}}, "Day Must be 1..4 or 15..31"},
-      {"hour 24", Instant(2010, 6, 15), {{kHour, "24"}}, "Hour Must be in Range 0..23"},
-      {"hour 77", Instant(2010, 6, 15), {{kHour, "77"}}, "Hour Must be in Range 0..23"},
-      {"hour -1", Instant(2010, 6, 15), {{kHour, "-1"}}, "Hour Must be in Range 0..23"},
-      {"minute 60", Instant(2010, 6, 15), {{kMinute, "60"}}, "Minute Must be in Range 0..59"},
-      {"minute -1", Instant(2010, 6, 15), {{kMinute, "-1"}}, "Minute Must be in Range 0..59"},
-      {"second 60", Instant(2010, 6, 15), {{kSecond, "60"}}, "Second Must be in Range 0..59.99"},
-      {"second -0.5", Instant(2010, 6, 15), {{kSecond, "-0.5"}}, "Second Must be in Range 0..59.99"},
-      {"second 1e2", Instant(2010, 6, 15), {{kSecond, "1e2"}}, "Second Must be in Range 0..59.99"},
-      {"interval emptied", Instant(2010, 6, 15), {{kInterval, ""}}, "Interval Must be a Number of Hours"},
-      {"interval abc", Instant(2010, 6, 15), {{kInterval, "abc"}}, "Interval Must be a Number of Hours"},
-      {"interval 1..2", Instant(2010, 6, 15), {{kInterval, "1..2"}}, "Interval Must be a Number of Hours"},
-      {"interval 1e39", Instant(2010, 6, 15), {{kInterval, "1e39"}},
+       {{kStartYear, "9000"}, {kStartDay, "40"}}, "Year Must be in Range -4000..8000"},
+      {"day 0", Instant(2010, 6, 15), {{kStartDay, "0"}}, "Day Must be in Range 1..30"},
+      {"day 31 of April", Instant(2010, 4, 1), {{kStartDay, "31"}}, "Day Must be in Range 1..30"},
+      {"day 32 of January", Instant(2010, 1, 1), {{kStartDay, "32"}}, "Day Must be in Range 1..31"},
+      {"February 29 of 1900", Instant(1900, 2, 1), {{kStartDay, "29"}}, "Day Must be in Range 1..28"},
+      {"February 30 of 2000", Instant(2000, 2, 1), {{kStartDay, "30"}}, "Day Must be in Range 1..29"},
+      {"February 30 of 1500", Instant(1500, 2, 1), {{kStartDay, "30"}}, "Day Must be in Range 1..29"},
+      {"October 10, 1582", Instant(1582, 10, 1), {{kStartDay, "10"}}, "Day Must be 1..4 or 15..31"},
+      {"October 5, 1582", Instant(1582, 10, 1), {{kStartDay, "5"}}, "Day Must be 1..4 or 15..31"},
+      {"October 14, 1582", Instant(1582, 10, 1), {{kStartDay, "14"}}, "Day Must be 1..4 or 15..31"},
+      {"October 32, 1582", Instant(1582, 10, 1), {{kStartDay, "32"}}, "Day Must be 1..4 or 15..31"},
+      {"hour 24", Instant(2010, 6, 15), {{kStartHour, "24"}}, "Hour Must be in Range 0..23"},
+      {"hour 77", Instant(2010, 6, 15), {{kStartHour, "77"}}, "Hour Must be in Range 0..23"},
+      {"hour -1", Instant(2010, 6, 15), {{kStartHour, "-1"}}, "Hour Must be in Range 0..23"},
+      {"minute 60", Instant(2010, 6, 15), {{kStartMinute, "60"}}, "Minute Must be in Range 0..59"},
+      {"minute -1", Instant(2010, 6, 15), {{kStartMinute, "-1"}}, "Minute Must be in Range 0..59"},
+      {"second 60", Instant(2010, 6, 15), {{kStartSecond, "60"}}, "Second Must be in Range 0..59.99"},
+      {"second -0.5", Instant(2010, 6, 15), {{kStartSecond, "-0.5"}}, "Second Must be in Range 0..59.99"},
+      {"second 1e2", Instant(2010, 6, 15), {{kStartSecond, "1e2"}}, "Second Must be in Range 0..59.99"},
+      {"interval emptied", Instant(2010, 6, 15), {{kStartInterval, ""}}, "Interval Must be a Number of Hours"},
+      {"interval abc", Instant(2010, 6, 15), {{kStartInterval, "abc"}}, "Interval Must be a Number of Hours"},
+      {"interval 1..2", Instant(2010, 6, 15), {{kStartInterval, "1..2"}}, "Interval Must be a Number of Hours"},
+      {"interval 1e39", Instant(2010, 6, 15), {{kStartInterval, "1e39"}},
        "Interval Must be Between -3.4E38 and 3.4E38 Hours"},
-      {"interval -1e39", Instant(2010, 6, 15), {{kInterval, "-1e39"}},
+      {"interval -1e39", Instant(2010, 6, 15), {{kStartInterval, "-1e39"}},
        "Interval Must be Between -3.4E38 and 3.4E38 Hours"},
-      {"interval 4e38", Instant(2010, 6, 15), {{kInterval, "4e38"}},
+      {"interval 4e38", Instant(2010, 6, 15), {{kStartInterval, "4e38"}},
        "Interval Must be Between -3.4E38 and 3.4E38 Hours"},
-      {"interval 9e99", Instant(2010, 6, 15), {{kInterval, "9e99"}},
+      {"interval 9e99", Instant(2010, 6, 15), {{kStartInterval, "9e99"}},
        "Interval Must be Between -3.4E38 and 3.4E38 Hours"},
-      {"interval 1e", Instant(2010, 6, 15), {{kInterval, "1e"}}, "Interval Must be a Number of Hours"},
+      {"interval 1e", Instant(2010, 6, 15), {{kStartInterval, "1e"}}, "Interval Must be a Number of Hours"},
   };
   return cases;
 }
@@ -367,12 +369,12 @@ TEST(StartObsDialog, CorrectedValueIsTakenAfterARefusal) {
   ephemeris::ObsDateTime t = Instant(1993, 2, 1, 0, 0, 0.0f, 24.0f);
   ScriptedDriver driver;
   driver.Dialog("STARTOBS", [](DialogSession& s) {
-    s.Type(kDay, "30");
-    s.Type(kInterval, "abc");
+    s.Type(kStartDay, "30");
+    s.Type(kStartInterval, "abc");
     s.Click(platform::kIdOk);  // the day is refused first
-    s.Type(kDay, "28");
+    s.Type(kStartDay, "28");
     s.Click(platform::kIdOk);  // then the interval
-    s.Type(kInterval, "12");
+    s.Type(kStartInterval, "12");
     s.Click(platform::kIdOk);
   });
   driver.Box("Day Must be in Range 1..28", "Invalid Input", platform::kIdOk);
@@ -423,8 +425,8 @@ TEST(StartObsDialog, TabOrderFollowsTheTemplate) {
   ephemeris::ObsDateTime t = Instant(2010, 6, 15, 0, 0, 0.0f, 24.0f);
   ScriptedDriver driver;
   driver.Dialog("STARTOBS", [](DialogSession& s) {
-    const std::vector<int> order = {kYear,  kMonth,    kDay, kHour, kMinute,
-                                    kSecond, kInterval, 1,    2,     kYear};
+    const std::vector<int> order = {kStartYear,  kStartMonth,    kStartDay, kStartHour, kStartMinute,
+                                    kStartSecond, kStartInterval, 1,    2,     kStartYear};
     EXPECT_EQ(s.FocusedId(), order[0]);
     for (std::size_t i = 1; i < order.size(); ++i) {
       s.Press(Key::Tab);

@@ -17,6 +17,7 @@
 #include "options/passwordconfirmdialog.h"
 #include "platform/constants.h"
 #include "platform/testseam.h"
+#include "tests/support/controlids.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/scripteddriver.h"
 #include "tests/support/shotpath.h"
@@ -38,11 +39,7 @@ using testsupport::ScriptedDriver;
 using testsupport::ShotPath;
 using testsupport::WriteBytes;
 
-constexpr int kIdPercent = 405;
-constexpr int kIdTable = 426;
-constexpr int kIdPassword = 499;
-constexpr int kIdDirectory = 406;
-constexpr int kIdConfirmField = 101;
+using namespace testsupport::ids;
 
 constexpr char kSaveText[] = "Save New Values in JUPOPTS.INI?";
 constexpr char kSaveCaption[] = "Use as Defaults?";
@@ -136,9 +133,9 @@ TEST_F(StartupDialogTest, SetupShowsEveryOptionWithItsLimit) {
       EXPECT_EQ(s.TypingLimit(f.id), f.limit) << f.id;
     }
     // The password is in its field but only its mask is shown.
-    EXPECT_TRUE(s.IsMasked(kIdPassword));
-    EXPECT_EQ(s.ShownText(kIdPassword), std::string(6, '*'));
-    EXPECT_EQ(s.ShownText(kIdPassword).find("Sirius"), std::string::npos);
+    EXPECT_TRUE(s.IsMasked(kStartupNewPassword));
+    EXPECT_EQ(s.ShownText(kStartupNewPassword), std::string(6, '*'));
+    EXPECT_EQ(s.ShownText(kStartupNewPassword).find("Sirius"), std::string::npos);
     EXPECT_TRUE(s.IsChecked(401));
     EXPECT_FALSE(s.IsChecked(402));
     EXPECT_TRUE(s.IsChecked(403));
@@ -193,12 +190,12 @@ TEST_F(StartupDialogTest, OkWithoutChangesAndYesRewritesTheFileAndKeepsTheFormer
 TEST_F(StartupDialogTest, EditedValuesGoIntoTheRecordAndTheFile) {
   ScriptedDriver driver;
   driver.Dialog("STARTUP", [](DialogSession& s) {
-    s.Type(kIdDirectory, "d:\\new");
+    s.Type(kStartupDirectory, "d:\\new");
     s.Type(407, "newlogo.bmp");
     s.Type(420, "c16.bmp");
     s.Type(425, "");
-    s.Type(kIdTable, "12");
-    s.Type(kIdPercent, "75");
+    s.Type(kStartupTable, "12");
+    s.Type(kStartupPercentCloudy, "75");
     s.Click(401);  // off
     s.Click(402);  // on
     s.Click(404);  // on
@@ -235,16 +232,16 @@ TEST_F(StartupDialogTest, TextsOutsideLatin1AreKeptWhole) {
   constexpr char kPassword[] = "\xC5\x81\xC3\xB3" "d\xC5\xBA";        // Łódź, 7 bytes
   ScriptedDriver driver;
   driver.Dialog("STARTUP", [&](DialogSession& s) {
-    s.Type(kIdDirectory, kFolder);
+    s.Type(kStartupDirectory, kFolder);
     s.Type(407, kLogo);
-    s.Type(kIdTable, kTable);
-    s.Type(kIdPassword, kPassword);
-    EXPECT_EQ(s.ShownText(kIdDirectory), kFolder);
-    EXPECT_EQ(s.ShownText(kIdPassword), "****");
+    s.Type(kStartupTable, kTable);
+    s.Type(kStartupNewPassword, kPassword);
+    EXPECT_EQ(s.ShownText(kStartupDirectory), kFolder);
+    EXPECT_EQ(s.ShownText(kStartupNewPassword), "****");
     s.Click(kIdOk);
   });
   driver.Dialog("PWCONF_DIALOG", [&](DialogSession& s) {
-    s.Type(kIdConfirmField, kPassword);
+    s.Type(kPasswordField, kPassword);
     s.Click(kIdOk);
   });
   driver.Box(kConfirmedText, "Password Confirmed", kIdOk);
@@ -267,12 +264,12 @@ TEST_F(StartupDialogTest, TypingLimitsCountBytesWithoutSplittingACharacter) {
   for (int i = 0; i < 45; ++i) many += "\xC5\x82";  // ł, two bytes
   ScriptedDriver driver;
   driver.Dialog("STARTUP", [&](DialogSession& s) {
-    s.Type(kIdDirectory, "a" + many);
-    s.Type(kIdTable, "\xC5\xBC\xC5\xBC\xC5\xBC");  // żżż
-    s.Type(kIdPassword, many);
-    EXPECT_EQ(s.Text(kIdDirectory), "a" + many.substr(0, 78));
-    EXPECT_EQ(s.Text(kIdTable), "\xC5\xBC\xC5\xBC");
-    EXPECT_EQ(s.Text(kIdPassword), many.substr(0, 16));
+    s.Type(kStartupDirectory, "a" + many);
+    s.Type(kStartupTable, "\xC5\xBC\xC5\xBC\xC5\xBC");  // żżż
+    s.Type(kStartupNewPassword, many);
+    EXPECT_EQ(s.Text(kStartupDirectory), "a" + many.substr(0, 78));
+    EXPECT_EQ(s.Text(kStartupTable), "\xC5\xBC\xC5\xBC");
+    EXPECT_EQ(s.Text(kStartupNewPassword), many.substr(0, 16));
     s.Click(kIdCancel);
   });
   RunUntilDone();
@@ -290,10 +287,10 @@ TEST_F(StartupDialogTest, Latin1TextsOfAnOlderFileShowAndStayAsTheyWere) {
   const OptionsRecord before = record_;
   ScriptedDriver driver;
   driver.Dialog("STARTUP", [](DialogSession& s) {
-    EXPECT_EQ(s.ShownText(kIdDirectory), "c:\\j\xC3\xBCrgen");
+    EXPECT_EQ(s.ShownText(kStartupDirectory), "c:\\j\xC3\xBCrgen");
     EXPECT_EQ(s.ShownText(407), "b\xC3\xA4r.bmp");
-    EXPECT_EQ(s.ShownText(kIdTable), "T\xC2\xB2");
-    EXPECT_EQ(s.ShownText(kIdPassword), "****");
+    EXPECT_EQ(s.ShownText(kStartupTable), "T\xC2\xB2");
+    EXPECT_EQ(s.ShownText(kStartupNewPassword), "****");
     s.Type(408, "\xC3\xA4.bmp");  // ä.bmp, typed anew
     s.Click(kIdOk);
   });
@@ -310,14 +307,14 @@ TEST_F(StartupDialogTest, Latin1TextsOfAnOlderFileShowAndStayAsTheyWere) {
 TEST_F(StartupDialogTest, TypingStopsAtEachFieldsLimit) {
   ScriptedDriver driver;
   driver.Dialog("STARTUP", [](DialogSession& s) {
-    s.Type(kIdDirectory, std::string(85, 'p'));
-    EXPECT_EQ(s.Text(kIdDirectory), std::string(80, 'p'));
+    s.Type(kStartupDirectory, std::string(85, 'p'));
+    EXPECT_EQ(s.Text(kStartupDirectory), std::string(80, 'p'));
     s.Type(411, "abcdefgh.bmpx");
     EXPECT_EQ(s.Text(411), "abcdefgh.bmp");
-    s.Type(kIdTable, "12345");
-    EXPECT_EQ(s.Text(kIdTable), "1234");
-    s.Type(kIdPassword, "ABCDEFGHIJKLMNOPQ");
-    EXPECT_EQ(s.Text(kIdPassword), "ABCDEFGHIJKLMNOP");
+    s.Type(kStartupTable, "12345");
+    EXPECT_EQ(s.Text(kStartupTable), "1234");
+    s.Type(kStartupNewPassword, "ABCDEFGHIJKLMNOPQ");
+    EXPECT_EQ(s.Text(kStartupNewPassword), "ABCDEFGHIJKLMNOP");
     s.Click(kIdCancel);
   });
   RunUntilDone();
@@ -344,15 +341,15 @@ TEST_F(StartupDialogTest, CloudPercentageIsCheckedAndTheSaveQuestionFollowsEithe
     record_.PercentCloudy = 37;
     ScriptedDriver driver;
     driver.Dialog("STARTUP", [&](DialogSession& s) {
-      s.Type(kIdPercent, c.typed);
-      const std::string shown = s.Text(kIdPercent);
+      s.Type(kStartupPercentCloudy, c.typed);
+      const std::string shown = s.Text(kStartupPercentCloudy);
       if (c.fitsWhole) {
         EXPECT_EQ(shown, c.typed) << "the text could not be typed whole";
       } else {
         EXPECT_GE(shown.size(), 3u);
         EXPECT_EQ(std::string(c.typed).substr(0, shown.size()), shown);
       }
-      s.Type(kIdTable, "9");
+      s.Type(kStartupTable, "9");
       s.Click(kIdOk);
     });
     if (!c.valid) {
@@ -378,7 +375,7 @@ TEST_F(StartupDialogTest, CloudPercentageIsCheckedAndTheSaveQuestionFollowsEithe
 TEST_F(StartupDialogTest, PercentageReadsOnlyItsFirstThreeCharacters) {
   ScriptedDriver driver;
   driver.Dialog("STARTUP", [](DialogSession& s) {
-    s.GetDialog().SetItemText(kIdPercent, " 100");
+    s.GetDialog().SetItemText(kStartupPercentCloudy, " 100");
     s.Click(kIdOk);
   });
   driver.Box(kSaveText, kSaveCaption, kIdNo);
@@ -389,17 +386,17 @@ TEST_F(StartupDialogTest, PercentageReadsOnlyItsFirstThreeCharacters) {
 TEST_F(StartupDialogTest, ConfirmedPasswordAnsweredNoHoldsForThisRunOnly) {
   ScriptedDriver driver;
   driver.Dialog("STARTUP", [](DialogSession& s) {
-    s.Type(kIdPassword, "Vega");
-    EXPECT_EQ(s.ShownText(kIdPassword), "****");
+    s.Type(kStartupNewPassword, "Vega");
+    EXPECT_EQ(s.ShownText(kStartupNewPassword), "****");
     s.Click(kIdOk);
   });
   driver.Dialog("PWCONF_DIALOG", [](DialogSession& s) {
     EXPECT_EQ(s.Caption(), "Confirm Password Change");
-    EXPECT_EQ(s.Text(kIdConfirmField), "");
-    EXPECT_EQ(s.TypingLimit(kIdConfirmField), 0);
-    EXPECT_TRUE(s.IsMasked(kIdConfirmField));
-    s.Type(kIdConfirmField, "Vega");
-    EXPECT_EQ(s.ShownText(kIdConfirmField), "****");
+    EXPECT_EQ(s.Text(kPasswordField), "");
+    EXPECT_EQ(s.TypingLimit(kPasswordField), 0);
+    EXPECT_TRUE(s.IsMasked(kPasswordField));
+    s.Type(kPasswordField, "Vega");
+    EXPECT_EQ(s.ShownText(kPasswordField), "****");
     EXPECT_TRUE(s.SaveScreenshot(ShotPath("pwconf_dialog.png")));
     s.Click(kIdOk);
   });
@@ -422,11 +419,11 @@ TEST_F(StartupDialogTest, ConfirmedPasswordAnsweredNoHoldsForThisRunOnly) {
 TEST_F(StartupDialogTest, ConfirmedPasswordAnsweredYesIsSaved) {
   ScriptedDriver driver;
   driver.Dialog("STARTUP", [](DialogSession& s) {
-    s.Type(kIdPassword, "vega");
+    s.Type(kStartupNewPassword, "vega");
     s.Click(kIdOk);
   });
   driver.Dialog("PWCONF_DIALOG", [](DialogSession& s) {
-    s.Type(kIdConfirmField, "vega");
+    s.Type(kPasswordField, "vega");
     s.Press(Key::Enter);
   });
   driver.Box(kConfirmedText, "Password Confirmed", kIdOk);
@@ -438,12 +435,12 @@ TEST_F(StartupDialogTest, ConfirmedPasswordAnsweredYesIsSaved) {
 TEST_F(StartupDialogTest, MismatchAnsweredOkBringsTheDialogBackWithTheStoredPassword) {
   ScriptedDriver driver;
   driver.Dialog("STARTUP", [](DialogSession& s) {
-    s.Type(kIdDirectory, "e:\\typed");
-    s.Type(kIdPassword, "Vega");
+    s.Type(kStartupDirectory, "e:\\typed");
+    s.Type(kStartupNewPassword, "Vega");
     s.Click(kIdOk);
   });
   driver.Dialog("PWCONF_DIALOG", [](DialogSession& s) {
-    s.Type(kIdConfirmField, "vega");  // letter case counts
+    s.Type(kPasswordField, "vega");  // letter case counts
     s.Click(kIdOk);
   });
   driver.Box(kIdOk, [](const platform::test::MessageBoxCall& call) {
@@ -454,8 +451,8 @@ TEST_F(StartupDialogTest, MismatchAnsweredOkBringsTheDialogBackWithTheStoredPass
   });
   // No save question: the dialog comes back, filled from the live record.
   driver.Dialog("STARTUP", [](DialogSession& s) {
-    EXPECT_EQ(s.Text(kIdPassword), "Sirius");
-    EXPECT_EQ(s.Text(kIdDirectory), "e:\\typed");
+    EXPECT_EQ(s.Text(kStartupNewPassword), "Sirius");
+    EXPECT_EQ(s.Text(kStartupDirectory), "e:\\typed");
     s.Click(kIdCancel);
   });
   const int beeps = platform::test::BeepCount();
@@ -469,11 +466,11 @@ TEST_F(StartupDialogTest, MismatchAnsweredOkBringsTheDialogBackWithTheStoredPass
 TEST_F(StartupDialogTest, MismatchAnsweredCancelGoesOnWithTheOldPassword) {
   ScriptedDriver driver;
   driver.Dialog("STARTUP", [](DialogSession& s) {
-    s.Type(kIdPassword, "Vega");
+    s.Type(kStartupNewPassword, "Vega");
     s.Click(kIdOk);
   });
   driver.Dialog("PWCONF_DIALOG", [](DialogSession& s) {
-    s.Type(kIdConfirmField, "Vegas");
+    s.Type(kPasswordField, "Vegas");
     s.Click(kIdOk);
   });
   driver.Box(kNotChangedText, "Password Not Changed!", kIdCancel);
@@ -488,11 +485,11 @@ TEST_F(StartupDialogTest, CancelledConfirmationGoesOnWithTheOldPassword) {
     SCOPED_TRACE(escape ? "Escape" : "Cancel button");
     ScriptedDriver driver;
     driver.Dialog("STARTUP", [](DialogSession& s) {
-      s.Type(kIdPassword, "Vega");
+      s.Type(kStartupNewPassword, "Vega");
       s.Click(kIdOk);
     });
     driver.Dialog("PWCONF_DIALOG", [escape](DialogSession& s) {
-      s.Type(kIdConfirmField, "Vega");
+      s.Type(kPasswordField, "Vega");
       if (escape) {
         s.Press(Key::Escape);
       } else {
@@ -508,7 +505,7 @@ TEST_F(StartupDialogTest, CancelledConfirmationGoesOnWithTheOldPassword) {
 TEST_F(StartupDialogTest, EmptyPasswordConfirmedIsStored) {
   ScriptedDriver driver;
   driver.Dialog("STARTUP", [](DialogSession& s) {
-    s.Type(kIdPassword, "");
+    s.Type(kStartupNewPassword, "");
     s.Click(kIdOk);
   });
   driver.Dialog("PWCONF_DIALOG", testsupport::PressOk);
@@ -523,17 +520,17 @@ TEST_F(StartupDialogTest, EmptyPasswordConfirmedIsStored) {
 TEST_F(StartupDialogTest, CancelInTheSaveQuestionThenCancelSavesNothingButKeepsTheFirstValues) {
   ScriptedDriver driver;
   driver.Dialog("STARTUP", [](DialogSession& s) {
-    s.Type(kIdTable, "44");
-    s.Type(kIdPercent, "60");
+    s.Type(kStartupTable, "44");
+    s.Type(kStartupPercentCloudy, "60");
     s.Click(403);  // off
     s.Click(kIdOk);
   });
   driver.Box(kSaveText, kSaveCaption, kIdCancel);
   driver.Dialog("STARTUP", [](DialogSession& s) {
-    EXPECT_EQ(s.Text(kIdTable), "44");
-    EXPECT_EQ(s.Text(kIdPercent), "60");
+    EXPECT_EQ(s.Text(kStartupTable), "44");
+    EXPECT_EQ(s.Text(kStartupPercentCloudy), "60");
     EXPECT_FALSE(s.IsChecked(403));
-    s.Type(kIdTable, "55");  // discarded by Cancel
+    s.Type(kStartupTable, "55");  // discarded by Cancel
     s.Click(kIdCancel);
   });
   EXPECT_EQ(RunUntilDone(), 2);
@@ -563,7 +560,7 @@ TEST(PasswordConfirmDialog, EachOutcomeSetsItsFlags) {
     const char newPassword[] = "Altair";
     ScriptedDriver driver;
     driver.Dialog("PWCONF_DIALOG", [&](DialogSession& s) {
-      s.Type(kIdConfirmField, c.typed);
+      s.Type(kPasswordField, c.typed);
       s.Click(c.pressCancel ? kIdCancel : kIdOk);
     });
     if (c.mismatchAnswer) driver.Box(kNotChangedText, "Password Not Changed!", c.mismatchAnswer);

@@ -142,10 +142,17 @@ TEST_F(HiDpi, DrawingMatchesTheSameDrawingAtScaleOne) {
   ExpectCrispBlocks();
 }
 
+// Clicks delivered through the window handle: Qt scales them from device
+// pixels, so the window must see the logical pixels that were clicked, the
+// same as the test seam's own presses give. (Qt's test library reads the
+// point (0, 0) as "the middle of the window", so the corners are one off.)
 TEST_F(HiDpi, MouseCoordinatesArriveInLogicalPixels) {
-  test::MouseDown(*w, 30, 20);
-  test::MouseDown(*w, 59, 39);
-  EXPECT_EQ(clicks, (std::vector<Point>{{30, 20}, {59, 39}}));
+  const std::vector<Point> points = {{30, 20}, {59, 39}, {1, 0}, {0, 1}, {17, 33}, {58, 1}};
+  for (const Point& p : points) test::ClickThroughWindow(*w, p.x, p.y);
+  EXPECT_EQ(clicks, points);
+  clicks.clear();
+  for (const Point& p : points) test::MouseDown(*w, p.x, p.y);
+  EXPECT_EQ(clicks, points);
 }
 
 // The pointer on the second device pixel of a logical pixel arrives as x.5;

@@ -17,6 +17,7 @@
 #include "resources/programresources.h"
 #include "shell/mainwindow.h"
 #include "tests/shell/mainwindowfixture.h"
+#include "tests/support/controlids.h"
 #include "tests/support/mainwindowaccess.h"
 #include "tests/support/shotpath.h"
 
@@ -31,12 +32,7 @@ using platform::test::Key;
 using platform::test::MessageBoxCall;
 using shelltest::MainWindowTest;
 
-constexpr int kIdName1 = 1011;
-constexpr int kIdName2 = 1012;
-constexpr int kIdName3 = 1013;
-constexpr int kIdName4 = 1014;
-constexpr int kIdTable = 1015;
-constexpr int kIdPassword = 101;
+using namespace testsupport::ids;
 
 constexpr char kNothingText[] = "You Didn't Enter Anything!";
 constexpr char kNothingCaption[] = "No Input";
@@ -54,8 +50,8 @@ using testsupport::ShotPath;
 // presses OK.
 testsupport::ScriptedDriver::DialogStep Names(std::string first, std::string table = "\x01") {
   return [first, table](DialogSession& s) {
-    s.Type(kIdName1, first);
-    if (table != "\x01") s.Type(kIdTable, table);
+    s.Type(kLoginName1, first);
+    if (table != "\x01") s.Type(kLoginTable, table);
     s.Click(kIdOk);
   };
 }
@@ -63,8 +59,8 @@ testsupport::ScriptedDriver::DialogStep Names(std::string first, std::string tab
 // A password step: types the password and presses OK.
 testsupport::ScriptedDriver::DialogStep Password(std::string typed) {
   return [typed](DialogSession& s) {
-    EXPECT_EQ(s.Text(kIdPassword), "") << "each try starts with an empty field";
-    s.Type(kIdPassword, typed);
+    EXPECT_EQ(s.Text(kPasswordField), "") << "each try starts with an empty field";
+    s.Type(kPasswordField, typed);
     s.Click(kIdOk);
   };
 }
@@ -82,22 +78,22 @@ TEST_F(MainWindowTest, LoginDialogShowsTheRecordAndLimitsTyping) {
   WriteOptions([](OptionsRecord& r) { std::strcpy(r.TableNumber, "7"); });
   Script().Dialog("LOGIN", [](DialogSession& s) {
     EXPECT_EQ(s.Caption(), "Student Accounting");
-    for (int id = kIdName1; id <= kIdName4; ++id) {
+    for (int id = kLoginName1; id <= kLoginName4; ++id) {
       EXPECT_EQ(s.Text(id), "") << id;
       EXPECT_EQ(s.TypingLimit(id), 40) << id;
     }
-    EXPECT_EQ(s.Text(kIdTable), "7");
-    EXPECT_EQ(s.TypingLimit(kIdTable), 4);
+    EXPECT_EQ(s.Text(kLoginTable), "7");
+    EXPECT_EQ(s.TypingLimit(kLoginTable), 4);
     EXPECT_TRUE(s.IsDefaultButton(kIdOk));
     EXPECT_FALSE(s.GetDialog().HasItem(kIdCancel)) << "the login has no Cancel button";
-    EXPECT_EQ(s.FocusedId(), kIdName1);
-    s.Type(kIdName1, "Ada Lovelace");
-    s.Type(kIdName2, std::string(45, 'n'));
-    EXPECT_EQ(s.Text(kIdName2), std::string(40, 'n'));
-    s.Type(kIdName3, "Carl Sagan");
-    s.Type(kIdName4, "Vera Rubin");
-    s.Type(kIdTable, "123456");
-    EXPECT_EQ(s.Text(kIdTable), "1234");
+    EXPECT_EQ(s.FocusedId(), kLoginName1);
+    s.Type(kLoginName1, "Ada Lovelace");
+    s.Type(kLoginName2, std::string(45, 'n'));
+    EXPECT_EQ(s.Text(kLoginName2), std::string(40, 'n'));
+    s.Type(kLoginName3, "Carl Sagan");
+    s.Type(kLoginName4, "Vera Rubin");
+    s.Type(kLoginTable, "123456");
+    EXPECT_EQ(s.Text(kLoginTable), "1234");
     EXPECT_TRUE(s.SaveScreenshot(ShotPath("login.png")));
     s.Click(kIdOk);
   });
@@ -128,11 +124,11 @@ TEST_F(MainWindowTest, NamesOutsideLatin1KeepEveryCharacter) {
   std::string longName = "a";
   for (int i = 0; i < 25; ++i) longName += "\xC3\xBC";  // ü, two bytes
   Script().Dialog("LOGIN", [&](DialogSession& s) {
-    s.Type(kIdName1, lukasz);
-    s.Type(kIdName2, greek);
-    s.Type(kIdName3, emoji);
-    s.Type(kIdName4, longName);
-    EXPECT_EQ(s.ShownText(kIdName1), lukasz);
+    s.Type(kLoginName1, lukasz);
+    s.Type(kLoginName2, greek);
+    s.Type(kLoginName3, emoji);
+    s.Type(kLoginName4, longName);
+    EXPECT_EQ(s.ShownText(kLoginName1), lukasz);
     s.Click(kIdOk);
   });
   Script().Box(kFinishedText, kFinishedCaption, kIdYes);
@@ -167,14 +163,14 @@ TEST_F(MainWindowTest, PasswordStoredAsLatin1MatchesTheSameCharactersTyped) {
 
 TEST_F(MainWindowTest, LoginTabOrderRunsThroughTheNamesTheTableNumberAndOk) {
   Script().Dialog("LOGIN", [](DialogSession& s) {
-    const std::vector<int> order = {kIdName1, kIdName2, kIdName3, kIdName4,
-                                    kIdTable, kIdOk,    kIdName1};
+    const std::vector<int> order = {kLoginName1, kLoginName2, kLoginName3, kLoginName4,
+                                    kLoginTable, kIdOk,    kLoginName1};
     EXPECT_EQ(s.FocusedId(), order[0]);
     for (std::size_t i = 1; i < order.size(); ++i) {
       s.Press(Key::Tab);
       EXPECT_EQ(s.FocusedId(), order[i]) << "after " << i << " tabs";
     }
-    s.Type(kIdName1, "Ada");
+    s.Type(kLoginName1, "Ada");
     s.Click(kIdOk);
   });
   Script().Box(kFinishedText, kFinishedCaption, kIdYes);
@@ -210,14 +206,14 @@ TEST_F(MainWindowTest, NothingEnteredAndCancelBringsTheDialogBack) {
 TEST_F(MainWindowTest, ChangedTableNumberAsksAndNoMakesTheTypedNumberTheOneShown) {
   WriteOptions([](OptionsRecord& r) { std::strcpy(r.TableNumber, "7"); });
   Script().Dialog("LOGIN", [](DialogSession& s) {
-    s.Type(kIdTable, "8");
+    s.Type(kLoginTable, "8");
     s.Click(kIdOk);
   });
   Script().Box(kFinishedText, kFinishedCaption, kIdNo);
   // Back with what was typed; OK without changes now counts as nothing entered.
   Script().Dialog("LOGIN", [](DialogSession& s) {
-    EXPECT_EQ(s.Text(kIdTable), "8");
-    EXPECT_EQ(s.Text(kIdName1), "");
+    EXPECT_EQ(s.Text(kLoginTable), "8");
+    EXPECT_EQ(s.Text(kLoginName1), "");
     s.Click(kIdOk);
   });
   Script().Box(kNothingText, kNothingCaption, kIdOk);
@@ -230,7 +226,7 @@ TEST_F(MainWindowTest, ChangedTableNumberAsksAndNoMakesTheTypedNumberTheOneShown
 TEST_F(MainWindowTest, TableNumberChangedOnlyInLetterCaseCountsAsAChange) {
   WriteOptions([](OptionsRecord& r) { std::strcpy(r.TableNumber, "b2"); });
   Script().Dialog("LOGIN", [](DialogSession& s) {
-    s.Type(kIdTable, "B2");
+    s.Type(kLoginTable, "B2");
     s.Click(kIdOk);
   });
   Script().Box(kFinishedText, kFinishedCaption, kIdYes);
@@ -241,16 +237,16 @@ TEST_F(MainWindowTest, TableNumberChangedOnlyInLetterCaseCountsAsAChange) {
 
 TEST_F(MainWindowTest, NoBringsTheDialogBackWithTheTypedNames) {
   Script().Dialog("LOGIN", [](DialogSession& s) {
-    s.Type(kIdName1, "Io");
-    s.Type(kIdName3, "Europa");
+    s.Type(kLoginName1, "Io");
+    s.Type(kLoginName3, "Europa");
     s.Click(kIdOk);
   });
   Script().Box(kFinishedText, kFinishedCaption, kIdNo);
   Script().Dialog("LOGIN", [](DialogSession& s) {
-    EXPECT_EQ(s.Text(kIdName1), "Io");
-    EXPECT_EQ(s.Text(kIdName2), "");
-    EXPECT_EQ(s.Text(kIdName3), "Europa");
-    s.Type(kIdName2, "Ganymede");
+    EXPECT_EQ(s.Text(kLoginName1), "Io");
+    EXPECT_EQ(s.Text(kLoginName2), "");
+    EXPECT_EQ(s.Text(kLoginName3), "Europa");
+    s.Type(kLoginName2, "Ganymede");
     s.Click(kIdOk);
   });
   Script().Box(kFinishedText, kFinishedCaption, kIdYes);
@@ -263,12 +259,12 @@ TEST_F(MainWindowTest, NoBringsTheDialogBackWithTheTypedNames) {
 
 TEST_F(MainWindowTest, EscapeBringsTheDialogBackWithoutReadingIt) {
   Script().Dialog("LOGIN", [](DialogSession& s) {
-    s.Type(kIdName1, "Callisto");
+    s.Type(kLoginName1, "Callisto");
     s.Press(Key::Escape);
   });
   Script().Dialog("LOGIN", [](DialogSession& s) {
-    EXPECT_EQ(s.Text(kIdName1), "") << "the typed name was not read";
-    s.Type(kIdName1, "Amalthea");
+    EXPECT_EQ(s.Text(kLoginName1), "") << "the typed name was not read";
+    s.Type(kLoginName1, "Amalthea");
     s.Press(Key::Enter);
   });
   Script().Box(kFinishedText, kFinishedCaption, kIdYes);
@@ -329,7 +325,7 @@ TEST_F(MainWindowTest, OnlySupervisorInAnyLetterCaseOpensThePasswordPrompt) {
     if (c.isInstructor) {
       Script().Dialog("PW_DIALOG", [](DialogSession& s) {
         EXPECT_EQ(s.Caption(), "Password Required!");
-        EXPECT_TRUE(s.IsMasked(kIdPassword));
+        EXPECT_TRUE(s.IsMasked(kPasswordField));
         EXPECT_TRUE(s.IsDefaultButton(kIdOk));
         s.Click(kIdCancel);
       });
@@ -394,7 +390,7 @@ TEST_F(MainWindowTest, CancelAtTheFirstTryEndsThePromptWithoutAMessage) {
     NewScript().Dialog("LOGIN", Names("supervisor"));
     Script().Box(kFinishedText, kFinishedCaption, kIdYes);
     Script().Dialog("PW_DIALOG", [escape](DialogSession& s) {
-      s.Type(kIdPassword, "MIRK");
+      s.Type(kPasswordField, "MIRK");
       if (escape) {
         s.Press(Key::Escape);
       } else {
@@ -418,14 +414,14 @@ TEST_F(MainWindowTest, TypedPasswordIsComparedByItsFirstSixteenCharacters) {
   Script().Dialog("LOGIN", Names("Supervisor"));
   Script().Box(kFinishedText, kFinishedCaption, kIdYes);
   Script().Dialog("PW_DIALOG", [](DialogSession& s) {
-    EXPECT_EQ(s.TypingLimit(kIdPassword), 0) << "the largest limit";
-    EXPECT_EQ(s.FocusedId(), kIdPassword);
-    for (const int next : {kIdOk, kIdCancel, kIdPassword}) {
+    EXPECT_EQ(s.TypingLimit(kPasswordField), 0) << "the largest limit";
+    EXPECT_EQ(s.FocusedId(), kPasswordField);
+    for (const int next : {kIdOk, kIdCancel, kPasswordField}) {
       s.Press(Key::Tab);
       EXPECT_EQ(s.FocusedId(), next);
     }
-    s.Type(kIdPassword, "ABCDEFGHIJKLMNOPQ");
-    EXPECT_EQ(s.Text(kIdPassword).size(), 17u);
+    s.Type(kPasswordField, "ABCDEFGHIJKLMNOPQ");
+    EXPECT_EQ(s.Text(kPasswordField).size(), 17u);
     s.Click(kIdOk);
   });
   Script().Dialog("STARTUP", testsupport::PressCancel);
@@ -441,8 +437,8 @@ TEST_F(MainWindowTest, PasswordIsNeitherShownNorWrittenOut) {
   Script().Dialog("LOGIN", Names("Supervisor"));
   Script().Box(kFinishedText, kFinishedCaption, kIdYes);
   Script().Dialog("PW_DIALOG", [&](DialogSession& s) {
-    s.Type(kIdPassword, kSecret);
-    EXPECT_EQ(s.ShownText(kIdPassword), std::string(std::strlen(kSecret), '*'));
+    s.Type(kPasswordField, kSecret);
+    EXPECT_EQ(s.ShownText(kPasswordField), std::string(std::strlen(kSecret), '*'));
     EXPECT_TRUE(s.SaveScreenshot(ShotPath("pw_dialog.png")));
     s.Click(kIdOk);
   });
@@ -539,7 +535,7 @@ TEST_F(MainWindowTest, ConfirmedPasswordNotSavedIsTheOldOneAfterARestart) {
     s.Click(kIdOk);
   });
   Script().Dialog("PWCONF_DIALOG", [](DialogSession& s) {
-    s.Type(kIdPassword, "Io2");
+    s.Type(kPasswordField, "Io2");
     s.Click(kIdOk);
   });
   Script().Box(kIdOk);  // "Password Confirmed"

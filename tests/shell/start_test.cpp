@@ -13,6 +13,7 @@
 #include "shell/mainwindow.h"
 #include "telescope/observationwindow.h"
 #include "tests/shell/mainwindowfixture.h"
+#include "tests/support/controlids.h"
 #include "tests/support/instants.h"
 
 namespace {
@@ -27,8 +28,7 @@ using shelltest::MainWindowTest;
 using testsupport::Instant;
 using testsupport::SameInstant;
 
-constexpr int kYear = 301, kMonth = 302, kDay = 303, kHour = 304, kMinute = 305, kSecond = 306,
-              kInterval = 307;
+using namespace testsupport::ids;
 
 // The computer's clock at a given local date and time.
 void SetClock(int year, int month, int day, int hour, int minute, int second, int hundredths) {
@@ -59,7 +59,7 @@ class StartTest : public MainWindowTest {
   }
   // Expects the start dialog to show these texts, in the order 301 to 307.
   static void ExpectShown(DialogSession& s, const std::vector<std::string>& texts) {
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(s.Text(kYear + i), texts[static_cast<std::size_t>(i)]) << kYear + i;
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(s.Text(kStartYear + i), texts[static_cast<std::size_t>(i)]) << kStartYear + i;
   }
 };
 
@@ -75,8 +75,8 @@ TEST_F(StartTest, CancelledFirstStartProposesTodayAgainAtTheNextStart) {
   StartLoggedIn();
   Script().Dialog("STARTOBS", [](DialogSession& s) {
     ExpectShown(s, {"2031", "7", "9", "0", "0", "0.00", "24.00"});
-    s.Type(kYear, "1999");
-    s.Type(kHour, "5");
+    s.Type(kStartYear, "1999");
+    s.Type(kStartHour, "5");
     s.Click(kIdCancel);
   });
   ASSERT_TRUE(ChooseStart());
@@ -99,13 +99,13 @@ TEST_F(StartTest, ConfirmedStartOpensTheViewAndLaterStartsOfferTheLastValues) {
   SetClock(2031, 7, 9, 3, 14, 35, 27);
   StartLoggedIn();
   Script().Dialog("STARTOBS", [](DialogSession& s) {
-    s.Type(kYear, "1995");
-    s.Type(kMonth, "12");
-    s.Type(kDay, "7");
-    s.Type(kHour, "21");
-    s.Type(kMinute, "45");
-    s.Type(kSecond, "30.5");
-    s.Type(kInterval, "1.5");
+    s.Type(kStartYear, "1995");
+    s.Type(kStartMonth, "12");
+    s.Type(kStartDay, "7");
+    s.Type(kStartHour, "21");
+    s.Type(kStartMinute, "45");
+    s.Type(kStartSecond, "30.5");
+    s.Type(kStartInterval, "1.5");
     s.Click(kIdOk);
   });
   ASSERT_TRUE(ChooseStart());
@@ -122,7 +122,7 @@ TEST_F(StartTest, ConfirmedStartOpensTheViewAndLaterStartsOfferTheLastValues) {
   SetClock(2031, 7, 10, 0, 0, 0, 0);
   Script().Dialog("STARTOBS", [](DialogSession& s) {
     ExpectShown(s, {"1995", "12", "7", "21", "45", "30.50", "1.50"});
-    s.Type(kDay, "8");
+    s.Type(kStartDay, "8");
     s.Click(kIdOk);
   });
   ASSERT_TRUE(ChooseStart());
@@ -133,7 +133,7 @@ TEST_F(StartTest, ConfirmedStartOpensTheViewAndLaterStartsOfferTheLastValues) {
 
   // A later start that is cancelled leaves the confirmed values alone.
   Script().Dialog("STARTOBS", [](DialogSession& s) {
-    s.Type(kDay, "20");
+    s.Type(kStartDay, "20");
     s.Click(kIdCancel);
   });
   ASSERT_TRUE(ChooseStart());

@@ -46,48 +46,54 @@ TEST_F(CloudsTest, AlwaysCloudyEveryNextIsCloudedAndTheButtonsOnlyBeep) {
   }
 }
 
-TEST_F(CloudsTest, ZeroPercentCloudsAboutOneNextInAHundred) {
-  OpenWithClouds(1, 0);
-  platform::SeedRandom(19930105);
-  constexpr int kSteps = 3000;
-  int clouded = 0;
-  for (int i = 0; i < kSteps; ++i) {
-    Next();
-    if (View().CurrentViewState() == ViewState::Clouded) ++clouded;
-  }
-  // Binomial: mean 30, standard deviation about 5.4.
-  EXPECT_GE(clouded, 12);
-  EXPECT_LE(clouded, 50);
-}
-
-TEST_F(CloudsTest, HalfCloudyCloudsAboutHalfTheNexts) {
-  // r <= 49 clouds: 50 of the 100 values.
-  OpenWithClouds(1, 49);
-  platform::SeedRandom(7);
-  constexpr int kSteps = 2000;
-  int clouded = 0;
-  for (int i = 0; i < kSteps; ++i) {
-    Next();
-    if (View().CurrentViewState() == ViewState::Clouded) ++clouded;
-  }
-  // Mean 1000, standard deviation about 22.
-  EXPECT_GE(clouded, 930);
-  EXPECT_LE(clouded, 1070);
-}
-
-TEST_F(CloudsTest, IncludeCloudsOffNeverClouds) {
-  OpenWithClouds(0, 100);
-  for (int i = 0; i < 100; ++i) {
-    Next();
-    ASSERT_EQ(View().CurrentViewState(), ViewState::View100X) << i;
+// How often Next clouds, over many seeded draws: the bounds lie well over
+// three standard deviations of the binomial count from its mean.
+TEST_F(CloudsTest, CloudedNextsComeAtTheirPercentage) {
+  struct Case {
+    int percentCloudy;
+    std::uint32_t seed;
+    int steps;
+    int atLeast, atMost;  // clouded Nexts
+  };
+  const Case cases[] = {
+      {0, 19930105, 3000, 12, 50},  // about one in a hundred: mean 30, deviation about 5.4
+      {49, 7, 2000, 930, 1070},     // r <= 49 clouds, 50 of the 100 values: mean 1000, deviation about 22
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.percentCloudy);
+    OpenWithClouds(1, c.percentCloudy);
+    platform::SeedRandom(c.seed);
+    int clouded = 0;
+    for (int i = 0; i < c.steps; ++i) {
+      Next();
+      if (View().CurrentViewState() == ViewState::Clouded) ++clouded;
+    }
+    EXPECT_GE(clouded, c.atLeast);
+    EXPECT_LE(clouded, c.atMost);
+    app_.reset();
+    platform::test::ProcessEvents();
   }
 }
 
-TEST_F(CloudsTest, NegativePercentNeverClouds) {
-  OpenWithClouds(1, -1);
-  for (int i = 0; i < 200; ++i) {
-    Next();
-    ASSERT_EQ(View().CurrentViewState(), ViewState::View100X) << i;
+TEST_F(CloudsTest, CloudsOffOrANegativePercentNeverCloud) {
+  struct Case {
+    int includeClouds;
+    int percentCloudy;
+    int steps;
+  };
+  const Case cases[] = {
+      {0, 100, 100},  // clouds off: the percentage does not count
+      {1, -1, 200},   // no draw is at or under -1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "clouds " << c.includeClouds << ", " << c.percentCloudy << " %");
+    OpenWithClouds(c.includeClouds, c.percentCloudy);
+    for (int i = 0; i < c.steps; ++i) {
+      Next();
+      ASSERT_EQ(View().CurrentViewState(), ViewState::View100X) << i;
+    }
+    app_.reset();
+    platform::test::ProcessEvents();
   }
 }
 

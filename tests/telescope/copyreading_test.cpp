@@ -11,10 +11,13 @@
 #include <utility>
 
 #include "platform/clipboard.h"
+#include "tests/support/controlids.h"
 #include "tests/telescope/viewfixture.h"
 
 namespace telescopetest {
 namespace {
+
+namespace ids = testsupport::ids;
 
 using platform::test::Key;
 
@@ -68,7 +71,7 @@ TEST_F(CopyReadingTest, CopiesTheReadingWhicheverButtonHasTheFocus) {
     platform::test::PressKey(View(), Key::Tab);
     platform::test::ProcessEvents();
   }
-  EXPECT_EQ(focused, (std::set<int>{-1, 101, 102, 103, 104, 105}));
+  EXPECT_EQ(focused, (std::set<int>{-1, ids::kView100X, ids::kView200X, ids::kView300X, ids::kView400X, ids::kViewNext}));
   EXPECT_EQ(platform::test::BeepCount(), beeps);
   Tap(609, 174);
   EXPECT_EQ(CtrlC(), "1992-12-16,00:00:00,Europa,3.73");

@@ -5,11 +5,14 @@
 #include <set>
 #include <utility>
 
+#include "tests/support/controlids.h"
 #include "tests/support/focusink.h"
 #include "tests/telescope/viewfixture.h"
 
 namespace telescopetest {
 namespace {
+
+namespace ids = testsupport::ids;
 
 using platform::test::Key;
 
@@ -118,10 +121,10 @@ TEST_F(KeyboardTest, TabReachesEveryButtonAndComesRound) {
 }
 
 TEST_F(KeyboardTest, SpacePressesTheFocusedButton) {
-  const std::pair<int, ViewState> wanted[] = {{101, ViewState::View100X},
-                                              {102, ViewState::View200X},
-                                              {103, ViewState::View300X},
-                                              {104, ViewState::View400X}};
+  const std::pair<int, ViewState> wanted[] = {{ids::kView100X, ViewState::View100X},
+                                              {ids::kView200X, ViewState::View200X},
+                                              {ids::kView300X, ViewState::View300X},
+                                              {ids::kView400X, ViewState::View400X}};
   for (const auto& [id, state] : wanted) {
     for (int i = 0; i < 5 && Focused() != id; ++i) PressKey(Key::Tab);
     ASSERT_EQ(Focused(), id);
@@ -137,7 +140,7 @@ TEST_F(KeyboardTest, SpacePressesTheFocusedButton) {
 // Keyboard focus was hard to see: the focused button of the view shows a
 // dotted rectangle in the text colour around its label.
 TEST_F(KeyboardTest, FocusShownClearlyOnTheViewsButtons) {
-  for (int id : {101, 102, 103, 104, 105}) {
+  for (int id : {ids::kView100X, ids::kView200X, ids::kView300X, ids::kView400X, ids::kViewNext}) {
     for (int i = 0; i < 5 && Focused() != id; ++i) PressKey(Key::Tab);
     ASSERT_EQ(Focused(), id);
     const platform::test::Image focused = platform::test::ChildImage(View(), id);

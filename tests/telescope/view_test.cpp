@@ -8,10 +8,13 @@
 #include "bitmaps/dibimage.h"
 #include "platform/constants.h"
 #include "resources/commandids.h"
+#include "tests/support/controlids.h"
 #include "tests/telescope/viewfixture.h"
 
 namespace telescopetest {
 namespace {
+
+namespace ids = testsupport::ids;
 
 using platform::test::Image;
 
@@ -68,9 +71,9 @@ struct ButtonCase {
   bool isDefault;
 };
 constexpr ButtonCase kButtonCases[] = {
-    {101, "100X", {220, 350}, {50, 25}, false}, {102, "200X", {220, 389}, {50, 25}, false},
-    {103, "300X", {280, 350}, {50, 25}, false}, {104, "400X", {280, 389}, {50, 25}, false},
-    {105, "Next", {350, 370}, {68, 25}, true},
+    {ids::kView100X, "100X", {220, 350}, {50, 25}, false}, {ids::kView200X, "200X", {220, 389}, {50, 25}, false},
+    {ids::kView300X, "300X", {280, 350}, {50, 25}, false}, {ids::kView400X, "400X", {280, 389}, {50, 25}, false},
+    {ids::kViewNext, "Next", {350, 370}, {68, 25}, true},
 };
 
 TEST_F(ViewTest, FiveButtonsAtTheirPlacesWithNextAsDefault) {

@@ -88,85 +88,138 @@ void MakeInstantTexts(const CalendarDateTime& instant, const InstantValues& valu
 
 std::string_view MoonName(std::size_t i) { return ephemeris::MoonNames[i]; }
 
+// What one moon's row of an instant is written from.
+struct MoonRow {
+  const InstantTexts& instant;              // the texts of the instant the row belongs to
+  std::size_t index;                        // the moon, 0 (Io) to 3 (Callisto)
+  const ephemeris::SatelliteState& state;   // its place, Jupiter equatorial radii
+  const ephemeris::ScreenPoint& point;      // its pixel point, (0, 0) when hidden
+  ephemeris::DistanceReadout readout;       // the readout at its point; only when not hidden
+};
+
+// How a field's value is written: a number bare in both; a text bare in the
+// CSV and in quotes in the JSON; a flag as 1/0 in the CSV and true/false in
+// the JSON.
+enum class FieldKind { Number, Text, Flag };
+
+// One column of the CSV and one key of the JSON, in the order both write
+// them.
+struct Field {
+  std::string_view name;    // the CSV column and the JSON key
+  FieldKind kind = FieldKind::Number;
+  bool perInstant = false;  // shared by the instant's four rows: the JSON writes it once, before "moons"
+  bool readout = false;     // the readout at the moon's point: empty in the CSV and null in the JSON when hidden
+  void (*append)(std::string& out, const MoonRow& row) = nullptr;  // a number's or a text's value
+  bool (*is)(const MoonRow& row) = nullptr;                        // a flag's value
+};
+
+constexpr Field kFields[] = {
+    {.name = "ut", .kind = FieldKind::Text, .perInstant = true,
+     .append = [](std::string& out, const MoonRow& row) { out += row.instant.ut; }},
+    {.name = "jd", .perInstant = true, .append = [](std::string& out, const MoonRow& row) { out += row.instant.jd; }},
+    {.name = "jde", .perInstant = true,
+     .append = [](std::string& out, const MoonRow& row) { out += row.instant.jde; }},
+    {.name = "moon", .append = [](std::string& out, const MoonRow& row) { out += static_cast<char>('1' + row.index); }},
+    {.name = "name", .kind = FieldKind::Text,
+     .append = [](std::string& out, const MoonRow& row) { out += MoonName(row.index); }},
+    {.name = "x", .append = [](std::string& out, const MoonRow& row) { AppendRealText(out, row.state.x, kPlaceDecimals); }},
+    {.name = "y", .append = [](std::string& out, const MoonRow& row) { AppendRealText(out, row.state.y, kPlaceDecimals); }},
+    {.name = "radius",
+     .append = [](std::string& out, const MoonRow& row) { AppendRealText(out, row.state.radius, kPlaceDecimals); }},
+    {.name = "hidden", .kind = FieldKind::Flag, .is = [](const MoonRow& row) { return row.state.hidden; }},
+    {.name = "px", .append = [](std::string& out, const MoonRow& row) { AppendInteger(out, row.point.x); }},
+    {.name = "py", .append = [](std::string& out, const MoonRow& row) { AppendInteger(out, row.point.y); }},
+    {.name = "xd", .readout = true,
+     .append = [](std::string& out, const MoonRow& row) { AppendRealText(out, row.readout.xd, kReadoutDecimals); }},
+    {.name = "dir", .kind = FieldKind::Text, .readout = true,
+     .append = [](std::string& out, const MoonRow& row) { out += row.readout.direction; }},
+    {.name = "r", .readout = true,
+     .append = [](std::string& out, const MoonRow& row) { AppendRealText(out, row.readout.r, kReadoutDecimals); }},
+};
+
+// The CSV's header line names the fields of the table, in its order.
+constexpr bool HeaderNamesTheFields() {
+  std::string_view header = kCsvHeader;
+  for (const Field& field : kFields) {
+    if (header.substr(0, field.name.size()) != field.name) return false;
+    header.remove_prefix(field.name.size());
+    if (!header.empty()) {
+      if (header.front() != ',') return false;
+      header.remove_prefix(1);
+    }
+  }
+  return header.empty();
+}
+static_assert(HeaderNamesTheFields(), "kCsvHeader and kFields name the same columns in the same order");
+
+MoonRow MakeMoonRow(const InstantTexts& texts, const InstantValues& values, const ephemeris::FieldView& view,
+                    std::size_t i) {
+  MoonRow row{texts, i, values.positions[i], values.points[i], {}};
+  if (!row.state.hidden) row.readout = ephemeris::MeasureDistance(view, row.point.x, row.point.y);
+  return row;
+}
+
 void AppendCsv(std::string& out, const InstantTexts& texts, const InstantValues& values,
                const ephemeris::FieldView& view) {
   for (std::size_t i = 0; i < 4; ++i) {
-    const ephemeris::SatelliteState& m = values.positions[i];
-    const ephemeris::ScreenPoint& p = values.points[i];
-    out += texts.ut;
-    out += ',';
-    out += texts.jd;
-    out += ',';
-    out += texts.jde;
-    out += ',';
-    out += static_cast<char>('1' + i);
-    out += ',';
-    out += MoonName(i);
-    out += ',';
-    AppendRealText(out, m.x, kPlaceDecimals);
-    out += ',';
-    AppendRealText(out, m.y, kPlaceDecimals);
-    out += ',';
-    AppendRealText(out, m.radius, kPlaceDecimals);
-    out += m.hidden ? ",1," : ",0,";
-    AppendInteger(out, p.x);
-    out += ',';
-    AppendInteger(out, p.y);
-    if (m.hidden) {
-      out += ",,,\n";
-    } else {
-      const ephemeris::DistanceReadout readout = ephemeris::MeasureDistance(view, p.x, p.y);
-      out += ',';
-      AppendRealText(out, readout.xd, kReadoutDecimals);
-      out += ',';
-      out += readout.direction;
-      out += ',';
-      AppendRealText(out, readout.r, kReadoutDecimals);
-      out += '\n';
+    const MoonRow row = MakeMoonRow(texts, values, view, i);
+    bool first = true;
+    for (const Field& field : kFields) {
+      if (!first) out += ',';
+      first = false;
+      if (field.readout && row.state.hidden) continue;
+      if (field.kind == FieldKind::Flag) {
+        out += field.is(row) ? '1' : '0';
+      } else {
+        field.append(out, row);
+      }
     }
+    out += '\n';
+  }
+}
+
+// `"name":value`, the value as the field's kind writes it in JSON.
+void AppendJsonMember(std::string& out, const Field& field, const MoonRow& row) {
+  out += '"';
+  out += field.name;
+  out += "\":";
+  if (field.readout && row.state.hidden) {
+    out += "null";
+    return;
+  }
+  switch (field.kind) {
+    case FieldKind::Number: field.append(out, row); break;
+    case FieldKind::Text:
+      out += '"';
+      field.append(out, row);
+      out += '"';
+      break;
+    case FieldKind::Flag: out += field.is(row) ? "true" : "false"; break;
   }
 }
 
 void AppendJson(std::string& out, const InstantTexts& texts, const InstantValues& values,
                 const ephemeris::FieldView& view, bool first) {
   out += first ? "  {" : ",\n  {";
-  out += "\"ut\":\"";
-  out += texts.ut;
-  out += "\",\"jd\":";
-  out += texts.jd;
-  out += ",\"jde\":";
-  out += texts.jde;
-  out += ",\"moons\":[";
+  const MoonRow firstRow = MakeMoonRow(texts, values, view, 0);
+  for (const Field& field : kFields) {
+    if (!field.perInstant) continue;
+    AppendJsonMember(out, field, firstRow);
+    out += ',';
+  }
+  out += "\"moons\":[";
   for (std::size_t i = 0; i < 4; ++i) {
-    const ephemeris::SatelliteState& m = values.positions[i];
-    const ephemeris::ScreenPoint& p = values.points[i];
+    const MoonRow row = MakeMoonRow(texts, values, view, i);
     if (i > 0) out += ',';
-    out += "{\"moon\":";
-    out += static_cast<char>('1' + i);
-    out += ",\"name\":\"";
-    out += MoonName(i);
-    out += "\",\"x\":";
-    AppendRealText(out, m.x, kPlaceDecimals);
-    out += ",\"y\":";
-    AppendRealText(out, m.y, kPlaceDecimals);
-    out += ",\"radius\":";
-    AppendRealText(out, m.radius, kPlaceDecimals);
-    out += m.hidden ? ",\"hidden\":true,\"px\":" : ",\"hidden\":false,\"px\":";
-    AppendInteger(out, p.x);
-    out += ",\"py\":";
-    AppendInteger(out, p.y);
-    if (m.hidden) {
-      out += ",\"xd\":null,\"dir\":null,\"r\":null}";
-    } else {
-      const ephemeris::DistanceReadout readout = ephemeris::MeasureDistance(view, p.x, p.y);
-      out += ",\"xd\":";
-      AppendRealText(out, readout.xd, kReadoutDecimals);
-      out += ",\"dir\":\"";
-      out += readout.direction;
-      out += "\",\"r\":";
-      AppendRealText(out, readout.r, kReadoutDecimals);
-      out += '}';
+    out += '{';
+    bool firstMember = true;
+    for (const Field& field : kFields) {
+      if (field.perInstant) continue;
+      if (!firstMember) out += ',';
+      firstMember = false;
+      AppendJsonMember(out, field, row);
     }
+    out += '}';
   }
   out += "]}";
 }

@@ -38,8 +38,10 @@
 #include <random>
 #include <string>
 
+#include "analysis/instants.h"
 #include "analysis/sheet.h"
 #include "notebook/mainwindow.h"
+#include "notebook/sheetdocument.h"
 #include "notebook/sheetmodel.h"
 #include "tools/killloop/killloop.h"
 
@@ -84,8 +86,8 @@ void WriteFirstSheet(const fs::path& path) {
   QSettings settings(QString::fromStdString((folder / "notebook.ini").string()), QSettings::IniFormat);
   notebook::MainWindow window(&settings);
   const QString path = QString::fromStdString((folder / kSheetName).string());
-  if (!window.openSheet(path)) ::_exit(3);
-  notebook::SheetModel* model = window.model();
+  if (!window.document()->open(path)) ::_exit(3);
+  notebook::SheetModel* model = window.document()->model();
   const char byte = 1;
   if (::write(ready, &byte, 1) != 1) ::_exit(4);
   for (;;) {
@@ -124,7 +126,7 @@ std::string CheckSheet(const fs::path& path, int* rows) {
     if (!lastEmpty && (io.kind != analysis::MoonCell::Kind::Number ||
                        std::abs(io.diameters - ReadingOfRow(int(i))) > 1e-9))
       return "row " + std::to_string(i + 1) + " does not hold its reading";
-    const analysis::Instant want = notebook::AddSeconds(analysis::Instant{1993, 1, 5, 0, 0, 0.0}, qint64(i) * 6 * 3600);
+    const analysis::Instant want = analysis::AddSeconds(analysis::Instant{1993, 1, 5, 0, 0, 0.0}, qint64(i) * 6 * 3600);
     if (!(all[i].instant == want)) return "row " + std::to_string(i + 1) + " has another instant";
   }
   *rows = int(all.size());

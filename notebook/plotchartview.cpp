@@ -1,0 +1,82 @@
+#include "notebook/plotchartview.h"
+
+#include <QChart>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <cmath>
+
+#include "notebook/plotview.h"
+
+namespace {
+
+// How far (pixels) the pointer may move for a press and release still to
+// count as a click.
+constexpr int kClickSlop = 4;
+
+}  // namespace
+
+PlotChartView::PlotChartView(QChart* chart, PlotView* owner) : QChartView(chart, owner), owner_(owner) {
+  setRenderHint(QPainter::Antialiasing);
+  setRubberBand(QChartView::NoRubberBand);
+  setDragMode(QGraphicsView::NoDrag);
+}
+
+void PlotChartView::wheelEvent(QWheelEvent* event) {
+  const QPointF value = chart()->mapToValue(chart()->mapFromScene(mapToScene(event->position().toPoint())));
+  const double steps = event->angleDelta().y() / 120.0;
+  if (steps != 0.0) owner_->zoomTime(std::pow(1.25, steps), value.x());
+  event->accept();
+}
+
+void PlotChartView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    pressPos_ = event->position();
+    lastPos_ = pressPos_;
+    dragging_ = false;
+    pressed_ = true;
+    event->accept();
+    return;
+  }
+  QChartView::mousePressEvent(event);
+}
+
+void PlotChartView::mouseMoveEvent(QMouseEvent* event) {
+  if (pressed_ && (event->buttons() & Qt::LeftButton)) {
+    if (!dragging_ && (event->position() - pressPos_).manhattanLength() > kClickSlop) {
+      dragging_ = true;
+      setCursor(Qt::ClosedHandCursor);
+    }
+    if (dragging_) {
+      owner_->panBy(event->position() - lastPos_);
+      lastPos_ = event->position();
+    }
+    event->accept();
+    return;
+  }
+  QChartView::mouseMoveEvent(event);
+}
+
+void PlotChartView::mouseReleaseEvent(QMouseEvent* event) {
+  if (pressed_ && event->button() == Qt::LeftButton) {
+    pressed_ = false;
+    if (dragging_) {
+      unsetCursor();
+    } else {
+      owner_->clickAt(event->position());
+    }
+    dragging_ = false;
+    event->accept();
+    return;
+  }
+  QChartView::mouseReleaseEvent(event);
+}
+
+void PlotChartView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    owner_->resetZoom();
+    event->accept();
+    return;
+  }
+  QChartView::mouseDoubleClickEvent(event);
+}

@@ -1,0 +1,28 @@
+// The readings plot's chart view: the wheel zooms the time axis about the
+// pointer, a drag pans, a click picks a point, a double click resets; each
+// handed to the PlotView that owns it.
+#pragma once
+
+#include <QChartView>
+#include <QPointF>
+
+class PlotView;
+
+class PlotChartView : public QChartView {
+ public:
+  PlotChartView(QChart* chart, PlotView* owner);
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  PlotView* owner_;
+  QPointF pressPos_;
+  QPointF lastPos_;
+  bool pressed_ = false;
+  bool dragging_ = false;
+};
