@@ -60,7 +60,7 @@ bool SameReading(const Reading& a, const Reading& b) {
       a.extra != b.extra)
     return false;
   for (int m = 0; m < analysis::kMoonCount; ++m)
-    if (!SameCell(a.moons[m], b.moons[m])) return false;
+    if (!SameCell(a.moons[static_cast<std::size_t>(m)], b.moons[static_cast<std::size_t>(m)])) return false;
   return true;
 }
 
@@ -247,7 +247,8 @@ static QString CellText(const Reading& r, int column) {
     case kTimeColumn: return QString::fromStdString(analysis::FormatTime(r.instant));
     case kSkyColumn: return r.sky == analysis::Sky::Cloudy ? QStringLiteral("cloudy") : QString();
     case kNoteColumn: return QString::fromStdString(r.note);
-    default: return QString::fromStdString(analysis::FormatMoonCell(r.moons[column - kIoColumn]));
+    default:
+      return QString::fromStdString(analysis::FormatMoonCell(r.moons[static_cast<std::size_t>(column - kIoColumn)]));
   }
 }
 

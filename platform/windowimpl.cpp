@@ -65,8 +65,8 @@ void WindowImpl::PaintNow() {
 
 PushButton* WindowImpl::DefaultButton() const {
   for (Window* child : window.Children()) {
-    if (auto* button = dynamic_cast<PushButton*>(child)) {
-      if (button->IsDefault()) return button;
+    if (auto* push = dynamic_cast<PushButton*>(child)) {
+      if (push->IsDefault()) return push;
     }
   }
   return nullptr;
@@ -75,8 +75,8 @@ PushButton* WindowImpl::DefaultButton() const {
 bool WindowImpl::HandleDialogKey(int qtKey) {
   if (!keyboardHandler) return false;
   if (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter) {
-    if (PushButton* button = DefaultButton()) {
-      button->Click();
+    if (PushButton* push = DefaultButton()) {
+      push->Click();
       return true;
     }
   }

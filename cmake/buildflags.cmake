@@ -1,0 +1,30 @@
+# The compiler and linker flags every target of the project is built with,
+# as INTERFACE libraries that taldris_link_everywhere() links into each
+# target once all folders are added, so that a new library or program is
+# covered without anyone remembering to.
+#
+# taldris_warnings: the warnings, errors under TALDRIS_WERROR. Qt, Eigen and
+# GoogleTest come in as imported targets, so their headers are system
+# headers and do not warn.
+add_library(taldris_warnings INTERFACE)
+target_compile_options(taldris_warnings INTERFACE
+  -Wall -Wextra
+  -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast
+  -Wnon-virtual-dtor -Woverloaded-virtual -Wdouble-promotion
+  $<$<BOOL:${TALDRIS_WERROR}>:-Werror>)
+
+# Links `libs` into every target that compiles code, in `dir` and the
+# folders below it.
+function(taldris_link_everywhere dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+      target_link_libraries(${target} PRIVATE ${ARGN})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    taldris_link_everywhere(${subdir} ${ARGN})
+  endforeach()
+endfunction()
