@@ -1,5 +1,5 @@
 # The compiler and linker flags every target of the project is built with,
-# as INTERFACE libraries that taldris_link_everywhere() links into each
+# as two INTERFACE libraries that taldris_link_everywhere() links into each
 # target once all folders are added, so that a new library or program is
 # covered without anyone remembering to.
 #
@@ -12,6 +12,18 @@ target_compile_options(taldris_warnings INTERFACE
   -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast
   -Wnon-virtual-dtor -Woverloaded-virtual -Wdouble-promotion
   $<$<BOOL:${TALDRIS_WERROR}>:-Werror>)
+
+# taldris_hardening: the hardening Debian's dpkg-buildflags give a package:
+# stack protector, checked string and memory functions (they need the
+# optimiser, so not in Debug builds), read-only relocations bound at start.
+# The sanitizer presets turn it off.
+option(TALDRIS_HARDEN "Build with the hardening flags of a Debian package" ON)
+add_library(taldris_hardening INTERFACE)
+if(TALDRIS_HARDEN)
+  target_compile_options(taldris_hardening INTERFACE -fstack-protector-strong)
+  target_compile_definitions(taldris_hardening INTERFACE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+  target_link_options(taldris_hardening INTERFACE LINKER:-z,relro,-z,now)
+endif()
 
 # Links `libs` into every target that compiles code, in `dir` and the
 # folders below it.
