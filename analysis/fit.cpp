@@ -568,7 +568,7 @@ bool MoonFit::HasWarning(const std::string& code) const {
 
 double MoonFit::ValueAt(double jdUt) const {
   if (!fitted) return 0.0;
-  const long double jde = ephemeris::DynamicalJulianDay(jdUt);
+  const long double jde = ephemeris::DynamicalJulianDay(static_cast<long double>(jdUt));
   const ephemeris::JupiterView view = ephemeris::ComputeJupiterView(jde);
   const double tau = static_cast<double>(view.tau);
   const double turn = static_cast<double>(view.turnDeg) * std::numbers::pi / 180.0;

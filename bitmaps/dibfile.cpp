@@ -151,7 +151,7 @@ bool IndexesWithin(const std::vector<std::uint8_t>& rows, const DibLayout& d, st
     const std::uint8_t* row = rows.data() + y * d.rowBytes;
     for (std::uint64_t x = 0; x < static_cast<std::uint64_t>(d.width); ++x) {
       const unsigned shift = 8 - d.bitCount * static_cast<unsigned>(x % perByte + 1);
-      if (((row[x / perByte] >> shift) & mask) >= entries) return false;
+      if (((unsigned{row[x / perByte]} >> shift) & mask) >= entries) return false;
     }
   }
   return true;
@@ -327,7 +327,7 @@ int DibPixelIndex(const DibImage& image, int x, int y) {
   const std::uint8_t* row = image.bits.data() + static_cast<std::uint64_t>(height - 1 - y) * rowBytes;
   const unsigned perByte = 8 / bitCount;
   const unsigned shift = 8 - bitCount * (static_cast<unsigned>(x) % perByte + 1);
-  return (row[static_cast<unsigned>(x) / perByte] >> shift) & ((1u << bitCount) - 1);
+  return static_cast<int>((unsigned{row[static_cast<unsigned>(x) / perByte]} >> shift) & ((1u << bitCount) - 1));
 }
 
 platform::Rgb DibPixel(const DibImage& image, int x, int y) {

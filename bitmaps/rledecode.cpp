@@ -30,7 +30,7 @@ class RowWriter {
   bool Put(std::uint8_t index) {
     if (x_ >= rowPixels_ || y_ >= height_) return false;
     std::uint8_t& byte = rows_[static_cast<std::size_t>(y_) * rowBytes_ +
-                               static_cast<std::size_t>(x_) * bitCount_ / 8];
+                               static_cast<std::size_t>(x_) * static_cast<std::size_t>(bitCount_) / 8];
     if (bitCount_ == 8) {
       byte = index;
     } else if (x_ % 2 == 0) {
@@ -104,9 +104,9 @@ bool DecodeRle(std::span<const std::uint8_t> data, int width, int height, int bi
     if (pos + bytes > data.size()) return false;
     for (int i = 0; i < value; ++i) {
       const std::uint8_t index =
-          bitCount == 8 ? data[pos + i]
-                        : static_cast<std::uint8_t>(i % 2 == 0 ? data[pos + i / 2] >> 4
-                                                               : data[pos + i / 2] & 0x0F);
+          bitCount == 8 ? data[pos + static_cast<std::size_t>(i)]
+                        : static_cast<std::uint8_t>(i % 2 == 0 ? data[pos + static_cast<std::size_t>(i / 2)] >> 4
+                                                               : data[pos + static_cast<std::size_t>(i / 2)] & 0x0F);
       if (!out.Put(index)) return false;
     }
     pos += padded;

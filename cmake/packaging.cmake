@@ -11,7 +11,9 @@
 #   <prefix>/share/doc/taldris/copyright   the licence (GPL-3.0-or-later), Debian's format
 #
 # `cmake --install <build>` installs under CMAKE_INSTALL_PREFIX; `cpack` in a
-# build folder makes taldris_<version>_<arch>.deb for /usr.
+# build folder makes taldris_<version>_<arch>.deb for /usr. The programs carry
+# the hardening of a Debian package (taldris_hardening, cmake/buildflags.cmake),
+# which tools/package/test-package checks.
 include(GNUInstallDirs)
 
 install(TARGETS taldris taldris-moons taldris-fit taldris-notebook RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

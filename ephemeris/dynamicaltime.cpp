@@ -54,7 +54,7 @@ int TaiMinusUtc(long double jd) {
   const long double t = jd - 2400000.0L;
   // From the last step back to the first one in force at t.
   std::size_t i = LeapSecondTable.size() - 1;
-  while (i > 0 && t < LeapSecondTable[i].dayNumber) --i;
+  while (i > 0 && t < static_cast<long double>(LeapSecondTable[i].dayNumber)) --i;
   return LeapSecondTable[i].taiMinusUtc;
 }
 

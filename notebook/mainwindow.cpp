@@ -294,11 +294,11 @@ void MainWindow::bindParts() {
 
   connect(handFit_, &HandFitPanel::handCurveChanged, plot_, &PlotView::setHandCurve);
   connect(plot_, &PlotView::rowClicked, this, [this](int row) {
-    SheetModel* model = document_->model();
-    if (row < 0 || row >= model->rowCount()) return;
+    SheetModel* rows = document_->model();
+    if (row < 0 || row >= rows->rowCount()) return;
     const int column = std::max(table_->currentIndex().column(), 0);
-    table_->setCurrentIndex(model->index(row, column));
-    table_->scrollTo(model->index(row, column));
+    table_->setCurrentIndex(rows->index(row, column));
+    table_->scrollTo(rows->index(row, column));
   });
   connect(handFit_, &HandFitPanel::moonChanged, document_, &SheetDocument::setPeriodogramMoon);
 }

@@ -250,7 +250,7 @@ void PlotView::applyMoonVisibility(int moon) {
   for (QLegendMarker* marker : chart_->legend()->markers(m.readings)) {
     marker->setVisible(true);
     QColor label = chart_->legend()->labelColor();
-    label.setAlphaF(m.visible ? 1.0 : 0.4);
+    label.setAlphaF(m.visible ? 1.0f : 0.4f);
     marker->setLabelBrush(label);
     QColor fill = moonColor(static_cast<Moon>(moon));
     fill.setAlphaF(m.visible ? 1.0 : 0.25);
@@ -463,7 +463,7 @@ std::optional<QPointF> PlotView::pointPosition(int row, Moon moon) const {
   auto find = [&](const std::vector<int>& rows, QScatterSeries* series) -> std::optional<QPointF> {
     const auto it = std::find(rows.begin(), rows.end(), row);
     if (it == rows.end()) return std::nullopt;
-    const QPointF value = series->at(static_cast<qsizetype>(it - rows.begin()));
+    const QPointF value = series->at(static_cast<int>(it - rows.begin()));
     return view_->viewport()->mapTo(this, viewportPosition(value, series));
   };
   if (auto p = find(m.readingRows, m.readings)) return p;
@@ -482,7 +482,7 @@ void PlotView::clickAt(QPointF viewportPos) {
     if (!m.visible) continue;
     auto scan = [&](const std::vector<int>& rows, QScatterSeries* series) {
       for (std::size_t i = 0; i < rows.size(); ++i) {
-        const QPointF p = viewportPosition(series->at(static_cast<qsizetype>(i)), series);
+        const QPointF p = viewportPosition(series->at(static_cast<int>(i)), series);
         const double d = std::hypot(p.x() - viewportPos.x(), p.y() - viewportPos.y());
         if (d <= bestDistance) {
           bestDistance = d;

@@ -230,7 +230,7 @@ class ReportLayout {
     for (std::size_t c = 0; c < widths.size(); ++c) {
       // The moons' columns are numbers, right-aligned under their names.
       const Qt::Alignment align = (c >= 2 && c <= 5) ? Qt::AlignRight : Qt::AlignLeft;
-      painter_->drawText(QRectF(x + 3, y_, widths[c] - 10, kRowHeight), Qt::AlignVCenter | align,
+      painter_->drawText(QRectF(x + 3, y_, widths[c] - 10, kRowHeight), static_cast<int>(Qt::AlignVCenter | align),
                          QObject::tr(kTitles[c]));
       x += widths[c];
     }
@@ -274,7 +274,8 @@ class ReportLayout {
       double x = content_.left();
       for (std::size_t c = 0; c < cells.size(); ++c) {
         const Qt::Alignment align = (c >= 2 && c <= 5) ? Qt::AlignRight : Qt::AlignLeft;
-        painter_->drawText(QRectF(x + 3, y_, widths[c] - 10, kRowHeight), Qt::AlignVCenter | align, cells[c]);
+        painter_->drawText(QRectF(x + 3, y_, widths[c] - 10, kRowHeight), static_cast<int>(Qt::AlignVCenter | align),
+                           cells[c]);
         x += widths[c];
       }
       y_ += kRowHeight;
@@ -311,7 +312,7 @@ ReportGroup reportGroup(const analysis::Sheet& sheet) {
   ReportGroup group;
   for (const std::string& note : sheet.notes) {
     const QString body = NoteBody(note);
-    const int colon = body.indexOf(QLatin1Char(':'));
+    const qsizetype colon = body.indexOf(QLatin1Char(':'));
     if (colon < 0) continue;
     const QString key = body.left(colon).trimmed().toLower();
     const QString value = body.mid(colon + 1).trimmed();

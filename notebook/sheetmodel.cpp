@@ -95,7 +95,8 @@ static QString CellText(const Reading& r, int column) {
     case kTimeColumn: return QString::fromStdString(analysis::FormatTime(r.instant));
     case kSkyColumn: return r.sky == analysis::Sky::Cloudy ? QStringLiteral("cloudy") : QString();
     case kNoteColumn: return QString::fromStdString(r.note);
-    default: return QString::fromStdString(analysis::FormatMoonCell(r.moons[column - kIoColumn]));
+    default:
+      return QString::fromStdString(analysis::FormatMoonCell(r.moons[static_cast<std::size_t>(column - kIoColumn)]));
   }
 }
 

@@ -24,7 +24,9 @@ constexpr std::uint16_t kReadSize = 80;
 // Caption of the box that refuses a value, as for the other dialogs' checks.
 constexpr const char* kRefusalCaption = "Invalid Input";
 
-bool FitsAFloat(long double value) { return std::fabs(value) <= std::numeric_limits<float>::max(); }
+bool FitsAFloat(long double value) {
+  return std::fabs(value) <= static_cast<long double>(std::numeric_limits<float>::max());
+}
 
 std::string ControlText(const platform::Dialog& dialog, int id) {
   char buffer[kReadSize];
@@ -100,9 +102,9 @@ void StartObsDialog::SetupWindow() {
   platform::SetItemText(*this, kIdStartDay, IntegerText(t.day).c_str(), kTwoDigitLimit);
   platform::SetItemText(*this, kIdStartHour, IntegerText(t.time.hour).c_str(), kTwoDigitLimit);
   platform::SetItemText(*this, kIdStartMinute, IntegerText(t.time.minute).c_str(), kTwoDigitLimit);
-  platform::SetItemText(*this, kIdStartSecond, RealText(t.time.second, kRealDecimals).c_str(),
+  platform::SetItemText(*this, kIdStartSecond, RealText(static_cast<long double>(t.time.second), kRealDecimals).c_str(),
                        kRealLimit);
-  platform::SetItemText(*this, kIdStartInterval, RealText(t.interval, kRealDecimals).c_str(),
+  platform::SetItemText(*this, kIdStartInterval, RealText(static_cast<long double>(t.interval), kRealDecimals).c_str(),
                        kRealLimit);
 }
 

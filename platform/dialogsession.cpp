@@ -178,7 +178,7 @@ Image WidgetImage(QWidget* control) {
   const qreal ratio = image.devicePixelRatio();
   out.width = control->width();
   out.height = control->height();
-  out.pixels.reserve(static_cast<std::size_t>(out.width) * out.height);
+  out.pixels.reserve(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
   for (int y = 0; y < out.height; ++y) {
     for (int x = 0; x < out.width; ++x) {
       const QRgb c = image.pixel(std::min(image.width() - 1, static_cast<int>(x * ratio)),

@@ -38,7 +38,9 @@ struct Image {
   int width = 0;
   int height = 0;
   std::vector<Rgb> pixels;  // row by row from the top
-  Rgb At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  Rgb At(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+  }
 };
 
 // A running modal dialog as the driver sees it: its real controls, by id.

@@ -74,9 +74,9 @@ namespace detail {
 QImage IconImage(const IconTemplate& icon) {
   QImage image(icon.width, icon.height, QImage::Format_ARGB32);
   for (int y = 0; y < icon.height; ++y) {
-    const std::string_view row = y < static_cast<int>(icon.rows.size()) ? icon.rows[y] : "";
+    const std::string_view row = y < static_cast<int>(icon.rows.size()) ? icon.rows[static_cast<std::size_t>(y)] : "";
     for (int x = 0; x < icon.width; ++x) {
-      const char c = x < static_cast<int>(row.size()) ? row[x] : '.';
+      const char c = x < static_cast<int>(row.size()) ? row[static_cast<std::size_t>(x)] : '.';
       if (c == '.') {
         image.setPixel(x, y, qRgba(0, 0, 0, 0));
       } else {
@@ -120,11 +120,11 @@ QCursor CursorFor(const CursorTemplate& cursor, int scale) {
     }
   };
   for (int y = 0; y < cursor.height && y < static_cast<int>(cursor.rows.size()); ++y) {
-    const std::string_view row = cursor.rows[y];
+    const std::string_view row = cursor.rows[static_cast<std::size_t>(y)];
     for (int x = 0; x < cursor.width && x < static_cast<int>(row.size()); ++x) {
-      if (row[x] == '#') {
+      if (row[static_cast<std::size_t>(x)] == '#') {
         setBlock(mask, x, y);
-      } else if (row[x] == 'o') {
+      } else if (row[static_cast<std::size_t>(x)] == 'o') {
         setBlock(mask, x, y);
         setBlock(bits, x, y);
       }

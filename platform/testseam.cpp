@@ -40,7 +40,7 @@ Image Sampled(const QImage& rgb32, int step) {
   Image out;
   out.width = rgb32.width() / step;
   out.height = rgb32.height() / step;
-  out.pixels.reserve(static_cast<std::size_t>(out.width) * out.height);
+  out.pixels.reserve(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
   for (int y = 0; y < out.height; ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(rgb32.constScanLine(y * step));
     for (int x = 0; x < out.width; ++x) {

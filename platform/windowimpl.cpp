@@ -73,8 +73,8 @@ void WindowImpl::PaintNow() {
 
 PushButton* WindowImpl::DefaultButton() const {
   for (Window* child : window.Children()) {
-    if (auto* button = dynamic_cast<PushButton*>(child)) {
-      if (button->IsDefault()) return button;
+    if (auto* push = dynamic_cast<PushButton*>(child)) {
+      if (push->IsDefault()) return push;
     }
   }
   return nullptr;
@@ -82,8 +82,8 @@ PushButton* WindowImpl::DefaultButton() const {
 
 PushButton* WindowImpl::FocusedButton() const {
   for (Window* child : window.Children()) {
-    auto* button = dynamic_cast<PushButton*>(child);
-    if (button && Of(*button)->button && Of(*button)->button->hasFocus()) return button;
+    auto* push = dynamic_cast<PushButton*>(child);
+    if (push && Of(*push)->button && Of(*push)->button->hasFocus()) return push;
   }
   return nullptr;
 }
@@ -92,10 +92,10 @@ bool WindowImpl::HandleDialogKey(int qtKey) {
   if (!keyboardHandler) return false;
   if (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter) {
     // As in a dialog: the button with the focus, else the default one.
-    PushButton* button = FocusedButton();
-    if (!button) button = DefaultButton();
-    if (button) {
-      button->Click();
+    PushButton* push = FocusedButton();
+    if (!push) push = DefaultButton();
+    if (push) {
+      push->Click();
       return true;
     }
   }

@@ -44,8 +44,8 @@ constexpr int kBottomMargin = 40;
 
 }  // namespace
 
-HelpWindow::HelpWindow(MainWindow* owner, std::string_view title, std::string_view name)
-    : platform::Window(owner, title), owner(owner) {
+HelpWindow::HelpWindow(MainWindow* ownerWindow, std::string_view title, std::string_view name)
+    : platform::Window(ownerWindow, title), owner(ownerWindow) {
   const std::size_t length = std::min(name.size(), sizeof fileName - 1);
   std::memcpy(fileName, name.data(), length);
   fileName[length] = '\0';

@@ -26,7 +26,7 @@ void LoginDialog::SetupWindow() {
   platform::Dialog::SetupWindow();
   LoginRecord& record = *loginRecord;
   for (int i = 0; i < kStudentCount; ++i) {
-    platform::SetItemText(*this, kIdStudentName1 + i, record.names[i].data(), kNameLimit);
+    platform::SetItemText(*this, kIdStudentName1 + i, record.names[static_cast<std::size_t>(i)].data(), kNameLimit);
   }
   platform::SetItemText(*this, kIdLoginTableNumber, record.tableNumber.data(), kTableNumberLimit);
   std::memcpy(initialTableNumber, record.tableNumber.data(), kLoginTableNumberSize);
@@ -38,8 +38,9 @@ void LoginDialog::Ok() {
   LoginRecord& record = *loginRecord;
   bool noName = true;
   for (int i = 0; i < kStudentCount; ++i) {
-    platform::GetItemText(*this, kIdStudentName1 + i, record.names[i].data(), kStudentNameSize);
-    noName = noName && record.names[i][0] == '\0';
+    platform::GetItemText(*this, kIdStudentName1 + i, record.names[static_cast<std::size_t>(i)].data(),
+                          kStudentNameSize);
+    noName = noName && record.names[static_cast<std::size_t>(i)][0] == '\0';
   }
   platform::GetItemText(*this, kIdLoginTableNumber, record.tableNumber.data(), kLoginTableNumberSize);
 

@@ -37,7 +37,7 @@ moons::MoonsOptions TenYearsHourly(moons::OutputFormat format) {
 // The floor: the writer's computation of every instant, nothing formatted.
 void ComputeOnly(const moons::MoonsOptions& options) {
   ephemeris::CalendarDateTime instant = *options.start;
-  const long double step = options.intervalHours / 24.0L;
+  const long double step = static_cast<long double>(options.intervalHours) / 24.0L;
   const ephemeris::FieldView view = ephemeris::FieldViewAt(options.magnificationIndex);
   ephemeris::SatellitePositions positions{};
   ephemeris::MoonScreenPoints points{};

@@ -71,13 +71,13 @@ void ChangedCellToUpdatedResults(benchmark::State& state) {
       const double value = old == QStringLiteral("hidden") || old.isEmpty() ? 0.5 : old.toDouble() + 0.01;
       updated = false;
       document->model()->editCell(row, notebook::kIoColumn, QString::number(value, 'f', 2));
-      editMs += clock.nsecsElapsed() / 1e6;
+      editMs += static_cast<double>(clock.nsecsElapsed()) / 1e6;
       clock.restart();
       while (!updated) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-      waitMs += clock.nsecsElapsed() / 1e6;
+      waitMs += static_cast<double>(clock.nsecsElapsed()) / 1e6;
       clock.restart();
       window.findChild<PlotView*>()->repaint();
-      paintMs += clock.nsecsElapsed() / 1e6;
+      paintMs += static_cast<double>(clock.nsecsElapsed()) / 1e6;
     }
     state.counters["readings"] = readings;
     // Where the time goes: the edit (checked, written, handed to the plot and

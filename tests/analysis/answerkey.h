@@ -25,8 +25,9 @@ inline analysis::Instant InstantAfter(int year, int month, int day, double hours
   start.month = static_cast<std::int8_t>(month);
   start.day = static_cast<std::int8_t>(day);
   ephemeris::CalendarDateTime d{};
-  ephemeris::CalendarFromJulianDay(ephemeris::JulianDay(start) + hours / 24.0L, d);
-  return analysis::Instant{d.year, d.month, d.day, d.time.hour, d.time.minute, std::floor(d.time.second)};
+  ephemeris::CalendarFromJulianDay(ephemeris::JulianDay(start) + static_cast<long double>(hours) / 24.0L, d);
+  return analysis::Instant{d.year, d.month, d.day, d.time.hour, d.time.minute,
+                           std::floor(static_cast<double>(d.time.second))};
 }
 
 // The four moons' cells at an instant as the view at `magnification` (0 to

@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "\"# two\nlines\"\ndate,time_ut,io,note\n1993-02-28,00:00,1.0,\"a\nb\"\n1993-02-28,01:00,x,\n", 6,
                  "io", 3},
         BadSheet{"Empty", "", 1, "", 0}),
-    [](const testing::TestParamInfo<BadSheet>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<BadSheet>& param) { return std::string(param.param.name); });
 
 // Hands out `total` bytes of 'x' without a line break, made as they are
 // read, and counts how many were taken.

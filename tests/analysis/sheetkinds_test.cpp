@@ -63,12 +63,13 @@ std::vector<SheetKind> Kinds() {
        {Moon::Io}},
   };
   for (unsigned seed = 1; seed <= 4; ++seed) {
-    kinds.push_back({"12 h, half clouded", Clouded(Shape(1998 + seed, 1 + seed, 12, 80), 0.5, seed), {}, false, {}});
-    kinds.push_back({"12 h, 70 % clouded", Clouded(Shape(2001 + seed, 2 + seed, 12, 100), 0.7, seed), {}, false, {}});
-    kinds.push_back({"24 h, half clouded", Clouded(Shape(1990 + seed, 4 + seed, 24, 60), 0.5, seed), {}, false, {}});
+    const int k = static_cast<int>(seed);
+    kinds.push_back({"12 h, half clouded", Clouded(Shape(1998 + k, 1 + k, 12, 80), 0.5, seed), {}, false, {}});
+    kinds.push_back({"12 h, 70 % clouded", Clouded(Shape(2001 + k, 2 + k, 12, 100), 0.7, seed), {}, false, {}});
+    kinds.push_back({"24 h, half clouded", Clouded(Shape(1990 + k, 4 + k, 24, 60), 0.5, seed), {}, false, {}});
     kinds.push_back({"12 h, noise 0.05, half clouded",
-                     Noisy(Clouded(Shape(2008 + seed, seed, 12, 80), 0.5, seed), 0.05, seed), {}, false, {}});
-    kinds.push_back({"16 readings 6 h apart, noise 0.1", Noisy(Shape(2000 + seed, 5, 6, 16), 0.1, seed), {}, false,
+                     Noisy(Clouded(Shape(2008 + k, k, 12, 80), 0.5, seed), 0.05, seed), {}, false, {}});
+    kinds.push_back({"16 readings 6 h apart, noise 0.1", Noisy(Shape(2000 + k, 5, 6, 16), 0.1, seed), {}, false,
                      {}});
   }
   SheetShape gaps = Shape(2006, 5, 12, 90);

@@ -48,7 +48,7 @@ TEST(GlsPower, ExactWaveHasPowerOneAtItsFrequencyOnly) {
   // agree with single evaluations.
   const std::vector<double> grid = GlsPower(s, Frame::Full, used, f - 0.02, 0.005, 9);
   for (std::size_t k = 0; k < grid.size(); ++k)
-    EXPECT_NEAR(grid[k], GlsPower(s, Frame::Full, used, f - 0.02 + 0.005 * k, 0.0, 1).front(), 1e-9) << k;
+    EXPECT_NEAR(grid[k], GlsPower(s, Frame::Full, used, f - 0.02 + 0.005 * static_cast<double>(k), 0.0, 1).front(), 1e-9) << k;
   EXPECT_LT(GlsPower(s, Frame::Full, used, f + 1.0 / 80.0, 0.0, 1).front(), 0.7);
   // On the seen axis the turning g is ignored: the exact wave is no longer exact.
   EXPECT_LT(GlsPower(s, Frame::Seen, used, f, 0.0, 1).front(), 1.0 - 1e-6);

@@ -24,12 +24,12 @@ std::vector<std::uint8_t> BuildBmp(const BmpLayout& layout) {
   if (data.empty() && layout.bitCount <= 8 && layout.width > 0) {
     const int rowBytes = (layout.bitCount * layout.width + 31) / 32 * 4;
     const int rows = layout.height < 0 ? -layout.height : layout.height;
-    data.assign(static_cast<std::size_t>(rowBytes) * rows, 0);
+    data.assign(static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(rows), 0);
     for (int row = 0; row < rows; ++row) {
       for (int x = 0; x < layout.width; ++x) {
         const int index = PatternIndex(x, row, layout.bitCount);
         const int bit = x * layout.bitCount;
-        data[static_cast<std::size_t>(row) * rowBytes + bit / 8] |=
+        data[static_cast<std::size_t>(row * rowBytes + bit / 8)] |=
             static_cast<std::uint8_t>(index << (8 - layout.bitCount - bit % 8));
       }
     }

@@ -55,7 +55,9 @@ struct Picture {
   int width = 0;
   int height = 0;
   std::vector<platform::Rgb> pixels;
-  platform::Rgb At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  platform::Rgb At(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+  }
 };
 bool ReadPlainPpm(const std::string& path, Picture& picture);
 

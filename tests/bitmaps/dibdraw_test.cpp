@@ -45,7 +45,8 @@ TEST_F(DrawTest, LargeImageShowsItsLeftAndBottomPartWithinTheLimits) {
   layout.data.assign(700 * 500, 0);
   for (int row = 0; row < 500; ++row) {
     for (int x = 0; x < 700; ++x) {
-      layout.data[static_cast<std::size_t>(row) * 700 + x] = static_cast<std::uint8_t>((x / 7 + row / 5) % 256);
+      layout.data[static_cast<std::size_t>(row) * 700 + static_cast<std::size_t>(x)] =
+          static_cast<std::uint8_t>((x / 7 + row / 5) % 256);
     }
   }
   DibImage image;

@@ -247,7 +247,7 @@ TEST(DibLoad, UnsupportedFilesAreRefused) {
       return s;
     }());
     const std::uint32_t far = 1u << 20;
-    for (int i = 0; i < 4; ++i) bytes[10 + i] = static_cast<std::uint8_t>(far >> (8 * i));
+    for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(10 + i)] = static_cast<std::uint8_t>(far >> (8 * i));
     cases[20].bytes = bytes;
     cases[20].refusal = DibRefusal::BadOffset;
   }

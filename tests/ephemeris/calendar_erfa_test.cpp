@@ -50,7 +50,7 @@ TEST(CalendarAgainstErfa, JulianDayAtMidnightMatchesCal2jd) {
   for (const CalendarDateTime& d : GregorianDates()) {
     double djm0 = 0, djm = 0;
     ASSERT_EQ(eraCal2jd(d.year, d.month, d.day, &djm0, &djm), 0);
-    ASSERT_EQ(ephemeris::JulianDay(d), static_cast<long double>(djm0) + djm)
+    ASSERT_EQ(ephemeris::JulianDay(d), static_cast<long double>(djm0) + static_cast<long double>(djm))
         << d.year << "-" << int(d.month) << "-" << int(d.day);
   }
 }
@@ -61,7 +61,7 @@ TEST(CalendarAgainstErfa, CalendarFromJulianDayMatchesJd2cal) {
   for (const CalendarDateTime& d : GregorianDates()) {
     const long double midnight = ephemeris::JulianDay(d);
     // A time of day away from the last 0.0001 s before midnight.
-    const long double dayFraction = fraction(random) * (1.0 - 1e-8);
+    const long double dayFraction = static_cast<long double>(fraction(random) * (1.0 - 1e-8));
     const long double jd = midnight + dayFraction;
     int iy = 0, im = 0, id = 0;
     double fd = 0;
@@ -71,7 +71,8 @@ TEST(CalendarAgainstErfa, CalendarFromJulianDayMatchesJd2cal) {
     EXPECT_EQ(back.year, iy);
     EXPECT_EQ(back.month, im);
     EXPECT_EQ(back.day, id);
-    const long double seconds = back.time.hour * 3600.0L + back.time.minute * 60.0L + back.time.second;
+    const long double seconds =
+        back.time.hour * 3600.0L + back.time.minute * 60.0L + static_cast<long double>(back.time.second);
     EXPECT_NEAR(static_cast<double>(seconds), fd * 86400.0 + 0.0001, 2e-4) << iy << "-" << im << "-" << id;
   }
 }
@@ -120,7 +121,7 @@ TEST(CalendarRoundTrip, CalendarFromJulianDayInvertsJulianDay) {
     ASSERT_EQ(back.time.minute, d.time.minute) << label;
     // The seconds come back with the 0.0001 s nudge, to the precision of an
     // extended Julian Day (about 2e-8 s) and a float second (4e-6 s).
-    ASSERT_NEAR(back.time.second, d.time.second + 0.0001, 2e-5) << label;
+    ASSERT_NEAR(static_cast<double>(back.time.second), static_cast<double>(d.time.second) + 0.0001, 2e-5) << label;
     ++tested;
   }
 }

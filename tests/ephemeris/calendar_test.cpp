@@ -168,7 +168,7 @@ TEST(CalendarFromJulianDay, RoundTripOf192624AddsTheNudge) {
 TEST(CalendarFromJulianDay, LeavesTheIntervalUntouched) {
   ObsDateTime obs{Date(1992, 12, 16), 24.0f};
   obs.interval = 7.25f;
-  CalendarFromJulianDay(JulianDay(obs) + obs.interval / 24.0L, obs);
+  CalendarFromJulianDay(JulianDay(obs) + static_cast<long double>(obs.interval) / 24.0L, obs);
   EXPECT_EQ(obs.interval, 7.25f);
   EXPECT_EQ(obs.day, 16);
   EXPECT_EQ(obs.time.hour, 7);

@@ -196,7 +196,7 @@ void CheckSexagesimal(long double x, std::uint8_t decimals) {
   CHECK(text.size() <= kMaxTextLength);
   if (!std::isfinite(x) || std::fabs(x) >= 359.0L || decimals > 9) return;
   const int d = decimals;
-  const std::size_t expectedSize = 4 + kH.size() + 2 + kM.size() + 2 + (d ? d + 1 : 0) + kS.size();
+  const std::size_t expectedSize = 4 + kH.size() + 2 + kM.size() + 2 + static_cast<std::size_t>(d ? d + 1 : 0) + kS.size();
   CHECK(text.size() == expectedSize);
   CHECK(text.compare(4, kH.size(), kH) == 0);
   CHECK(text.compare(4 + kH.size() + 2, kM.size(), kM) == 0);
@@ -208,7 +208,7 @@ void CheckSexagesimal(long double x, std::uint8_t decimals) {
   CHECK(!whole.empty() && IsIntegerText(whole));
   const std::string mm = text.substr(4 + kH.size(), 2);
   CHECK(IsDigit(mm[0]) && IsDigit(mm[1]));
-  const std::string ss = text.substr(4 + kH.size() + 2 + kM.size(), 2 + (d ? d + 1 : 0));
+  const std::string ss = text.substr(4 + kH.size() + 2 + kM.size(), 2 + static_cast<std::size_t>(d ? d + 1 : 0));
   const int minutes = IntegerValue(mm);
   const long double seconds = RealValue(ss);
   CHECK(minutes < 60 && seconds < 60.0L);

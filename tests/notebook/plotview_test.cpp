@@ -220,7 +220,8 @@ TEST_F(PlotViewTest, ClickOnAPointGivesItsRowAndRingsIt) {
   EXPECT_TRUE(ColourWithin(Picture(), p + QPoint(0, -8), Qt::black, 2, 60)) << p.x() << "," << p.y();
 
   // Far from every point nothing is picked.
-  const QPoint empty = plot_.positionOf(analysis::InstantJd(sheet_.rows[row].instant) + 0.25, 5.0).toPoint();
+  const QPoint empty =
+      plot_.positionOf(analysis::InstantJd(sheet_.rows[static_cast<std::size_t>(row)].instant) + 0.25, 5.0).toPoint();
   QTest::mouseClick(Surface(), Qt::LeftButton, {}, OnSurface(empty));
   EXPECT_EQ(spy.count(), 1);
 

@@ -20,10 +20,11 @@ inline analysis::Sheet SkySheet(const analysis::Instant& start, double stepHours
   const long double startJd = analysis::InstantJdExtended(start);
   for (int i = 0; i < count; ++i) {
     ephemeris::CalendarDateTime at{};
-    ephemeris::CalendarFromJulianDay(startJd + i * stepHours / 24.0L, at);
+    ephemeris::CalendarFromJulianDay(startJd + static_cast<long double>(i * stepHours) / 24.0L, at);
     analysis::Reading r;
     r.line = static_cast<int>(sheet.notes.size()) + 2 + i;  // notes, header, then the rows
-    r.instant = {at.year, at.month, at.day, at.time.hour, at.time.minute, std::round(at.time.second)};
+    r.instant = {at.year, at.month, at.day, at.time.hour, at.time.minute,
+                 std::round(static_cast<double>(at.time.second))};
     if (cloudyEvery > 0 && (i + 1) % cloudyEvery == 0) {
       r.sky = analysis::Sky::Cloudy;
     } else {

@@ -702,7 +702,7 @@ TEST_F(OptionsFileTest, SaveNeverWritesThroughWhatLiesUnderTheTemporaryOrTheBack
 }
 
 TEST_F(OptionsFileTest, SavedFilesGetTheModeOfANewFileOfTheUser) {
-  for (const mode_t mask : {022, 002, 077}) {
+  for (const mode_t mask : std::initializer_list<mode_t>{022, 002, 077}) {
     SCOPED_TRACE(mask);
     for (const auto& entry : fs::directory_iterator(fs::current_path())) fs::remove_all(entry.path());
     WriteBytes("jupopts.ini", BytesOf(CurrentRecord()));

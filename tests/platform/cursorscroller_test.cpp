@@ -27,11 +27,11 @@ TEST(Cursor, MeasuringCrosshairHasItsShapeAndHotSpot) {
     return false;
   };
   for (int y = 0; y < 32; ++y) {
-    ASSERT_EQ(rows[y].size(), 32u);
+    ASSERT_EQ(rows[static_cast<std::size_t>(y)].size(), 32u);
     for (int x = 0; x < 32; ++x) {
       const bool white = (y == 14 && inRuns(x, {{1, 6}, {10, 12}, {18, 20}, {24, 29}})) ||
                          (x == 15 && inRuns(y, {{0, 5}, {9, 11}, {17, 19}, {23, 28}}));
-      ASSERT_EQ(rows[y][x], white ? '#' : '.') << x << "," << y;
+      ASSERT_EQ(rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)], white ? '#' : '.') << x << "," << y;
     }
   }
   EXPECT_EQ(test::CursorHotSpot(200), (Point{15, 14}));

@@ -332,7 +332,7 @@ TEST_F(DialogTest, IconControlShowsTheIconResource) {
     int compared = 0;
     for (int y = 0; y < icon.height; ++y) {
       for (int x = 0; x < icon.width; ++x) {
-        const char c = icon.rows[y][x];
+        const char c = icon.rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
         if (c == '.') continue;
         const int index = c <= '9' ? c - '0' : (c & ~0x20) - 'A' + 10;
         ASSERT_EQ(image.At(x, y), StandardColor16(index)) << x << "," << y;

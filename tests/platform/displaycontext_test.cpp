@@ -212,7 +212,7 @@ Bitmap MakeBitmap(int bitCount, const std::vector<std::string>& topDown,
   Bitmap b{static_cast<int>(topDown[0].size()), static_cast<int>(topDown.size()), bitCount,
            std::move(colors), {}};
   const int rowBytes = (bitCount * b.width + 31) / 32 * 4;
-  b.rows.assign(static_cast<std::size_t>(rowBytes) * b.height, 0);
+  b.rows.assign(static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(b.height), 0);
   for (int row = 0; row < b.height; ++row) {
     const std::string& line = topDown[static_cast<std::size_t>(b.height - 1 - row)];
     for (int x = 0; x < b.width; ++x) {
@@ -298,7 +298,8 @@ TEST_F(DrawTest, DibSourceOriginIsTheLowerLeftCorner) {
     const int cols = static_cast<int>(c.shown[0].size());
     for (int y = 0; y < rows; ++y) {
       for (int x = 0; x < cols; ++x) {
-        ASSERT_EQ(image.At(x, y), kColors[static_cast<std::size_t>(c.shown[y][x] - '0')])
+        const char shown = c.shown[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+        ASSERT_EQ(image.At(x, y), kColors[static_cast<std::size_t>(shown - '0')])
             << x << "," << y;
       }
     }

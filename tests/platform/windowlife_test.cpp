@@ -441,8 +441,8 @@ TEST(TopLevelWindows, ListedInCreationOrder) {
 // An application whose main window records what happens to it.
 class TestApplication : public Application {
  public:
-  TestApplication(bool destroyOnPaint, bool& mainDeleted)
-      : Application("Menu"), mainDeleted(mainDeleted), destroyOnPaint_(destroyOnPaint) {}
+  TestApplication(bool destroyOnPaint, bool& deleted)
+      : Application("Menu"), mainDeleted(deleted), destroyOnPaint_(destroyOnPaint) {}
   int hookRuns = 0;
   bool& mainDeleted;  // set by the main window's destructor
 

@@ -158,7 +158,7 @@ TEST_F(CopyReadingTest, CloudedSkyIsNotCopiedAsASighting) {
   Next();
   ASSERT_EQ(View().CurrentViewState(), ViewState::Clouded);
   const ephemeris::MoonScreenPoints points = View().MoonPoints();
-  for (std::uint8_t identify : {1, 0}) {
+  for (std::uint8_t identify : {std::uint8_t{1}, std::uint8_t{0}}) {
     SCOPED_TRACE(testing::Message() << "IdentifyMoon " << int{identify});
     MainState().options.IdentifyMoon = identify;
     Tap(points[0].x, points[0].y);

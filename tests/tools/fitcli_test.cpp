@@ -295,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
                              ": line 3, column note"},
                     BadSheet{"SameInstantTwice", kHead + kGood + "1993-02-28,00:00:00,1.1,,\n",
                              ": line 4, column time_ut"}),
-    [](const testing::TestParamInfo<BadSheet>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<BadSheet>& param) { return std::string(param.param.name); });
 
 TEST(MalformedSheetFile, TwoHundredMegabytesWithoutALineBreak) {
   const testsupport::TempFolder folder;

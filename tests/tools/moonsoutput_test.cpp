@@ -150,9 +150,9 @@ std::string ReferenceWrite(const moons::MoonsOptions& options) {
     }
   }
   CalendarDateTime instant = *options.start;
-  const long double step = options.intervalHours / 24.0L;
+  const long double step = static_cast<long double>(options.intervalHours) / 24.0L;
   // Whole seconds unless the start or the step hold a fraction of a second.
-  const long double startSecond = options.start->time.second;
+  const long double startSecond = static_cast<long double>(options.start->time.second);
   const long double stepSeconds = static_cast<long double>(options.intervalHours) * 3600.0L;
   const bool whole = std::fabs(startSecond - std::round(startSecond)) < 1e-3L &&
                      std::fabs(stepSeconds - std::round(stepSeconds)) < 1e-3L;

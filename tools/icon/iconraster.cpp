@@ -19,16 +19,17 @@ RgbaPicture RasterIcon(const platform::IconTemplate& icon, int factor) {
   RgbaPicture picture;
   picture.width = icon.width * factor;
   picture.height = icon.height * factor;
-  picture.rgba.assign(static_cast<std::size_t>(picture.width) * picture.height * 4, 0);
+  picture.rgba.assign(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4, 0);
   for (int y = 0; y < picture.height; ++y) {
     const int iconY = y / factor;
-    const std::string_view row = iconY < static_cast<int>(icon.rows.size()) ? icon.rows[iconY] : "";
+    const std::string_view row =
+        iconY < static_cast<int>(icon.rows.size()) ? icon.rows[static_cast<std::size_t>(iconY)] : "";
     for (int x = 0; x < picture.width; ++x) {
       const int iconX = x / factor;
-      const int index = iconX < static_cast<int>(row.size()) ? PaletteIndex(row[iconX]) : -1;
+      const int index = iconX < static_cast<int>(row.size()) ? PaletteIndex(row[static_cast<std::size_t>(iconX)]) : -1;
       if (index < 0) continue;
       const platform::Rgb color = platform::StandardColor16(index);
-      std::uint8_t* p = &picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4];
+      std::uint8_t* p = &picture.rgba[static_cast<std::size_t>(y * picture.width + x) * 4];
       p[0] = color.red;
       p[1] = color.green;
       p[2] = color.blue;

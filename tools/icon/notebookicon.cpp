@@ -76,7 +76,7 @@ RgbaPicture NotebookIcon(int size) {
   RgbaPicture picture;
   picture.width = size;
   picture.height = size;
-  picture.rgba.assign(static_cast<std::size_t>(size) * size * 4, 0);
+  picture.rgba.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4, 0);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       double r = 0, g = 0, b = 0;
@@ -92,7 +92,7 @@ RgbaPicture NotebookIcon(int size) {
         }
       }
       if (covered == 0) continue;
-      std::uint8_t* p = &picture.rgba[(static_cast<std::size_t>(y) * size + x) * 4];
+      std::uint8_t* p = &picture.rgba[static_cast<std::size_t>(y * size + x) * 4];
       p[0] = static_cast<std::uint8_t>(std::lround(255 * r / covered));
       p[1] = static_cast<std::uint8_t>(std::lround(255 * g / covered));
       p[2] = static_cast<std::uint8_t>(std::lround(255 * b / covered));

@@ -70,7 +70,8 @@ std::vector<std::uint8_t> StoredZlibStream(std::span<const std::uint8_t> bytes) 
     out.push_back(static_cast<std::uint8_t>(length >> 8));
     out.push_back(static_cast<std::uint8_t>(~length));
     out.push_back(static_cast<std::uint8_t>(~length >> 8));
-    out.insert(out.end(), bytes.begin() + at, bytes.begin() + at + length);
+    out.insert(out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
+               bytes.begin() + static_cast<std::ptrdiff_t>(at + length));
     at += length;
   } while (at < bytes.size());
   PutBigEndian32(out, Adler32(bytes));
@@ -81,10 +82,10 @@ std::vector<std::uint8_t> EncodeRgbaPng(int width, int height, std::span<const s
   // Rows with filter type 0 (none) in front of each.
   const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
   std::vector<std::uint8_t> raw;
-  raw.reserve((rowBytes + 1) * height);
+  raw.reserve((rowBytes + 1) * static_cast<std::size_t>(height));
   for (int y = 0; y < height; ++y) {
     raw.push_back(0);
-    const auto row = rgba.subspan(y * rowBytes, rowBytes);
+    const auto row = rgba.subspan(static_cast<std::size_t>(y) * rowBytes, rowBytes);
     raw.insert(raw.end(), row.begin(), row.end());
   }
 

@@ -69,7 +69,7 @@ const std::vector<TableColor>& PictureColors256() {
 std::vector<std::uint8_t> ReduceColors(const Canvas& canvas, const std::vector<TableColor>& table,
                                        const Reduction& reduction) {
   std::vector<std::uint8_t> indexes;
-  indexes.reserve(static_cast<std::size_t>(canvas.Width()) * canvas.Height());
+  indexes.reserve(static_cast<std::size_t>(canvas.Width()) * static_cast<std::size_t>(canvas.Height()));
   for (int y = 0; y < canvas.Height(); ++y) {
     for (int x = 0; x < canvas.Width(); ++x) {
       const Color& c = canvas.At(x, y);
@@ -136,11 +136,12 @@ std::vector<std::uint8_t> EncodeBmp(int width, int height, int bitCount,
   for (int y = height - 1; y >= 0; --y) {
     std::vector<std::uint8_t> row(rowBytes, 0);
     for (int x = 0; x < width; ++x) {
-      const std::uint8_t index = indexes[static_cast<std::size_t>(y) * width + x];
+      const std::uint8_t index =
+          indexes[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
       if (bitCount == 8) {
-        row[x] = index;
+        row[static_cast<std::size_t>(x)] = index;
       } else {
-        row[x / 2] |= static_cast<std::uint8_t>(x % 2 == 0 ? index << 4 : index & 0x0F);
+        row[static_cast<std::size_t>(x / 2)] |= static_cast<std::uint8_t>(x % 2 == 0 ? index << 4 : index & 0x0F);
       }
     }
     out.insert(out.end(), row.begin(), row.end());

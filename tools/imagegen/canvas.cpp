@@ -12,7 +12,9 @@ Color Mix(const Color& a, const Color& b, double t) {
 Color Scale(const Color& c, double f) { return Color{c.r * f, c.g * f, c.b * f}; }
 
 Canvas::Canvas(int width, int height, Color ground)
-    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height, ground) {}
+    : width_(width),
+      height_(height),
+      pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), ground) {}
 
 void Canvas::Set(int x, int y, const Color& c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;

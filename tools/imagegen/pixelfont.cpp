@@ -111,7 +111,7 @@ void DrawText(Canvas& canvas, int x, int y, std::string_view text, int scale, Co
     const int left = x + static_cast<int>(i) * kGlyphAdvance * scale;
     for (int row = 0; row < kGlyphHeight; ++row) {
       for (int col = 0; col < kGlyphWidth; ++col) {
-        if (glyph->rows[row][col] != '#') continue;
+        if (glyph->rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] != '#') continue;
         canvas.FillRect(left + col * scale, y + (row + glyph->drop) * scale, scale, scale, color);
       }
     }

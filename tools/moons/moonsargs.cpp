@@ -135,7 +135,7 @@ ParseResult ParseMoonsArgs(const std::vector<std::string>& args) {
       result.options.start = instant;
     } else if (name == "--interval") {
       double hours = 0;
-      if (!ParseNumber(v, hours) || std::fabs(hours) > std::numeric_limits<float>::max())
+      if (!ParseNumber(v, hours) || std::fabs(hours) > static_cast<double>(std::numeric_limits<float>::max()))
         return fail("invalid --interval " + Quoted(v) + ": expected a number of hours");
       result.options.intervalHours = static_cast<float>(hours);
     } else if (name == "--count") {

@@ -377,14 +377,15 @@ std::string SheetCellText(const ephemeris::FieldView& view, const ephemeris::Scr
 
 bool WriteMoons(const MoonsOptions& options, std::ostream& out, std::string& error) {
   CalendarDateTime instant = *options.start;
-  const long double step = options.intervalHours / 24.0L;
+  const long double step = static_cast<long double>(options.intervalHours) / 24.0L;
   // The instants run from the first to the last in one direction: both ends
   // must be dates the calendar accepts.
   const long double first = ephemeris::JulianDay(instant);
   const long double last = first + step * static_cast<long double>(options.count - 1);
   if (!InRange(last)) {
     error = "the last instant (" + std::to_string(options.count) + " instants from " + InstantText(instant) +
-            ", every " + numtext::RealText(options.intervalHours, 255) + " h) lies outside the years -4000 to 8000";
+            ", every " + numtext::RealText(static_cast<long double>(options.intervalHours), 255) +
+            " h) lies outside the years -4000 to 8000";
     return false;
   }
   if (options.format == OutputFormat::Sheet && options.count > 1 &&
