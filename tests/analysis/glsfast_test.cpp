@@ -30,15 +30,15 @@ double LeastSquaresPower(const Samples& s, Frame frame, const std::vector<std::s
                          bool& ambiguous) {
   const long double m = static_cast<long double>(used.size());
   long double t0 = 0.0L;
-  for (std::size_t i : used) t0 += frame == Frame::Full ? s.tau[i] : s.jd[i];
+  for (std::size_t i : used) t0 += static_cast<long double>(frame == Frame::Full ? s.tau[i] : s.jd[i]);
   t0 /= m;
   // Normal equations of the centred cosine and sine (the constant taken out).
   long double c1 = 0, s1 = 0, y1 = 0, cc = 0, ss = 0, cs = 0, yc = 0, ys = 0, yy = 0;
   for (std::size_t i : used) {
-    const long double t = (frame == Frame::Full ? s.tau[i] : s.jd[i]) - t0;
-    const long double g = frame == Frame::Full ? s.turn[i] : 0.0;
-    const long double theta = kTwoPiL * f * t + g;
-    const long double c = std::cos(theta), sn = std::sin(theta), y = s.x[i];
+    const long double t = static_cast<long double>(frame == Frame::Full ? s.tau[i] : s.jd[i]) - t0;
+    const long double g = frame == Frame::Full ? static_cast<long double>(s.turn[i]) : 0.0L;
+    const long double theta = kTwoPiL * static_cast<long double>(f) * t + g;
+    const long double c = std::cos(theta), sn = std::sin(theta), y = static_cast<long double>(s.x[i]);
     c1 += c, s1 += sn, y1 += y;
     cc += c * c, ss += sn * sn, cs += c * sn, yc += y * c, ys += y * sn, yy += y * y;
   }

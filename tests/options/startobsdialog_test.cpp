@@ -109,7 +109,7 @@ TEST(StartObsDialog, WholeInitialIntervalIsShownNotCut) {
     ephemeris::ObsDateTime t = Instant(2024, 3, 7, 0, 0, 0.0f, interval);
     ScriptedDriver driver;
     driver.Dialog("STARTOBS", [&](DialogSession& s) {
-      const std::string text = numtext::RealText(interval, 2);
+      const std::string text = numtext::RealText(static_cast<long double>(interval), 2);
       EXPECT_EQ(s.Text(kStartInterval), text);
       EXPECT_TRUE(s.ShowsWholeText(kStartInterval));
       // The field keeps its place and height and lies inside the dialog.
