@@ -73,7 +73,7 @@ unsigned IndexAt(const std::uint8_t* row, unsigned sx) {
   } else {
     constexpr unsigned kPerByte = 8 / kBitCount;
     constexpr unsigned kMask = (1u << kBitCount) - 1;
-    return (row[sx / kPerByte] >> (8 - kBitCount * (sx % kPerByte + 1))) & kMask;
+    return (static_cast<unsigned>(row[sx / kPerByte]) >> (8u - kBitCount * (sx % kPerByte + 1))) & kMask;
   }
 }
 
