@@ -20,13 +20,13 @@ install(TARGETS taldris taldris-moons taldris-fit taldris-notebook RUNTIME DESTI
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/tools/package/taldris-lab DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The data files the build writes into the program's folder, named by the
-# folders that make them: pictures (tools/imagegen) and texts (resources).
-get_directory_property(taldris_image_files DIRECTORY ${PROJECT_SOURCE_DIR}/tools/imagegen
+# folders that make them: pictures (tools/gen/imagegen) and texts (resources).
+get_directory_property(taldris_image_files DIRECTORY ${PROJECT_SOURCE_DIR}/tools/gen/imagegen
                        DEFINITION TALDRIS_IMAGE_FILES)
 get_directory_property(taldris_text_files DIRECTORY ${PROJECT_SOURCE_DIR}/resources
                        DEFINITION TALDRIS_TEXT_FILES)
 if(NOT taldris_image_files OR NOT taldris_text_files)
-  message(FATAL_ERROR "packaging: the lists TALDRIS_IMAGE_FILES (tools/imagegen) and "
+  message(FATAL_ERROR "packaging: the lists TALDRIS_IMAGE_FILES (tools/gen/imagegen) and "
                       "TALDRIS_TEXT_FILES (resources) name the data files to install")
 endif()
 set(taldris_data_files ${taldris_image_files} ${taldris_text_files})

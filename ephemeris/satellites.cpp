@@ -33,7 +33,7 @@ SinCos SinCosDeg(long double degrees) {
 // of them differently (Io's angle at the epoch as 163.8069 for 163.8067,
 // Callisto's mean radius as 26.3627 for 26.3699); the program keeps the
 // values below as they are, so that its answers stay those of its answer key.
-// The reference table in tests/ephemeris (tools/satref) fails on a change of
+// The reference table in tests/ephemeris (tools/gen/satref) fails on a change of
 // any of them in its last digit.
 //
 // The moons' angles at the epoch (degrees) and their daily motions (degrees

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "tests/support/filebytes.h"
-#include "tools/imagegen/bmpheaders.h"
+#include "tools/gen/imagegen/bmpheaders.h"
 
 namespace bmptest {
 

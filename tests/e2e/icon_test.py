@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks the application icons the build writes (tools/icon) against the
+"""Checks the application icons the build writes (tools/gen/icon) against the
 program's icon ICON_2 (resources/icon.cpp), read back by two independent
 PNG readers: Python's zlib and binascii (chunk CRCs, the zlib stream and its
 Adler-32) and ImageMagick.

@@ -1,5 +1,5 @@
 // The moons against a reference table worked out independently at 60 digits
-// (tools/satref/galilean-reference, whose output is satellites_reference.csv):
+// (tools/gen/satref/galilean-reference, whose output is satellites_reference.csv):
 // UT instants across every dynamical-time era and at both ends of the years,
 // followed through the Julian Day, ΔT and the satellite method. The table
 // changes by at least 2e-6 when any constant of the method moves by one unit

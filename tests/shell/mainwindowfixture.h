@@ -20,7 +20,7 @@
 #include "tests/support/filebytes.h"
 #include "tests/support/programfixture.h"
 #include "tests/support/scripteddriver.h"
-#include "tools/imagegen/bmpheaders.h"
+#include "tools/gen/imagegen/bmpheaders.h"
 
 namespace shelltest {
 
