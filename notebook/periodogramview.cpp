@@ -28,12 +28,12 @@ PeriodogramView::PeriodogramView(QWidget* parent) : QWidget(parent) {
   chart_->legend()->setAlignment(Qt::AlignTop);
   periodAxis_ = new QLogValueAxis;
   periodAxis_->setBase(10.0);
-  periodAxis_->setLabelFormat("%g");
+  periodAxis_->setLabelFormat(QStringLiteral("%g"));
   periodAxis_->setTitleText(tr("Trial period (days)"));
   periodAxis_->setMinorTickCount(8);
   powerAxis_ = new QValueAxis;
   powerAxis_->setTitleText(tr("Power"));
-  powerAxis_->setLabelFormat("%.1f");
+  powerAxis_->setLabelFormat(QStringLiteral("%.1f"));
   powerAxis_->setTickType(QValueAxis::TicksDynamic);
   powerAxis_->setTickAnchor(0.0);
   powerAxis_->setTickInterval(0.2);

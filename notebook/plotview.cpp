@@ -82,7 +82,7 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
   distanceAxis_->setTitleText(tr("Jupiter diameters, west +"));
   distanceAxis_->setTickType(QValueAxis::TicksDynamic);
   distanceAxis_->setTickAnchor(0.0);
-  distanceAxis_->setLabelFormat("%.1f");
+  distanceAxis_->setLabelFormat(QStringLiteral("%.1f"));
   chart_->addAxis(timeAxis_, Qt::AlignBottom);
   chart_->addAxis(distanceAxis_, Qt::AlignLeft);
 

@@ -385,7 +385,7 @@ QString SheetModel::blockText(const QModelIndexList& cells) const {
       const QString cell = chosen.contains({row, column}) ? CellText(rows_[size_t(row)], column) : QString();
       line << QString::fromStdString(analysis::PastedBlockCell(cell.toStdString()));
     }
-    text += line.join('\t') + '\n';
+    text += line.join(u'\t') + u'\n';
   }
   return text;
 }
