@@ -49,10 +49,11 @@ constexpr double kRoundingVariance = 0.01 * 0.01 / 12.0;
 // reciprocal condition number below this is not regular: some combination
 // of the parameters is not fixed by the readings.
 constexpr double kMinReciprocalCondition = 1e-10;
-// Levenberg-Marquardt: iterations, starting damping relative to the
-// largest diagonal entry, and the stopping tolerances.
+// Levenberg-Marquardt: iterations, the starting damping (a share of each
+// parameter's own diagonal entry, Marquardt's scaling) and the stopping
+// tolerances.
 constexpr int kMaxIterations = 200;
-constexpr double kInitialDamping = 1e-7;
+constexpr double kInitialDamping = 1e-3;
 constexpr double kGradientTolerance = 1e-8;
 constexpr double kStepTolerance = 1e-13;
 constexpr double kCostTolerance = 1e-10;
@@ -361,7 +362,8 @@ Wave Refine(const Samples& s, Frame frame, const Wave& start, const std::vector<
   Matrix4 jtj;
   Vector4 jtr;
   double cost = evaluate(p, jtj, jtr);
-  double mu = kInitialDamping * jtj.diagonal().maxCoeff();
+  // The damping adds mu times each diagonal entry: mu is already relative.
+  double mu = kInitialDamping;
   double nu = 2.0;
   bool converged = false;
   for (int iteration = 0; iteration < kMaxIterations && std::isfinite(cost); ++iteration) {
