@@ -375,6 +375,14 @@ Wave Refine(const Samples& s, Frame frame, const Wave& start, const std::vector<
       converged = true;
       break;
     }
+    // No step can gain more than the undamped (Gauss-Newton) step's
+    // predicted decrease, g^T (J^T J)^-1 g: when even that is below the
+    // cost tolerance the run has converged, without another evaluation.
+    const double reachable = jtr.dot(jtj.ldlt().solve(jtr));
+    if (std::isfinite(reachable) && reachable >= 0.0 && reachable <= kCostTolerance * cost) {
+      converged = true;
+      break;
+    }
     Matrix4 damped = jtj;
     damped.diagonal() += mu * jtj.diagonal().cwiseMax(1e-300);
     Vector4 next = p + damped.ldlt().solve(-jtr);
@@ -413,16 +421,19 @@ Wave Refine(const Samples& s, Frame frame, const Wave& start, const std::vector<
   wave.converged = converged;
   wave.atBound = p[1] <= fLo || p[1] >= fHi;
   // A negative amplitude is the same wave half a turn on.
+  // J^T J is kept from the last evaluation at p: half a turn on, the
+  // amplitude's column of the Jacobian changes sign and the others stay.
   if (p[0] < 0.0) {
     p[0] = -p[0];
     p[2] += std::numbers::pi;
+    jtj.row(0) = -jtj.row(0);
+    jtj.col(0) = -jtj.col(0);
   }
   p[2] = std::remainder(p[2], kTwoPi);
   wave.amplitude = p[0];
   wave.frequency = p[1];
   wave.phase = p[2];
   wave.offset = p[3];
-  cost = evaluate(p, jtj, jtr);
   wave.rss = cost;
   wave.rms = std::sqrt(cost / static_cast<double>(n));
   // The covariance (J^T J)^-1 scaled by the residuals' variance, from the
