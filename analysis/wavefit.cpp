@@ -49,10 +49,11 @@ constexpr double kRoundingVariance = 0.01 * 0.01 / 12.0;
 // reciprocal condition number below this is not regular: some combination
 // of the parameters is not fixed by the readings.
 constexpr double kMinReciprocalCondition = 1e-10;
-// Levenberg-Marquardt: iterations, starting damping relative to the
-// largest diagonal entry, and the stopping tolerances.
+// Levenberg-Marquardt: iterations, the starting damping (a share of each
+// parameter's own diagonal entry, Marquardt's scaling) and the stopping
+// tolerances.
 constexpr int kMaxIterations = 200;
-constexpr double kInitialDamping = 1e-7;
+constexpr double kInitialDamping = 1e-3;
 constexpr double kGradientTolerance = 1e-8;
 constexpr double kStepTolerance = 1e-13;
 constexpr double kCostTolerance = 1e-10;
@@ -361,7 +362,8 @@ Wave Refine(const Samples& s, Frame frame, const Wave& start, const std::vector<
   Matrix4 jtj;
   Vector4 jtr;
   double cost = evaluate(p, jtj, jtr);
-  double mu = kInitialDamping * jtj.diagonal().maxCoeff();
+  // The damping adds mu times each diagonal entry: mu is already relative.
+  double mu = kInitialDamping;
   double nu = 2.0;
   bool converged = false;
   for (int iteration = 0; iteration < kMaxIterations && std::isfinite(cost); ++iteration) {
@@ -370,6 +372,14 @@ Wave Refine(const Samples& s, Frame frame, const Wave& start, const std::vector<
     for (int i = 0; i < 4; ++i)
       gradient = std::max(gradient, std::fabs(jtr[i]) / std::sqrt(jtj(i, i) * cost + 1e-300));
     if (gradient <= kGradientTolerance) {
+      converged = true;
+      break;
+    }
+    // No step can gain more than the undamped (Gauss-Newton) step's
+    // predicted decrease, g^T (J^T J)^-1 g: when even that is below the
+    // cost tolerance the run has converged, without another evaluation.
+    const double reachable = jtr.dot(jtj.ldlt().solve(jtr));
+    if (std::isfinite(reachable) && reachable >= 0.0 && reachable <= kCostTolerance * cost) {
       converged = true;
       break;
     }
@@ -411,16 +421,19 @@ Wave Refine(const Samples& s, Frame frame, const Wave& start, const std::vector<
   wave.converged = converged;
   wave.atBound = p[1] <= fLo || p[1] >= fHi;
   // A negative amplitude is the same wave half a turn on.
+  // J^T J is kept from the last evaluation at p: half a turn on, the
+  // amplitude's column of the Jacobian changes sign and the others stay.
   if (p[0] < 0.0) {
     p[0] = -p[0];
     p[2] += std::numbers::pi;
+    jtj.row(0) = -jtj.row(0);
+    jtj.col(0) = -jtj.col(0);
   }
   p[2] = std::remainder(p[2], kTwoPi);
   wave.amplitude = p[0];
   wave.frequency = p[1];
   wave.phase = p[2];
   wave.offset = p[3];
-  cost = evaluate(p, jtj, jtr);
   wave.rss = cost;
   wave.rms = std::sqrt(cost / static_cast<double>(n));
   // The covariance (J^T J)^-1 scaled by the residuals' variance, from the
