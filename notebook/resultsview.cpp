@@ -50,6 +50,12 @@ QString ResultsView::ResultsHtml(const analysis::FitReport& report) {
   for (const auto& fit : report.moons) {
     const QString name = MoonText(fit.moon);
     html += QStringLiteral("<tr><td colspan='2'><b>%1</b></td></tr>").arg(name);
+    // A fitted moon the readings do not pin down: its numbers stay for the
+    // students to compare, marked so that nobody copies them as a result.
+    if (fit.fitted && !fit.inMean)
+      html += row(QStringLiteral("<font color='#b00000'><b>Not counted</b></font>"),
+                  QStringLiteral("<font color='#b00000'>not in Jupiter's mass; these numbers are not to be "
+                                 "trusted (see the notes)</font>"));
     if (!fit.fitted) {
       html += row(QString(), QStringLiteral("<i>no fit: %1 readings, at least %2 needed</i>")
                                  .arg(fit.points)
@@ -75,6 +81,9 @@ QString ResultsView::ResultsHtml(const analysis::FitReport& report) {
                   QStringLiteral("<font color='#a05000'>%1</font>").arg(QString::fromStdString(w.text).toHtmlEscaped()));
   }
   html += QStringLiteral("</table>");
+  for (const auto& w : report.warnings)
+    html += QStringLiteral("<p><font color='#a05000'>Note: %1</font></p>")
+                .arg(QString::fromStdString(w.text).toHtmlEscaped());
   if (report.hasMass) {
     const double diff = (report.massSolar - analysis::kAcceptedMassSolar) / analysis::kAcceptedMassSolar * 100.0;
     html += QStringLiteral(
@@ -90,7 +99,7 @@ QString ResultsView::ResultsHtml(const analysis::FitReport& report) {
                   .arg(names.join(QStringLiteral(", ")));
     }
   } else {
-    html += QStringLiteral("<p>Jupiter's mass needs at least one moon fitted without an alias warning.</p>");
+    html += QStringLiteral("<p><b>Jupiter's mass: none</b> (no moon counts; see the notes)</p>");
   }
   return html;
 }

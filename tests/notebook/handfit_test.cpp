@@ -10,11 +10,14 @@
 #include <QLineSeries>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTextDocument>
 
+#include "analysis/fit.h"
 #include "notebook/handfitpanel.h"
 #include "notebook/plotview.h"
 #include "notebook/resultsview.h"
 #include "notebookfixture.h"
+#include "skysheet.h"
 
 namespace notebooktest {
 namespace {
@@ -112,6 +115,34 @@ TEST_F(FitByHand, ShowFitOffHidesTheAutomaticNumbers) {
   EXPECT_FALSE(qobject_cast<QTabWidget*>(tabs)->isTabEnabled(1)) << "the periodogram marks the chosen period";
   Find<QAction>("showFitAction")->setChecked(true);
   EXPECT_TRUE(Find<notebook::ResultsView>()->toPlainText().contains("Jupiter's mass"));
+}
+
+// Read once a day, Io's period is an alias the readings cannot decide: its
+// numbers stay in the results but are marked as not counted, once, while
+// the three moons that count carry no such mark.
+TEST(ResultsText, AMoonLeftOutOfTheMassIsMarkedNotCounted) {
+  const analysis::FitReport report = analysis::FitSheet(SkySheet(At(2004, 3, 1), 24, 30));
+  ASSERT_FALSE(report.moons[0].inMean);
+  ASSERT_TRUE(report.hasMass);
+  QTextDocument shown;
+  shown.setHtml(notebook::ResultsView::ResultsHtml(report));
+  const QString text = shown.toPlainText();
+  EXPECT_EQ(text.count(QStringLiteral("Not counted")), 1) << text.toStdString();
+  const auto io = text.indexOf(QStringLiteral("Io")), europa = text.indexOf(QStringLiteral("Europa"));
+  const auto mark = text.indexOf(QStringLiteral("Not counted"));
+  EXPECT_TRUE(io < mark && mark < europa) << "the mark stands in Io's block";
+  EXPECT_TRUE(text.contains(QStringLiteral("Jupiter's mass:")));
+}
+
+TEST(ResultsText, NoMoonCountingGivesNoMass) {
+  // Sixteen readings a few hours apart pin down no moon's period.
+  const analysis::FitReport report = analysis::FitSheet(SkySheet(At(2001, 5, 1), 2, 16));
+  ASSERT_FALSE(report.hasMass);
+  QTextDocument shown;
+  shown.setHtml(notebook::ResultsView::ResultsHtml(report));
+  const QString text = shown.toPlainText();
+  EXPECT_TRUE(text.contains(QStringLiteral("Jupiter's mass: none"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("solar masses)"))) << "no mean is given";
 }
 
 }  // namespace
