@@ -10,6 +10,7 @@
 #include "platform/constants.h"
 #include "resources/commandids.h"
 #include "resources/viewsize.h"
+#include "shell/helpwindow.h"
 
 namespace {
 
@@ -69,6 +70,16 @@ MainWindow::MainWindow() : platform::Window(nullptr, kMainTitle) {
 }
 
 MainWindow::~MainWindow() = default;
+
+int MainWindow::HelpWindowCount() const {
+  // A help window being destroyed no longer counts: from its base's
+  // destructor on it is a plain window.
+  int count = 0;
+  for (const platform::Window* child : Children()) {
+    if (dynamic_cast<const HelpWindow*>(child)) ++count;
+  }
+  return count;
+}
 
 void MainWindow::WmParentNotify(platform::Message& message) {
   if (message.wParam == platform::kWmDestroy) observationWindow = nullptr;

@@ -19,6 +19,11 @@ class MainWindow : public platform::Window {
   MainWindow();
   ~MainWindow() override;
 
+  // Help windows open over this window now (counted from its children). Each
+  // new one takes the next place in the cascade, so the first place returns
+  // once all are closed.
+  int HelpWindowCount() const;
+
  protected:
   void Paint(platform::DisplayContext& dc, const platform::PaintInfo& info) override;
 
