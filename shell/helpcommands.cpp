@@ -9,6 +9,10 @@
 #include "shell/helpwindow.h"
 #include "shell/mainwindow.h"
 
+using options::FieldText;
+using options::OptionsRecord;
+using options::kFileNameSize;
+
 namespace {
 
 // What one Help command shows: the options' file name it takes, the help

@@ -13,6 +13,9 @@
 #include "shell/mainwindow.h"
 #include "shell/passworddialog.h"
 
+using options::RetrievePassword;
+using options::StartupDialog;
+
 // The Log In command: the login road to the telescope and, for the
 // instructor, to the options.
 

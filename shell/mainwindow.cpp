@@ -12,6 +12,13 @@
 #include "resources/viewsize.h"
 #include "shell/helpwindow.h"
 
+using options::FieldText;
+using options::LoadOptions;
+using options::PathInOptionsDirectory;
+using options::RemoveLeftoverSaveFiles;
+using options::SaveOptions;
+using options::SetDefaultOptions;
+
 namespace {
 
 constexpr const char* kMainTitle = "RUXA Exercise - Taldris";

@@ -52,7 +52,7 @@ class MainWindow : public platform::Window {
   // The start date, time and interval last confirmed in the start dialog.
   ephemeris::ObsDateTime obsDateTime{};
   // The exercise options, the one live copy for the run.
-  OptionsRecord options{};
+  options::OptionsRecord options{};
   // The telescope view once Start has created it, else none.
   ObservationWindow* observationWindow = nullptr;
   // The display reported more than 16 system-palette entries at the last paint.

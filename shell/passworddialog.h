@@ -21,7 +21,7 @@ class PasswordDialog : public platform::Dialog {
   // The password to match.
   const char* expectedPassword;
   // The text read from the edit field at OK, zero-terminated.
-  char typedPassword[kMaxPasswordLength + 1] = {};
+  char typedPassword[options::kMaxPasswordLength + 1] = {};
 
   void Ok() override;
   void Cancel() override;

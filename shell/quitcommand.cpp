@@ -10,6 +10,8 @@
 #include "shell/mainwindow.h"
 #include "shell/reminderbox.h"
 
+using options::FieldText;
+
 namespace {
 
 constexpr const char* kQuitCaption = "** Exercise Finished? **";

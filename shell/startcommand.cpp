@@ -9,6 +9,8 @@
 #include "shell/mainwindow.h"
 #include "telescope/observationwindow.h"
 
+using options::StartObsDialog;
+
 void MainWindow::CmStart() {
   if (!started) {
     // Until a start is confirmed, today at 0 h UT with a day's interval is

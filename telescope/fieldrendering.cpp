@@ -9,6 +9,10 @@
 #include "resources/viewsize.h"
 #include "telescope/observationwindow.h"
 
+using options::FieldText;
+using options::OptionsRecord;
+using options::PathInOptionsDirectory;
+
 namespace {
 
 // The field, filled black before the image is drawn.

@@ -12,6 +12,9 @@
 #include "resources/viewsize.h"
 #include "telescope/observationwindow.h"
 
+
+using options::OptionsRecord;
+
 namespace {
 
 // The date box with its three lines.

@@ -6,6 +6,8 @@
 #include "platform/constants.h"
 #include "platform/messagebox.h"
 
+using options::OptionsRecord;
+
 namespace {
 
 // One push button of the view: id, text, place and size in client pixels.

@@ -38,7 +38,7 @@ enum class ViewState : std::uint8_t {
 // view (the view is its child), so the pointers stay valid for the view's life.
 struct MainWindowLink {
   platform::Window* window = nullptr;      // the parent window
-  const OptionsRecord* options = nullptr;  // the live exercise options
+  const options::OptionsRecord* options = nullptr;  // the live exercise options
   const bool* uses256Colors = nullptr;     // the display needs the 256-colour bitmap set
   std::function<void()> forgetView;        // sets the main window's link to the view to none
 };

@@ -23,6 +23,8 @@
 #include "tests/support/programfixture.h"
 #include "tests/support/scripteddriver.h"
 
+using options::OptionsRecord;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -18,6 +18,9 @@
 #include "tests/shell/shellfixture.h"
 #include "tests/support/mainwindowaccess.h"
 
+using options::kFileNameSize;
+using options::OptionsRecord;
+
 namespace {
 
 using platform::Size;

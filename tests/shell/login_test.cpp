@@ -21,6 +21,10 @@
 #include "tests/support/mainwindowaccess.h"
 #include "tests/support/shotpath.h"
 
+using options::OptionsRecord;
+using options::RetrievePassword;
+using options::StorePassword;
+
 namespace {
 
 using platform::kIdCancel;

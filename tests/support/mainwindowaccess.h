@@ -20,7 +20,7 @@ struct MainWindowTestAccess {
 
   LoginRecord& login;
   ephemeris::ObsDateTime& obsDateTime;
-  OptionsRecord& options;
+  options::OptionsRecord& options;
   ObservationWindow*& observationWindow;
   bool& uses256Colors;
   bool& loggedIn;
