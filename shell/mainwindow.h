@@ -10,7 +10,9 @@
 #include "platform/window.h"
 #include "shell/loginrecord.h"
 
+namespace telescope {
 class ObservationWindow;
+}  // namespace telescope
 
 class MainWindow : public platform::Window {
  public:
@@ -54,7 +56,7 @@ class MainWindow : public platform::Window {
   // The exercise options, the one live copy for the run.
   options::OptionsRecord options{};
   // The telescope view once Start has created it, else none.
-  ObservationWindow* observationWindow = nullptr;
+  telescope::ObservationWindow* observationWindow = nullptr;
   // The display reported more than 16 system-palette entries at the last paint.
   bool uses256Colors = true;
   // The Log In command has completed.

@@ -9,6 +9,8 @@
 #include "shell/mainwindow.h"
 #include "telescope/observationwindow.h"
 
+using telescope::MainWindowLink;
+using telescope::ObservationWindow;
 using options::StartObsDialog;
 
 void MainWindow::CmStart() {

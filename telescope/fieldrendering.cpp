@@ -9,6 +9,8 @@
 #include "resources/viewsize.h"
 #include "telescope/observationwindow.h"
 
+namespace telescope {
+
 using options::FieldText;
 using options::OptionsRecord;
 using options::PathInOptionsDirectory;
@@ -146,3 +148,5 @@ void ObservationWindow::LabelMoonAt(platform::DisplayContext& dc, std::int16_t x
   }
   identifiedMoon = hit;
 }
+
+}  // namespace telescope

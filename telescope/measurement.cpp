@@ -12,6 +12,8 @@
 #include "resources/viewsize.h"
 #include "telescope/observationwindow.h"
 
+namespace telescope {
+
 
 using options::OptionsRecord;
 
@@ -152,3 +154,5 @@ void ObservationWindow::ShowDateTimeLines(platform::DisplayContext& dc) {
   ShowText(dc, kJdLineOrigin.x, kJdLineOrigin.y,
            " JD: " + ephemeris::JulianDayText(kJdDecimals, obsDateTime) + " ", shown.jdLine);
 }
+
+}  // namespace telescope

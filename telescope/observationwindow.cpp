@@ -6,6 +6,8 @@
 #include "platform/constants.h"
 #include "platform/messagebox.h"
 
+namespace telescope {
+
 using options::OptionsRecord;
 
 namespace {
@@ -158,3 +160,5 @@ void ObservationWindow::ShowText(platform::DisplayContext& dc, int x, int y, con
   dc.TextOut(x, y, text);
   place = text;
 }
+
+}  // namespace telescope

@@ -43,6 +43,9 @@
 #include "tests/support/mainwindowaccess.h"
 #include "tests/support/observationwindowaccess.h"
 
+using telescope::ObservationWindow;
+using telescope::ShownTexts;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -21,7 +21,7 @@ struct MainWindowTestAccess {
   LoginRecord& login;
   ephemeris::ObsDateTime& obsDateTime;
   options::OptionsRecord& options;
-  ObservationWindow*& observationWindow;
+  telescope::ObservationWindow*& observationWindow;
   bool& uses256Colors;
   bool& loggedIn;
   bool& started;
