@@ -2,4 +2,4 @@
 
 #include "shell/mainwindow.h"
 
-void ExerciseApplication::InitMainWindow() { SetMainWindow(new ::MainWindow()); }
+void ExerciseApplication::InitMainWindow() { SetMainWindow(new shell::MainWindow()); }

@@ -9,6 +9,8 @@
 #include "shell/mainwindow.h"
 #include "shell/textlines.h"
 
+namespace shell {
+
 namespace {
 
 // A pop-up window with caption, sizing border, system menu, minimize and
@@ -136,3 +138,5 @@ void HelpWindow::WmSize(platform::Message& message) {
   platform::Window::DefaultMessage(message);
   if (message.wParam != platform::kSizeMinimized) AdjustScroller();
 }
+
+}  // namespace shell

@@ -12,6 +12,8 @@
 #include "platform/window.h"
 #include "platform/scroller.h"
 
+namespace shell {
+
 class MainWindow;
 
 class HelpWindow : public platform::Window {
@@ -60,3 +62,5 @@ class HelpWindow : public platform::Window {
   MainWindow* owner_;
   std::string fileName_;
 };
+
+}  // namespace shell

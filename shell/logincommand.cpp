@@ -13,6 +13,8 @@
 #include "shell/mainwindow.h"
 #include "shell/passworddialog.h"
 
+namespace shell {
+
 using options::RetrievePassword;
 using options::StartupDialog;
 
@@ -77,3 +79,5 @@ void MainWindow::CmLogIn() {
   // The clouds of the telescope view are drawn from this generator.
   platform::Randomize();
 }
+
+}  // namespace shell

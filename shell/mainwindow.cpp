@@ -12,6 +12,8 @@
 #include "resources/viewsize.h"
 #include "shell/helpwindow.h"
 
+namespace shell {
+
 using options::FieldText;
 using options::LoadOptions;
 using options::PathInOptionsDirectory;
@@ -114,3 +116,5 @@ void MainWindow::Paint(platform::DisplayContext& dc, const platform::PaintInfo&)
     bitmaps::ShowBitmapFileError(this, path, image.ioResult);
   }
 }
+
+}  // namespace shell

@@ -14,6 +14,11 @@ namespace telescope {
 class ObservationWindow;
 }  // namespace telescope
 
+// Defined by the tests (tests/support/mainwindowaccess.h).
+struct MainWindowTestAccess;
+
+namespace shell {
+
 class MainWindow : public platform::Window {
  public:
   // Reads the options (writing the defaults when there are none) while the
@@ -32,7 +37,7 @@ class MainWindow : public platform::Window {
  private:
   // Tests read and set the state below through this accessor
   // (tests/support/mainwindowaccess.h).
-  friend struct MainWindowTestAccess;
+  friend struct ::MainWindowTestAccess;
 
   // Menu commands.
   void CmLogIn();
@@ -67,3 +72,5 @@ class MainWindow : public platform::Window {
   // A start date and time has been confirmed.
   bool started = false;
 };
+
+}  // namespace shell

@@ -6,6 +6,8 @@
 #include "options/optionsrecord.h"
 #include "platform/dialog.h"
 
+namespace shell {
+
 class PasswordDialog : public platform::Dialog {
  public:
   // `expectedPassword` is the zero-terminated plain-text instructor password
@@ -29,3 +31,5 @@ class PasswordDialog : public platform::Dialog {
  protected:
   void SetupWindow() override;
 };
+
+}  // namespace shell

@@ -9,6 +9,8 @@
 #include "shell/mainwindow.h"
 #include "telescope/observationwindow.h"
 
+namespace shell {
+
 using telescope::MainWindowLink;
 using telescope::ObservationWindow;
 using options::StartObsDialog;
@@ -50,3 +52,5 @@ void MainWindow::StartConfirmed() {
     DrawMenuBar();
   }
 }
+
+}  // namespace shell

@@ -23,6 +23,7 @@
 #include "tests/support/programfixture.h"
 #include "tests/support/scripteddriver.h"
 
+using shell::MainWindow;
 using options::OptionsRecord;
 
 namespace {

@@ -20,6 +20,9 @@
 
 using options::kFileNameSize;
 using options::OptionsRecord;
+using shell::HelpWindow;
+using shell::MainWindow;
+using shell::kMaxTextFileBytes;
 
 namespace {
 

@@ -24,6 +24,8 @@
 using options::OptionsRecord;
 using options::RetrievePassword;
 using options::StorePassword;
+using shell::LoginRecord;
+using shell::MainWindow;
 
 namespace {
 

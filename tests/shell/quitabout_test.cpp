@@ -19,6 +19,11 @@
 #include "tests/shell/shellfixture.h"
 #include "tests/support/mainwindowaccess.h"
 
+using shell::AboutDialog;
+using shell::ReminderBox;
+using shell::kReminderOpenFailed;
+using shell::MainWindow;
+
 namespace {
 
 using platform::test::ChooseMenu;

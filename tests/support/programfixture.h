@@ -29,7 +29,7 @@ class ProgramTest : public ::testing::Test {
   // system catch up.
   void EndProgram();
 
-  MainWindow& Main() const { return *static_cast<MainWindow*>(app_->MainWindow()); }
+  shell::MainWindow& Main() const { return *static_cast<shell::MainWindow*>(app_->MainWindow()); }
   // The main window's state (its records, flags and link to the view).
   MainWindowTestAccess MainState() const { return MainWindowTestAccess(Main()); }
   bool MainDestroyed() const { return app_->MainWindowDestroyed(); }

@@ -43,6 +43,7 @@
 #include "tests/support/mainwindowaccess.h"
 
 using telescope::ObservationWindow;
+using shell::MainWindow;
 
 // AddressSanitizer keeps freed blocks in a quarantine of its own, so the
 // resident memory of a sanitized build grows whatever the program does; its
