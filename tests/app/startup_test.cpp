@@ -23,6 +23,7 @@
 #include "tests/support/programfixture.h"
 #include "tests/support/scripteddriver.h"
 
+using app::ExerciseApplication;
 using shell::MainWindow;
 using options::OptionsRecord;
 

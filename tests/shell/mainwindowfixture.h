@@ -26,9 +26,9 @@ namespace shelltest {
 
 // The application object as the program makes it, made with no arguments
 // (for fixtures built on MainWindowTest that make their own).
-class TestApplication : public ExerciseApplication {
+class TestApplication : public app::ExerciseApplication {
  public:
-  TestApplication() : ExerciseApplication("Menu") {}
+  TestApplication() : app::ExerciseApplication("Menu") {}
 };
 
 // Colours of the logo and title pictures.

@@ -21,7 +21,7 @@ class ProgramTest : public ::testing::Test {
   void AddProgramFiles() const;
 
   // The application object, made on first use but not started.
-  ExerciseApplication& App();
+  app::ExerciseApplication& App();
   // Makes and starts the application object and lets the window system
   // catch up; fails the test when no main window came up.
   void StartProgram();
@@ -35,7 +35,7 @@ class ProgramTest : public ::testing::Test {
   bool MainDestroyed() const { return app_->MainWindowDestroyed(); }
 
   WorkingFolder folder_;
-  std::unique_ptr<ExerciseApplication> app_;
+  std::unique_ptr<app::ExerciseApplication> app_;
 };
 
 }  // namespace testsupport

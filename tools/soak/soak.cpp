@@ -42,6 +42,7 @@
 #include "telescope/observationwindow.h"
 #include "tests/support/mainwindowaccess.h"
 
+using app::ExerciseApplication;
 using telescope::ObservationWindow;
 using shell::MainWindow;
 
