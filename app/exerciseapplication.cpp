@@ -2,4 +2,8 @@
 
 #include "shell/mainwindow.h"
 
-void ExerciseApplication::InitMainWindow() { SetMainWindow(new ::MainWindow()); }
+namespace app {
+
+void ExerciseApplication::InitMainWindow() { SetMainWindow(new shell::MainWindow()); }
+
+}  // namespace app

@@ -3,6 +3,8 @@
 
 #include "platform/application.h"
 
+namespace app {
+
 class ExerciseApplication : public platform::Application {
  public:
   explicit ExerciseApplication(std::string_view name) : platform::Application(name) {}
@@ -10,3 +12,5 @@ class ExerciseApplication : public platform::Application {
  protected:
   void InitMainWindow() override;
 };
+
+}  // namespace app

@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
   platform::UseResources(ProgramResources());
   int code = 0;
   {
-    ExerciseApplication app("Menu");
+    app::ExerciseApplication app("Menu");
     code = app.Run();
   }
   return code;

@@ -24,11 +24,11 @@ void Usage(const char* program) {
 
 }  // namespace
 
-bool isExportReportCall(int argc, char** argv) { return argc >= 2 && std::strcmp(argv[1], kOption) == 0; }
+bool IsExportReportCall(int argc, char** argv) { return argc >= 2 && std::strcmp(argv[1], kOption) == 0; }
 
-int runExportReport(int argc, char** argv) {
+int RunExportReport(int argc, char** argv) {
   const char* program = argc > 0 ? argv[0] : "taldris-notebook";
-  if (!isExportReportCall(argc, argv) || argc != 4) {
+  if (!IsExportReportCall(argc, argv) || argc != 4) {
     Usage(program);
     return kExitBadInput;
   }
@@ -49,7 +49,7 @@ int runExportReport(int argc, char** argv) {
   QApplication app(qtArgc, qtArgv);
   const analysis::FitReport fit = analysis::FitSheet(*read.sheet);
   QString error;
-  if (!writeReportPdf(QString::fromLocal8Bit(out.c_str()), *read.sheet, fit, &error)) {
+  if (!WriteReportPdf(QString::fromLocal8Bit(out.c_str()), *read.sheet, fit, &error)) {
     std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
     return kExitNotWritten;
   }

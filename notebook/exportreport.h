@@ -4,12 +4,12 @@
 #pragma once
 
 // True when the command line asks for the report (its first argument is
-// --export-report); main() then returns runExportReport before it makes its
+// --export-report); main() then returns RunExportReport before it makes its
 // own application object.
-bool isExportReportCall(int argc, char** argv);
+bool IsExportReportCall(int argc, char** argv);
 
 // Writes the report and returns the exit code: 0 written; 2 bad arguments or
 // a sheet that does not read (the reason on standard error); 1 the PDF could
 // not be written. Makes its own application object on Qt's offscreen
 // platform unless a platform was chosen through QT_QPA_PLATFORM.
-int runExportReport(int argc, char** argv);
+int RunExportReport(int argc, char** argv);

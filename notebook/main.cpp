@@ -13,7 +13,7 @@
 #include "notebook/exportreport.h"
 
 int main(int argc, char** argv) {
-  if (isExportReportCall(argc, argv)) return runExportReport(argc, argv);
+  if (IsExportReportCall(argc, argv)) return RunExportReport(argc, argv);
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Taldris"));
   QApplication::setApplicationName(QStringLiteral("Taldris Notebook"));

@@ -502,7 +502,7 @@ void MainWindow::exportReportTriggered() {
   // The report of the sheet as it stands, even when its fit is still on the way.
   const analysis::Sheet readings = document_->sheet();
   QString error;
-  if (!writeReportPdf(path, readings, analysis::FitSheet(readings), &error))
+  if (!WriteReportPdf(path, readings, analysis::FitSheet(readings), &error))
     showProblem(tr("Report not written"), error);
   else
     statusBar()->showMessage(tr("Report written to %1.").arg(path));
@@ -527,7 +527,7 @@ void MainWindow::printTriggered() {
   QPrintDialog dialog(&printer, this);
   if (dialog.exec() != QDialog::Accepted) return;
   const analysis::Sheet sheet = document_->sheet();
-  printReport(&printer, sheet, analysis::FitSheet(sheet));
+  PrintReport(&printer, sheet, analysis::FitSheet(sheet));
 }
 
 // --- the window's place ---

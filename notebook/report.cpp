@@ -345,7 +345,7 @@ QString valueWithSigma(double value, double sigma) {
   return QStringLiteral("%1 \u00B1 %2").arg(value, 0, 'f', decimals).arg(sigma, 0, 'f', decimals);
 }
 
-bool writeReportPdf(const QString& path, const analysis::Sheet& sheet, const analysis::FitReport& fit,
+bool WriteReportPdf(const QString& path, const analysis::Sheet& sheet, const analysis::FitReport& fit,
                     QString* error) {
   QPdfWriter writer(path);
   writer.setResolution(kUnitsPerInch);
@@ -365,7 +365,7 @@ bool writeReportPdf(const QString& path, const analysis::Sheet& sheet, const ana
   return true;
 }
 
-void printReport(QPrinter* printer, const analysis::Sheet& sheet, const analysis::FitReport& fit) {
+void PrintReport(QPrinter* printer, const analysis::Sheet& sheet, const analysis::FitReport& fit) {
   printer->setResolution(kUnitsPerInch);
   QPainter painter;
   if (!painter.begin(printer)) return;

@@ -33,8 +33,8 @@ QString scientificText(double value, int significant);
 
 // Writes the report as a PDF on the locale's paper. False, with the reason
 // in *error when given, when the file cannot be written.
-bool writeReportPdf(const QString& path, const analysis::Sheet& sheet, const analysis::FitReport& fit,
+bool WriteReportPdf(const QString& path, const analysis::Sheet& sheet, const analysis::FitReport& fit,
                     QString* error);
 
 // Prints the same pages on the printer's paper.
-void printReport(QPrinter* printer, const analysis::Sheet& sheet, const analysis::FitReport& fit);
+void PrintReport(QPrinter* printer, const analysis::Sheet& sheet, const analysis::FitReport& fit);

@@ -11,6 +11,8 @@
 #include "options/optionsrecord.h"
 #include "resources/controlids.h"
 
+namespace options {
+
 struct OptionsTextField {
   std::size_t offset;       // of the field in OptionsRecord, in bytes
   std::size_t size;         // of the field in bytes, terminating zero included
@@ -62,3 +64,5 @@ constexpr bool TextFieldsCoverTheRecord() {
   return textBytes == offsetof(OptionsRecord, PasswordCode);
 }
 static_assert(TextFieldsCoverTheRecord());
+
+}  // namespace options

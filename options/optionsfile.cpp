@@ -12,6 +12,8 @@
 #include "platform/file.h"
 #include "platform/messagebox.h"
 
+namespace options {
+
 namespace {
 
 // The options file and its backup, by bare name: in the current directory.
@@ -261,3 +263,5 @@ std::string RetrievePassword(const std::uint8_t (&code)[kPasswordCodeSize], std:
   }
   return text;
 }
+
+}  // namespace options

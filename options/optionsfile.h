@@ -8,6 +8,8 @@
 
 #include "options/optionsrecord.h"
 
+namespace options {
+
 // Reads jupopts.ini into `record`. True when the file was read and is of the
 // current version; false when the record must be filled with defaults (the
 // file is missing, or it was obsolete and the user let it be deleted). When
@@ -42,3 +44,5 @@ void StorePassword(std::string_view password, std::uint8_t (&code)[kPasswordCode
 // The password held in `code` and `length` (a length above 16 reads as the
 // empty password).
 std::string RetrievePassword(const std::uint8_t (&code)[kPasswordCodeSize], std::uint8_t length);
+
+}  // namespace options

@@ -9,6 +9,8 @@
 // defines kDefaultPasswordChars, the password's characters and a final zero.
 #include "options/defaultpassword.h"
 
+namespace options {
+
 // Sizes of the record's fields, in bytes (each text field's size includes
 // its terminating zero).
 inline constexpr std::size_t kVersionSize = 13;
@@ -103,3 +105,5 @@ static_assert(sizeof(OptionsVersion) <= kVersionSize);
 inline constexpr const char* DefaultPassword = kDefaultPasswordChars;
 static_assert(sizeof(kDefaultPasswordChars) - 1 <= kMaxPasswordLength,
               "TALDRIS_DEFAULT_PASSWORD must have at most 16 characters");
+
+}  // namespace options

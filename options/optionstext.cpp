@@ -1,5 +1,7 @@
 #include "options/optionstext.h"
 
+namespace options {
+
 std::string PathInOptionsDirectory(const OptionsRecord& options, std::string_view name,
                                    std::size_t limit) {
   std::string path(FieldText(options.DirectoryPath));
@@ -8,3 +10,5 @@ std::string PathInOptionsDirectory(const OptionsRecord& options, std::string_vie
   if (path.size() > limit) path.resize(limit);
   return path;
 }
+
+}  // namespace options

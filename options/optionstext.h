@@ -9,6 +9,8 @@
 
 #include "options/optionsrecord.h"
 
+namespace options {
+
 // The text of a zero-terminated field of the record: up to its terminator,
 // or the whole field when it has none.
 template <std::size_t N>
@@ -21,3 +23,5 @@ std::string_view FieldText(const char (&field)[N]) {
 // `limit` characters of it.
 std::string PathInOptionsDirectory(const OptionsRecord& options, std::string_view name,
                                    std::size_t limit = std::string::npos);
+
+}  // namespace options

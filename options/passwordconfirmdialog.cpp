@@ -8,6 +8,8 @@
 #include "platform/utf8text.h"
 #include "resources/controlids.h"
 
+namespace options {
+
 PasswordConfirmDialog::PasswordConfirmDialog(platform::Window* parent, const char* password)
     : platform::Dialog(parent, "PWCONF_DIALOG"), newPassword(password) {}
 
@@ -33,3 +35,5 @@ void PasswordConfirmDialog::Cancel() {
   gaveUp = true;
   EndDialog(platform::kIdCancel);
 }
+
+}  // namespace options

@@ -5,6 +5,8 @@
 #include "options/optionsrecord.h"
 #include "platform/dialog.h"
 
+namespace options {
+
 class PasswordConfirmDialog : public platform::Dialog {
  public:
   // `newPassword` is the zero-terminated password typed in the options
@@ -26,3 +28,5 @@ class PasswordConfirmDialog : public platform::Dialog {
  protected:
   void SetupWindow() override;
 };
+
+}  // namespace options

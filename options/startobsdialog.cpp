@@ -11,6 +11,8 @@
 #include "platform/messagebox.h"
 #include "resources/controlids.h"
 
+namespace options {
+
 namespace {
 
 // Typing limits, in characters.
@@ -132,3 +134,5 @@ void StartObsDialog::Ok() {
   accepted = true;
   platform::Dialog::Ok();
 }
+
+}  // namespace options

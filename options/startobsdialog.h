@@ -5,6 +5,8 @@
 #include "ephemeris/calendar.h"
 #include "platform/dialog.h"
 
+namespace options {
+
 class StartObsDialog : public platform::Dialog {
  public:
   // Shows and edits `dateTime`, which belongs to the caller.
@@ -25,3 +27,5 @@ class StartObsDialog : public platform::Dialog {
  protected:
   void SetupWindow() override;
 };
+
+}  // namespace options

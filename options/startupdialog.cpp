@@ -15,6 +15,8 @@
 #include "platform/utf8text.h"
 #include "resources/controlids.h"
 
+namespace options {
+
 namespace {
 
 // Typing limit of the percentage; only its first three characters are read.
@@ -141,3 +143,5 @@ void StartupDialog::Cancel() {
   done = true;
   EndDialog(platform::kIdCancel);
 }
+
+}  // namespace options

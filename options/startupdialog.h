@@ -7,6 +7,8 @@
 #include "options/optionsrecord.h"
 #include "platform/dialog.h"
 
+namespace options {
+
 // A set of the small integers 0 to 15, bit i for element i. Element i stands
 // for the check box whose id is the first id of a range plus i.
 struct CheckBoxSet {
@@ -40,3 +42,5 @@ class StartupDialog : public platform::Dialog {
  protected:
   void SetupWindow() override;
 };
+
+}  // namespace options

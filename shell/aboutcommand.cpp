@@ -4,6 +4,8 @@
 #include "shell/aboutdialog.h"
 #include "shell/mainwindow.h"
 
+namespace shell {
+
 namespace {
 
 // The version the About box shows: the project's version, set in the
@@ -16,3 +18,5 @@ void MainWindow::CmAbout() {
   AboutDialog about(this, kVersion);
   about.Execute();
 }
+
+}  // namespace shell

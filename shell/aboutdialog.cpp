@@ -6,6 +6,8 @@
 
 #include "resources/controlids.h"
 
+namespace shell {
+
 namespace {
 
 // The most characters the version line takes.
@@ -25,3 +27,5 @@ void AboutDialog::SetupWindow() {
   SetItemText(kIdAboutVersion, versionText);
   LimitItemText(kIdAboutVersion, kVersionLimit);
 }
+
+}  // namespace shell

@@ -6,6 +6,8 @@
 
 #include "platform/dialog.h"
 
+namespace shell {
+
 class AboutDialog : public platform::Dialog {
  public:
   // `version` is the bare version text, the project's version.
@@ -19,3 +21,5 @@ class AboutDialog : public platform::Dialog {
   // Puts the version line into its control.
   void SetupWindow() override;
 };
+
+}  // namespace shell

@@ -9,6 +9,12 @@
 #include "shell/helpwindow.h"
 #include "shell/mainwindow.h"
 
+namespace shell {
+
+using options::FieldText;
+using options::OptionsRecord;
+using options::kFileNameSize;
+
 namespace {
 
 // What one Help command shows: the options' file name it takes, the help
@@ -67,3 +73,5 @@ void MainWindow::CmHelpOnHelp() { ShowHelp(*this, options, kOnHelp); }
 void MainWindow::CmHelpGettingStarted() { ShowHelp(*this, options, kGettingStarted); }
 void MainWindow::CmHelpTakingData() { ShowHelp(*this, options, kTakingData); }
 void MainWindow::CmHelpUser() { ShowHelp(*this, options, kUserHelp); }
+
+}  // namespace shell

@@ -1,7 +1,6 @@
 #include "shell/helpwindow.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -10,7 +9,7 @@
 #include "shell/mainwindow.h"
 #include "shell/textlines.h"
 
-std::int16_t helpWindowCount = 0;
+namespace shell {
 
 namespace {
 
@@ -44,20 +43,20 @@ constexpr int kBottomMargin = 40;
 
 }  // namespace
 
-HelpWindow::HelpWindow(MainWindow* ownerWindow, std::string_view title, std::string_view name)
-    : platform::Window(ownerWindow, title), owner(ownerWindow) {
-  const std::size_t length = std::min(name.size(), sizeof fileName - 1);
-  std::memcpy(fileName, name.data(), length);
-  fileName[length] = '\0';
-  fileOpened = OpenTextFile(textFile, std::string_view(fileName, std::strlen(fileName))) == 0;
+HelpWindow::HelpWindow(MainWindow* owner, std::string_view title, std::string_view name)
+    : platform::Window(owner, title), owner_(owner) {
+  name = name.substr(0, std::min(name.size(), kMaxFileNameLength));
+  fileName_ = std::string(name.substr(0, name.find('\0')));
+  fileOpened = OpenTextFile(textFile, fileName_) == 0;
 
+  // The owner already counts this window among its help windows.
+  const int place = owner_ ? owner_->HelpWindowCount() - 1 : 0;
   attr.style = kHelpStyle;
-  attr.x = kCascadeX + kCascadeStep * helpWindowCount;
-  attr.y = kCascadeY + kCascadeStep * helpWindowCount;
+  attr.x = kCascadeX + kCascadeStep * place;
+  attr.y = kCascadeY + kCascadeStep * place;
   attr.width = kHelpWidth;
   attr.height = kHelpHeight;
   classInfo.icon = "ICON_2";
-  ++helpWindowCount;
 
   textWidth = 0;
   textHeight = 0;
@@ -74,7 +73,6 @@ HelpWindow::HelpWindow(MainWindow* ownerWindow, std::string_view title, std::str
 
 HelpWindow::~HelpWindow() {
   if (textFile.IsOpen()) textFile.Close();
-  --helpWindowCount;
 }
 
 void HelpWindow::MeasureText(platform::DisplayContext& dc) {
@@ -140,3 +138,5 @@ void HelpWindow::WmSize(platform::Message& message) {
   platform::Window::DefaultMessage(message);
   if (message.wParam != platform::kSizeMinimized) AdjustScroller();
 }
+
+}  // namespace shell

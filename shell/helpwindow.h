@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/displaycontext.h"
@@ -11,25 +12,27 @@
 #include "platform/window.h"
 #include "platform/scroller.h"
 
-class MainWindow;
+namespace shell {
 
-// Help windows alive now. It places each new window in the cascade: it is 0
-// when the program starts, rises with each construction and falls with each
-// destruction.
-extern std::int16_t helpWindowCount;
+class MainWindow;
 
 class HelpWindow : public platform::Window {
  public:
-  // Opens the file under `fileName` exactly as given (cut to 79 characters);
-  // the window is worth creating only when fileOpened is true.
+  // The longest file name kept, in bytes; a longer one is cut to it.
+  static constexpr std::size_t kMaxFileNameLength = 79;
+
+  // Opens the file under `fileName` exactly as given (cut to 79 characters,
+  // or at a zero byte); the window is worth creating only when fileOpened is
+  // true. It takes the next place in the owner's cascade.
   HelpWindow(MainWindow* owner, std::string_view title, std::string_view fileName);
-  // Closes the file and leaves the cascade.
+  // Closes the file; the owner's cascade loses the window with it.
   ~HelpWindow() override;
 
-  // The main window the help window belongs to; kept, not read.
-  MainWindow* owner;
-  // The help file's name as given, zero-terminated (up to 79 characters).
-  char fileName[80] = {};
+  // The main window the help window belongs to.
+  MainWindow* Owner() const { return owner_; }
+  // The help file's name as opened (up to 79 characters).
+  const std::string& FileName() const { return fileName_; }
+
   // The file was opened for reading at construction.
   bool fileOpened = false;
   // Widest line + 20, in pixels; 0 until the first paint has measured the text.
@@ -55,4 +58,9 @@ class HelpWindow : public platform::Window {
   // Reads the whole file once: the widest line, the tallest line and the
   // number of lines.
   void MeasureText(platform::DisplayContext& dc);
+
+  MainWindow* owner_;
+  std::string fileName_;
 };
+
+}  // namespace shell

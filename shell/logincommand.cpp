@@ -13,6 +13,11 @@
 #include "shell/mainwindow.h"
 #include "shell/passworddialog.h"
 
+namespace shell {
+
+using options::RetrievePassword;
+using options::StartupDialog;
+
 // The Log In command: the login road to the telescope and, for the
 // instructor, to the options.
 
@@ -74,3 +79,5 @@ void MainWindow::CmLogIn() {
   // The clouds of the telescope view are drawn from this generator.
   platform::Randomize();
 }
+
+}  // namespace shell

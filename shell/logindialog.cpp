@@ -7,6 +7,8 @@
 #include "platform/messagebox.h"
 #include "resources/controlids.h"
 
+namespace shell {
+
 namespace {
 
 // Edit fields of the four names and of the table number.
@@ -60,3 +62,5 @@ void LoginDialog::Ok() {
   // No and Cancel close the dialog too; the caller shows it again.
   platform::Dialog::Ok();
 }
+
+}  // namespace shell

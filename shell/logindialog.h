@@ -4,6 +4,8 @@
 #include "platform/dialog.h"
 #include "shell/loginrecord.h"
 
+namespace shell {
+
 class LoginDialog : public platform::Dialog {
  public:
   // Shows and edits `loginRecord`, which belongs to the caller.
@@ -21,3 +23,5 @@ class LoginDialog : public platform::Dialog {
  protected:
   void SetupWindow() override;
 };
+
+}  // namespace shell

@@ -3,6 +3,8 @@
 
 #include <array>
 
+namespace shell {
+
 // Sizes of the login texts, terminating zero included.
 inline constexpr int kStudentNameSize = 41;  // up to 40 characters
 inline constexpr int kLoginTableNumberSize = 5;   // up to 4 characters
@@ -14,3 +16,5 @@ struct LoginRecord {
   // "Laboratory Table Number:", zero-terminated.
   std::array<char, kLoginTableNumberSize> tableNumber{};
 };
+
+}  // namespace shell

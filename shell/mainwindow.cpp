@@ -10,6 +10,16 @@
 #include "platform/constants.h"
 #include "resources/commandids.h"
 #include "resources/viewsize.h"
+#include "shell/helpwindow.h"
+
+namespace shell {
+
+using options::FieldText;
+using options::LoadOptions;
+using options::PathInOptionsDirectory;
+using options::RemoveLeftoverSaveFiles;
+using options::SaveOptions;
+using options::SetDefaultOptions;
 
 namespace {
 
@@ -70,6 +80,16 @@ MainWindow::MainWindow() : platform::Window(nullptr, kMainTitle) {
 
 MainWindow::~MainWindow() = default;
 
+int MainWindow::HelpWindowCount() const {
+  // A help window being destroyed no longer counts: from its base's
+  // destructor on it is a plain window.
+  int count = 0;
+  for (const platform::Window* child : Children()) {
+    if (dynamic_cast<const HelpWindow*>(child)) ++count;
+  }
+  return count;
+}
+
 void MainWindow::WmParentNotify(platform::Message& message) {
   if (message.wParam == platform::kWmDestroy) observationWindow = nullptr;
 }
@@ -96,3 +116,5 @@ void MainWindow::Paint(platform::DisplayContext& dc, const platform::PaintInfo&)
     bitmaps::ShowBitmapFileError(this, path, image.ioResult);
   }
 }
+
+}  // namespace shell

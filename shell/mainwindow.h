@@ -10,7 +10,14 @@
 #include "platform/window.h"
 #include "shell/loginrecord.h"
 
+namespace telescope {
 class ObservationWindow;
+}  // namespace telescope
+
+// Defined by the tests (tests/support/mainwindowaccess.h).
+struct MainWindowTestAccess;
+
+namespace shell {
 
 class MainWindow : public platform::Window {
  public:
@@ -19,13 +26,18 @@ class MainWindow : public platform::Window {
   MainWindow();
   ~MainWindow() override;
 
+  // Help windows open over this window now (counted from its children). Each
+  // new one takes the next place in the cascade, so the first place returns
+  // once all are closed.
+  int HelpWindowCount() const;
+
  protected:
   void Paint(platform::DisplayContext& dc, const platform::PaintInfo& info) override;
 
  private:
   // Tests read and set the state below through this accessor
   // (tests/support/mainwindowaccess.h).
-  friend struct MainWindowTestAccess;
+  friend struct ::MainWindowTestAccess;
 
   // Menu commands.
   void CmLogIn();
@@ -47,9 +59,9 @@ class MainWindow : public platform::Window {
   // The start date, time and interval last confirmed in the start dialog.
   ephemeris::ObsDateTime obsDateTime{};
   // The exercise options, the one live copy for the run.
-  OptionsRecord options{};
+  options::OptionsRecord options{};
   // The telescope view once Start has created it, else none.
-  ObservationWindow* observationWindow = nullptr;
+  telescope::ObservationWindow* observationWindow = nullptr;
   // The display reported more than 16 system-palette entries at the last paint.
   bool uses256Colors = true;
   // The Log In command has completed.
@@ -60,3 +72,5 @@ class MainWindow : public platform::Window {
   // A start date and time has been confirmed.
   bool started = false;
 };
+
+}  // namespace shell

@@ -8,6 +8,8 @@
 #include "platform/utf8text.h"
 #include "resources/controlids.h"
 
+namespace shell {
+
 namespace {
 
 // Wrong passwords allowed before the prompt gives up.
@@ -44,3 +46,5 @@ void PasswordDialog::Cancel() {
   gaveUp = true;
   EndDialog(platform::kIdCancel);
 }
+
+}  // namespace shell

@@ -6,6 +6,8 @@
 #include "options/optionsrecord.h"
 #include "platform/dialog.h"
 
+namespace shell {
+
 class PasswordDialog : public platform::Dialog {
  public:
   // `expectedPassword` is the zero-terminated plain-text instructor password
@@ -21,7 +23,7 @@ class PasswordDialog : public platform::Dialog {
   // The password to match.
   const char* expectedPassword;
   // The text read from the edit field at OK, zero-terminated.
-  char typedPassword[kMaxPasswordLength + 1] = {};
+  char typedPassword[options::kMaxPasswordLength + 1] = {};
 
   void Ok() override;
   void Cancel() override;
@@ -29,3 +31,5 @@ class PasswordDialog : public platform::Dialog {
  protected:
   void SetupWindow() override;
 };
+
+}  // namespace shell

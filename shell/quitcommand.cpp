@@ -10,6 +10,10 @@
 #include "shell/mainwindow.h"
 #include "shell/reminderbox.h"
 
+namespace shell {
+
+using options::FieldText;
+
 namespace {
 
 constexpr const char* kQuitCaption = "** Exercise Finished? **";
@@ -35,3 +39,5 @@ void MainWindow::CmQuit() {
   }
   if (answer == platform::kIdYes || answer == platform::kIdOk) Destroy();
 }
+
+}  // namespace shell

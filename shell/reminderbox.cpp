@@ -10,6 +10,8 @@
 #include "platform/utf8text.h"
 #include "shell/textlines.h"
 
+namespace shell {
+
 namespace {
 
 // A zero-terminated text in a fixed buffer; each append stops when the
@@ -61,3 +63,5 @@ std::int16_t ReminderBox(platform::Window* owner, std::string_view path, std::st
   file.Close();
   return static_cast<std::int16_t>(platform::MessageBox(owner, text.View(), caption, style));
 }
+
+}  // namespace shell

@@ -7,6 +7,8 @@
 
 #include "platform/window.h"
 
+namespace shell {
+
 // What ReminderBox gives when it shows no box.
 inline constexpr std::int16_t kReminderNoMemory = 0;
 inline constexpr std::int16_t kReminderOpenFailed = 3;
@@ -26,3 +28,5 @@ inline constexpr std::string_view kReminderQuestion =
 // kReminderNoMemory when there was no memory for the text.
 std::int16_t ReminderBox(platform::Window* owner, std::string_view path, std::string_view caption,
                          std::uint32_t style);
+
+}  // namespace shell

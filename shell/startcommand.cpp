@@ -9,6 +9,12 @@
 #include "shell/mainwindow.h"
 #include "telescope/observationwindow.h"
 
+namespace shell {
+
+using telescope::MainWindowLink;
+using telescope::ObservationWindow;
+using options::StartObsDialog;
+
 void MainWindow::CmStart() {
   if (!started) {
     // Until a start is confirmed, today at 0 h UT with a day's interval is
@@ -46,3 +52,5 @@ void MainWindow::StartConfirmed() {
     DrawMenuBar();
   }
 }
+
+}  // namespace shell

@@ -4,6 +4,8 @@
 
 #include "platform/utf8text.h"
 
+namespace shell {
+
 namespace {
 
 bool IsControlByte(unsigned char c) { return c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F); }
@@ -91,3 +93,5 @@ LineRead ReadShownLine(platform::File& file, std::string& line) {
   }
   return LineRead::Line;
 }
+
+}  // namespace shell

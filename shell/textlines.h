@@ -10,6 +10,8 @@
 
 #include "platform/file.h"
 
+namespace shell {
+
 // The most bytes of a line that are kept, never part of a character; the
 // rest of a longer line is skipped.
 inline constexpr std::size_t kMaxShownLineBytes = 255;
@@ -46,3 +48,5 @@ int OpenTextFile(platform::File& file, std::string_view name);
 // it, never part of a character; a line break is "\n", "\r\n" or a lone
 // "\r") and makes it fit to be shown with ShownLineText.
 LineRead ReadShownLine(platform::File& file, std::string& line);
+
+}  // namespace shell

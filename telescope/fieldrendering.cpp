@@ -9,6 +9,12 @@
 #include "resources/viewsize.h"
 #include "telescope/observationwindow.h"
 
+namespace telescope {
+
+using options::FieldText;
+using options::OptionsRecord;
+using options::PathInOptionsDirectory;
+
 namespace {
 
 // The field, filled black before the image is drawn.
@@ -142,3 +148,5 @@ void ObservationWindow::LabelMoonAt(platform::DisplayContext& dc, std::int16_t x
   }
   identifiedMoon = hit;
 }
+
+}  // namespace telescope

@@ -12,6 +12,11 @@
 #include "resources/viewsize.h"
 #include "telescope/observationwindow.h"
 
+namespace telescope {
+
+
+using options::OptionsRecord;
+
 namespace {
 
 // The date box with its three lines.
@@ -149,3 +154,5 @@ void ObservationWindow::ShowDateTimeLines(platform::DisplayContext& dc) {
   ShowText(dc, kJdLineOrigin.x, kJdLineOrigin.y,
            " JD: " + ephemeris::JulianDayText(kJdDecimals, obsDateTime) + " ", shown.jdLine);
 }
+
+}  // namespace telescope

@@ -6,6 +6,10 @@
 #include "platform/constants.h"
 #include "platform/messagebox.h"
 
+namespace telescope {
+
+using options::OptionsRecord;
+
 namespace {
 
 // One push button of the view: id, text, place and size in client pixels.
@@ -156,3 +160,5 @@ void ObservationWindow::ShowText(platform::DisplayContext& dc, int x, int y, con
   dc.TextOut(x, y, text);
   place = text;
 }
+
+}  // namespace telescope

@@ -24,6 +24,11 @@
 #include "resources/controlids.h"
 #include "resources/viewsize.h"
 
+// Defined by the tests and benchmarks (tests/support/observationwindowaccess.h).
+struct ObservationWindowTestAccess;
+
+namespace telescope {
+
 // What the field shows. The numbering starts at 2.
 enum class ViewState : std::uint8_t {
   View100X = 2,  // Jupiter at 100X with the moons
@@ -38,7 +43,7 @@ enum class ViewState : std::uint8_t {
 // view (the view is its child), so the pointers stay valid for the view's life.
 struct MainWindowLink {
   platform::Window* window = nullptr;      // the parent window
-  const OptionsRecord* options = nullptr;  // the live exercise options
+  const options::OptionsRecord* options = nullptr;  // the live exercise options
   const bool* uses256Colors = nullptr;     // the display needs the 256-colour bitmap set
   std::function<void()> forgetView;        // sets the main window's link to the view to none
 };
@@ -103,7 +108,7 @@ class ObservationWindow : public platform::Window {
  private:
   // The benchmarks call the handlers and the readouts directly through this
   // accessor (tests/support/observationwindowaccess.h).
-  friend struct ObservationWindowTestAccess;
+  friend struct ::ObservationWindowTestAccess;
 
   // The update cycle: recompute the moons and redraw the whole window.
   void UpdateView();
@@ -192,3 +197,5 @@ class ObservationWindow : public platform::Window {
   // what Ctrl+C copies. Only the reading on the screen is kept, never a list.
   std::optional<ephemeris::DistanceReadout> shownReadout;
 };
+
+}  // namespace telescope

@@ -19,6 +19,8 @@
 #include "resources/programresources.h"
 #include "shell/helpwindow.h"
 
+using shell::HelpWindow;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -43,6 +43,10 @@
 #include "tests/support/mainwindowaccess.h"
 #include "tests/support/observationwindowaccess.h"
 
+using shell::MainWindow;
+using telescope::ObservationWindow;
+using telescope::ShownTexts;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -23,6 +23,10 @@
 #include "tests/support/programfixture.h"
 #include "tests/support/scripteddriver.h"
 
+using app::ExerciseApplication;
+using shell::MainWindow;
+using options::OptionsRecord;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -32,6 +32,18 @@
 #include "platform/file.h"
 #include "platform/testseam.h"
 
+using options::LoadOptions;
+using options::OptionsRecord;
+using options::OptionsVersion;
+using options::RetrievePassword;
+using options::SaveOptions;
+using options::SetDefaultOptions;
+using options::kDirectoryPathSize;
+using options::kFileNameSize;
+using options::kOptionsRecordSize;
+using options::kTableNumberSize;
+using options::kVersionSize;
+
 namespace {
 
 namespace fs = std::filesystem;

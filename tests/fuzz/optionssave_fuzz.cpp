@@ -33,6 +33,17 @@
 #include "platform/file.h"
 #include "platform/testseam.h"
 
+using options::OptionsRecord;
+using options::SaveOptions;
+using options::SetDefaultOptions;
+using options::kDirectoryPathSize;
+using options::kFileNameSize;
+using options::kMaxPasswordLength;
+using options::kOptionsRecordSize;
+using options::kPasswordCodeSize;
+using options::kTableNumberSize;
+using options::kVersionSize;
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;

@@ -26,6 +26,14 @@
 #include "shell/reminderbox.h"
 #include "shell/textlines.h"
 
+using shell::kMaxShownLineBytes;
+using shell::LineRead;
+using shell::ReadShownLine;
+using shell::ReminderBox;
+using shell::kReminderBufferSize;
+using shell::kReminderQuestion;
+using shell::kTabStopColumns;
+
 namespace {
 
 [[noreturn]] void Fail(const char* what) {

@@ -391,7 +391,7 @@ TEST_F(ExportReportTest, ASheetWithoutReadingsStillGivesItsReport) {
 
 TEST_F(ExportReportTest, PrintingDrawsTheSamePages) {
   QString error;
-  ASSERT_TRUE(writeReportPdf(pdf_, sheet_, fit_, &error)) << error.toStdString();
+  ASSERT_TRUE(WriteReportPdf(pdf_, sheet_, fit_, &error)) << error.toStdString();
   const QString printed = QString::fromStdString(folder_.PathOf("printed.pdf"));
   {
     // A printer writing to a file, as the print dialog's "Print to File".
@@ -400,7 +400,7 @@ TEST_F(ExportReportTest, PrintingDrawsTheSamePages) {
     printer.setOutputFileName(printed);
     printer.setPageSize(reportPageSize());
     printer.setFullPage(true);
-    printReport(&printer, sheet_, fit_);
+    PrintReport(&printer, sheet_, fit_);
   }
   ASSERT_EQ(PageCount(printed), PageCount(pdf_));
   for (int page = 1; page <= PageCount(pdf_); ++page)

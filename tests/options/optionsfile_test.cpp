@@ -29,6 +29,18 @@
 #include "tests/support/scripteddriver.h"
 #include "tests/support/workingfolder.h"
 
+using options::DefaultPassword;
+using options::LoadOptions;
+using options::OptionsRecord;
+using options::RetrievePassword;
+using options::SaveOptions;
+using options::SetDefaultOptions;
+using options::StorePassword;
+using options::kDirectoryPathSize;
+using options::kFileNameSize;
+using options::kPasswordCodeSize;
+using options::kTableNumberSize;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -9,6 +9,13 @@
 
 #include "options/optionsfile.h"
 
+using options::DefaultPassword;
+using options::OptionsRecord;
+using options::RetrievePassword;
+using options::SetDefaultOptions;
+using options::StorePassword;
+using options::kPasswordCodeSize;
+
 namespace {
 
 // The record as raw bytes, read at the offsets of the file layout.

@@ -32,6 +32,10 @@
 #include "tests/shell/mainwindowfixture.h"
 #include "tests/support/controlids.h"
 
+using options::DefaultPassword;
+using options::LoadOptions;
+using options::OptionsRecord;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -21,6 +21,8 @@
 #include "tests/support/shotpath.h"
 #include "tools/moons/moonsargs.h"
 
+using options::StartObsDialog;
+
 namespace {
 
 using platform::test::DialogSession;

@@ -23,6 +23,18 @@
 #include "tests/support/shotpath.h"
 #include "tests/support/workingfolder.h"
 
+using options::CheckBoxSet;
+using options::GetCheckBoxes;
+using options::LoadOptions;
+using options::OptionsRecord;
+using options::PasswordConfirmDialog;
+using options::RetrievePassword;
+using options::SaveOptions;
+using options::SetCheckBoxes;
+using options::SetDefaultOptions;
+using options::StartupDialog;
+using options::StorePassword;
+
 namespace {
 
 namespace fs = std::filesystem;

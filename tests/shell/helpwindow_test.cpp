@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/application.h"
 #include "platform/constants.h"
 #include "platform/scroller.h"
 #include "platform/testseam.h"
@@ -16,6 +17,12 @@
 #include "shell/textlines.h"
 #include "tests/shell/shellfixture.h"
 #include "tests/support/mainwindowaccess.h"
+
+using options::kFileNameSize;
+using options::OptionsRecord;
+using shell::HelpWindow;
+using shell::MainWindow;
+using shell::kMaxTextFileBytes;
 
 namespace {
 
@@ -56,7 +63,7 @@ TEST_F(HelpWindowTest, WindowsCascadeAndTheFirstPlaceReturnsWhenAllAreClosed) {
   ProcessEvents();
   std::vector<HelpWindow*> windows = HelpWindows();
   ASSERT_EQ(windows.size(), 2u);
-  EXPECT_EQ(helpWindowCount, 2);
+  EXPECT_EQ(main.HelpWindowCount(), 2);
   EXPECT_EQ(windows[0]->Position(), (platform::Point{5, 45}));
   EXPECT_EQ(windows[1]->Position(), (platform::Point{25, 65}));
   EXPECT_EQ(windows[0]->Title(), "Help - On Help");
@@ -68,14 +75,14 @@ TEST_F(HelpWindowTest, WindowsCascadeAndTheFirstPlaceReturnsWhenAllAreClosed) {
     EXPECT_EQ(w->attr.width, 550);
     EXPECT_EQ(w->attr.height, 400);
     EXPECT_EQ(w->classInfo.icon, "ICON_2");
-    EXPECT_EQ(w->owner, &main);
+    EXPECT_EQ(w->Owner(), &main);
     EXPECT_EQ(w->Parent(), &main);
   }
 
   for (HelpWindow* w : windows) platform::test::RequestClose(*w);
   ProcessEvents();
   EXPECT_TRUE(HelpWindows().empty());
-  EXPECT_EQ(helpWindowCount, 0);
+  EXPECT_EQ(main.HelpWindowCount(), 0);
 
   ASSERT_TRUE(ChooseMenu(main, kCmHelpTakingData));
   ProcessEvents();
@@ -100,17 +107,25 @@ TEST_F(HelpWindowTest, ClosingTheFirstOfTwoPutsTheNextOneOnTheSecondPlace) {
   EXPECT_EQ(windows[1]->Position(), (platform::Point{25, 65}));
 }
 
-TEST_F(HelpWindowTest, ConstructionSetsTheFieldsAndTheScroller) {
+// A name longer than 79 characters opens the file named by its first 79;
+// until the text is measured the scroller moves a pixel a unit over 200
+// units, and neither follows the thumb nor scrolls by itself.
+TEST_F(HelpWindowTest, LongNameOpensItsFirst79CharactersWithTheInitialScroller) {
+  const std::string longName = std::string(79, 'n') + std::string(21, 'x');
+  Write(longName.substr(0, 79), "cut to fit\n");
+  FixedFont font;
+  font.Install();
   MainWindow& main = StartMain();
-  const std::string longName(100, 'n');
   auto* window = new HelpWindow(&main, "Help - On Help", longName);
-  EXPECT_EQ(std::strlen(window->fileName), 79u);
-  EXPECT_EQ(std::string(window->fileName), longName.substr(0, 79));
-  EXPECT_FALSE(window->fileOpened);
+  EXPECT_EQ(window->FileName().size(), 79u);
+  EXPECT_EQ(window->FileName(), longName.substr(0, 79));
+  EXPECT_TRUE(window->fileOpened);
+  EXPECT_EQ(window->Owner(), &main);
   EXPECT_EQ(window->textWidth, 0);
   EXPECT_EQ(window->textHeight, 0);
   EXPECT_EQ(window->lineHeight, 15);
-  EXPECT_EQ(helpWindowCount, 1);
+  EXPECT_EQ(main.HelpWindowCount(), 1);
+  EXPECT_EQ(window->Position(), (platform::Point{5, 45}));
   platform::Scroller* scroller = window->GetScroller();
   ASSERT_NE(scroller, nullptr);
   EXPECT_EQ(scroller->XUnit(), 1);
@@ -119,8 +134,18 @@ TEST_F(HelpWindowTest, ConstructionSetsTheFieldsAndTheScroller) {
   EXPECT_EQ(scroller->YRange(), 200);
   EXPECT_FALSE(scroller->autoMode);
   EXPECT_FALSE(scroller->trackMode);
-  delete window;
-  EXPECT_EQ(helpWindowCount, 0);
+  EXPECT_TRUE(font.measured.empty());
+
+  // Shown, it draws the text of the file the cut name names.
+  ASSERT_NE(platform::Application::Current(), nullptr);
+  platform::Application::Current()->MakeWindow(window)->Show(platform::kSwShowNormal);
+  ProcessEvents();
+  ASSERT_FALSE(font.measured.empty());
+  EXPECT_EQ(font.measured.front(), "cut to fit");
+  EXPECT_EQ(window->textHeight, 21);
+  platform::test::RequestClose(*window);
+  ProcessEvents();
+  EXPECT_EQ(main.HelpWindowCount(), 0);
 }
 
 TEST_F(HelpWindowTest, ThreeLinesInASixteenPixelFontGiveTheUnitsAndRanges) {
@@ -276,7 +301,7 @@ TEST_F(HelpWindowTest, HelpCommandsWithoutTheirFileShowTheirBoxAndLeaveNoWindow)
     ASSERT_TRUE(ChooseMenu(main, c.command));
     ProcessEvents();
     EXPECT_TRUE(HelpWindows().empty()) << c.caption << " " << c.name;
-    EXPECT_EQ(helpWindowCount, 0) << c.caption << " " << c.name;
+    EXPECT_EQ(main.HelpWindowCount(), 0) << c.caption << " " << c.name;
     EXPECT_EQ(platform::test::TopLevelWindows().size(), 1u);
   }
   EXPECT_TRUE(driver.AllStepsUsed());
@@ -293,7 +318,7 @@ TEST_F(HelpWindowTest, NameWithAFolderIsOpenedAsItStandsWithoutTheDirectoryPath)
   ASSERT_TRUE(ChooseMenu(main, kCmHelpOnHelp));
   ProcessEvents();
   ASSERT_EQ(HelpWindows().size(), 1u);
-  EXPECT_STREQ(HelpWindows()[0]->fileName, "docs\\on.hlp");
+  EXPECT_EQ(HelpWindows()[0]->FileName(), "docs\\on.hlp");
   ASSERT_FALSE(font.measured.empty());
   EXPECT_EQ(font.measured.front(), "from docs");
 }
@@ -494,7 +519,7 @@ TEST_F(HelpWindowTest, TakingDataTextFitsTheWindowWidth) {
   HelpWindow* opened = OpenHelp(main, kCmHelpTakingData);
   ASSERT_NE(opened, nullptr);
   HelpWindow& window = *opened;
-  EXPECT_STREQ(window.fileName, "jupdata.hlp");
+  EXPECT_EQ(window.FileName(), "jupdata.hlp");
   EXPECT_GT(window.textHeight, window.ClientSize().height);
   // The widest line and its margins fit without scrolling sideways.
   EXPECT_LE(window.textWidth + 20, window.ClientSize().width);
@@ -521,8 +546,8 @@ TEST_F(HelpWindowTest, EveryShippedTextFitsTheWindowWidth) {
   const std::vector<HelpWindow*> windows = HelpWindows();
   ASSERT_EQ(windows.size(), 3u);
   for (HelpWindow* w : windows) {
-    EXPECT_GT(w->textHeight, 0) << w->fileName;
-    EXPECT_LE(w->textWidth + 20, w->ClientSize().width) << w->fileName;
+    EXPECT_GT(w->textHeight, 0) << w->FileName();
+    EXPECT_LE(w->textWidth + 20, w->ClientSize().width) << w->FileName();
   }
   EXPECT_TRUE(platform::test::SaveScreenshot(*windows[0], ShotPath("help-on-help.png")));
   EXPECT_TRUE(platform::test::SaveScreenshot(*windows[1], ShotPath("help-getting-started.png")));

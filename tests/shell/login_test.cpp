@@ -21,6 +21,12 @@
 #include "tests/support/mainwindowaccess.h"
 #include "tests/support/shotpath.h"
 
+using options::OptionsRecord;
+using options::RetrievePassword;
+using options::StorePassword;
+using shell::LoginRecord;
+using shell::MainWindow;
+
 namespace {
 
 using platform::kIdCancel;

@@ -26,9 +26,9 @@ namespace shelltest {
 
 // The application object as the program makes it, made with no arguments
 // (for fixtures built on MainWindowTest that make their own).
-class TestApplication : public ExerciseApplication {
+class TestApplication : public app::ExerciseApplication {
  public:
-  TestApplication() : ExerciseApplication("Menu") {}
+  TestApplication() : app::ExerciseApplication("Menu") {}
 };
 
 // Colours of the logo and title pictures.
@@ -64,8 +64,8 @@ class MainWindowTest : public testsupport::ProgramTest {
  protected:
   void SetUp() override {
     platform::test::SetSystemPaletteEntries(20);
-    OptionsRecord defaults{};
-    SetDefaultOptions(defaults);
+    options::OptionsRecord defaults{};
+    options::SetDefaultOptions(defaults);
     WriteOnePixelBitmap(defaults.LogoBitmap256, kLogoColour);
     WriteOnePixelBitmap(defaults.TitleBitmap256, kTitleColour);
     for (const char* name : {defaults.Bitmap100X256, defaults.Bitmap200X256, defaults.Bitmap300X256,
@@ -82,11 +82,11 @@ class MainWindowTest : public testsupport::ProgramTest {
 
   // Writes jupopts.ini with the defaults as `change` leaves them, before the
   // program starts.
-  static void WriteOptions(const std::function<void(OptionsRecord&)>& change) {
-    OptionsRecord record{};
-    SetDefaultOptions(record);
+  static void WriteOptions(const std::function<void(options::OptionsRecord&)>& change) {
+    options::OptionsRecord record{};
+    options::SetDefaultOptions(record);
     change(record);
-    SaveOptions(record);
+    options::SaveOptions(record);
   }
 
   // Chooses Log In from the menu bar; false when it is grayed.

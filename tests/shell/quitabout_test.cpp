@@ -19,6 +19,11 @@
 #include "tests/shell/shellfixture.h"
 #include "tests/support/mainwindowaccess.h"
 
+using shell::AboutDialog;
+using shell::ReminderBox;
+using shell::kReminderOpenFailed;
+using shell::MainWindow;
+
 namespace {
 
 using platform::test::ChooseMenu;
@@ -321,7 +326,7 @@ TEST_F(QuitTest, AnswersDecideWhetherTheProgramEnds) {
     ASSERT_TRUE(ChooseMenu(main, kCmHelpOnHelp));
     ASSERT_TRUE(ChooseMenu(main, kCmHelpTakingData));
     ProcessEvents();
-    ASSERT_EQ(helpWindowCount, 2) << c.what;
+    ASSERT_EQ(main.HelpWindowCount(), 2) << c.what;
     driver.Box(c.answer, [c](const MessageBoxCall& call) {
       EXPECT_EQ(call.Buttons(), c.reminder ? platform::kMbOkCancel : platform::kMbYesNo) << c.what;
     });
@@ -331,14 +336,13 @@ TEST_F(QuitTest, AnswersDecideWhetherTheProgramEnds) {
     if (c.ends) {
       // The main window takes every help window with it.
       EXPECT_TRUE(platform::test::TopLevelWindows().empty()) << c.what;
-      EXPECT_EQ(helpWindowCount, 0) << c.what;
     } else {
       EXPECT_EQ(platform::test::TopLevelWindows().size(), 3u) << c.what;
-      EXPECT_EQ(helpWindowCount, 2) << c.what;
+      EXPECT_EQ(main.HelpWindowCount(), 2) << c.what;
     }
     app_.reset();
     ProcessEvents();
-    EXPECT_EQ(helpWindowCount, 0) << c.what;
+    EXPECT_TRUE(platform::test::TopLevelWindows().empty()) << c.what;
   }
 }
 
@@ -370,7 +374,7 @@ class QuittingApp : public platform::Application {
 TEST_F(QuitTest, OkInTheRunningProgramEndsItWithExitCodeZero) {
   int helpWindowsAtQuit = -1;
   driver.Box(platform::kIdOk, [&helpWindowsAtQuit](const MessageBoxCall& call) {
-    helpWindowsAtQuit = helpWindowCount;
+    if (auto* main = dynamic_cast<MainWindow*>(call.owner)) helpWindowsAtQuit = main->HelpWindowCount();
     EXPECT_EQ(call.caption, kCaption);
   });
   int code = -1;
@@ -383,7 +387,6 @@ TEST_F(QuitTest, OkInTheRunningProgramEndsItWithExitCodeZero) {
   EXPECT_EQ(helpWindowsAtQuit, 2);
   ProcessEvents();
   EXPECT_TRUE(platform::test::TopLevelWindows().empty());
-  EXPECT_EQ(helpWindowCount, 0);
 }
 
 }  // namespace

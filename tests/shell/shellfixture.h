@@ -34,7 +34,7 @@ class ShellTest : public testsupport::ProgramTest {
   }
 
   // Starts the program: the main window with the default options.
-  MainWindow& StartMain() {
+  shell::MainWindow& StartMain() {
     StartProgram();
     return Main();
   }
@@ -46,21 +46,21 @@ class ShellTest : public testsupport::ProgramTest {
   }
 
   // The help windows that belong to the main window now.
-  std::vector<HelpWindow*> HelpWindows() {
-    std::vector<HelpWindow*> found;
+  std::vector<shell::HelpWindow*> HelpWindows() {
+    std::vector<shell::HelpWindow*> found;
     if (!app_ || !app_->MainWindow()) return found;
     for (platform::Window* child : Main().Children()) {
-      if (auto* help = dynamic_cast<HelpWindow*>(child)) found.push_back(help);
+      if (auto* help = dynamic_cast<shell::HelpWindow*>(child)) found.push_back(help);
     }
     return found;
   }
 
   // Chooses a Help command and returns the one help window it opened; none,
   // with the failure reported, when the command opened none or several.
-  HelpWindow* OpenHelp(MainWindow& main, int command) {
+  shell::HelpWindow* OpenHelp(shell::MainWindow& main, int command) {
     EXPECT_TRUE(platform::test::ChooseMenu(main, command));
     platform::test::ProcessEvents();
-    const std::vector<HelpWindow*> windows = HelpWindows();
+    const std::vector<shell::HelpWindow*> windows = HelpWindows();
     EXPECT_EQ(windows.size(), 1u);
     return windows.size() == 1 ? windows.front() : nullptr;
   }

@@ -24,6 +24,8 @@
 #include "tests/support/childprocess.h"
 #include "tests/support/mainwindowaccess.h"
 
+using shell::MainWindow;
+
 namespace {
 
 namespace fs = std::filesystem;

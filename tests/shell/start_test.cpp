@@ -16,6 +16,8 @@
 #include "tests/support/controlids.h"
 #include "tests/support/instants.h"
 
+using telescope::ObservationWindow;
+
 namespace {
 
 using platform::kIdCancel;

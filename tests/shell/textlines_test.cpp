@@ -9,6 +9,11 @@
 #include "tests/support/filebytes.h"
 #include "tests/support/workingfolder.h"
 
+using shell::LineRead;
+using shell::kMaxShownLineBytes;
+using shell::ShownLineText;
+using shell::ReadShownLine;
+
 namespace {
 
 TEST(ShownLineText, MakesEveryByteDrawable) {

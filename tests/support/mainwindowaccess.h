@@ -7,7 +7,7 @@
 #include "shell/mainwindow.h"
 
 struct MainWindowTestAccess {
-  explicit MainWindowTestAccess(MainWindow& window)
+  explicit MainWindowTestAccess(shell::MainWindow& window)
       : login(window.login),
         obsDateTime(window.obsDateTime),
         options(window.options),
@@ -18,10 +18,10 @@ struct MainWindowTestAccess {
         redrawDC(window.redrawDC),
         window_(window) {}
 
-  LoginRecord& login;
+  shell::LoginRecord& login;
   ephemeris::ObsDateTime& obsDateTime;
-  OptionsRecord& options;
-  ObservationWindow*& observationWindow;
+  options::OptionsRecord& options;
+  telescope::ObservationWindow*& observationWindow;
   bool& uses256Colors;
   bool& loggedIn;
   bool& started;
@@ -31,7 +31,7 @@ struct MainWindowTestAccess {
   void StartConfirmed() { window_.StartConfirmed(); }
 
  private:
-  MainWindow& window_;
+  shell::MainWindow& window_;
 };
 
-inline MainWindowTestAccess StateOf(MainWindow& window) { return MainWindowTestAccess(window); }
+inline MainWindowTestAccess StateOf(shell::MainWindow& window) { return MainWindowTestAccess(window); }

@@ -9,7 +9,7 @@
 #include "telescope/observationwindow.h"
 
 struct ObservationWindowTestAccess {
-  explicit ObservationWindowTestAccess(ObservationWindow& view) : view_(view) {}
+  explicit ObservationWindowTestAccess(telescope::ObservationWindow& view) : view_(view) {}
 
   void Select100X(platform::Message& message) { view_.Select100X(message); }
   void Select400X(platform::Message& message) { view_.Select400X(message); }
@@ -19,5 +19,5 @@ struct ObservationWindowTestAccess {
   }
 
  private:
-  ObservationWindow& view_;
+  telescope::ObservationWindow& view_;
 };

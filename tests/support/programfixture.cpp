@@ -2,6 +2,8 @@
 
 #include "platform/testseam.h"
 
+using app::ExerciseApplication;
+
 namespace testsupport {
 
 void ProgramTest::AddProgramFiles() const { folder_.AddProgramFiles(TALDRIS_RUN_DIR); }

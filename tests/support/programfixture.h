@@ -21,7 +21,7 @@ class ProgramTest : public ::testing::Test {
   void AddProgramFiles() const;
 
   // The application object, made on first use but not started.
-  ExerciseApplication& App();
+  app::ExerciseApplication& App();
   // Makes and starts the application object and lets the window system
   // catch up; fails the test when no main window came up.
   void StartProgram();
@@ -29,13 +29,13 @@ class ProgramTest : public ::testing::Test {
   // system catch up.
   void EndProgram();
 
-  MainWindow& Main() const { return *static_cast<MainWindow*>(app_->MainWindow()); }
+  shell::MainWindow& Main() const { return *static_cast<shell::MainWindow*>(app_->MainWindow()); }
   // The main window's state (its records, flags and link to the view).
   MainWindowTestAccess MainState() const { return MainWindowTestAccess(Main()); }
   bool MainDestroyed() const { return app_->MainWindowDestroyed(); }
 
   WorkingFolder folder_;
-  std::unique_ptr<ExerciseApplication> app_;
+  std::unique_ptr<app::ExerciseApplication> app_;
 };
 
 }  // namespace testsupport

@@ -6,6 +6,9 @@
 #include "platform/clock.h"
 #include "tests/telescope/viewfixture.h"
 
+using telescope::ObservationWindow;
+using telescope::ViewState;
+
 namespace telescopetest {
 namespace {
 

@@ -14,6 +14,10 @@
 #include "tests/support/controlids.h"
 #include "tests/telescope/viewfixture.h"
 
+using telescope::ObservationWindow;
+using telescope::ViewState;
+using telescope::ShownTexts;
+
 namespace telescopetest {
 namespace {
 

@@ -9,6 +9,9 @@
 #include "tests/support/focusink.h"
 #include "tests/telescope/viewfixture.h"
 
+using telescope::ObservationWindow;
+using telescope::ViewState;
+
 namespace telescopetest {
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include "tests/telescope/viewfixture.h"
 
+using telescope::ViewState;
+
 namespace telescopetest {
 namespace {
 

@@ -4,6 +4,9 @@
 
 #include "tests/telescope/viewfixture.h"
 
+using telescope::ObservationWindow;
+using telescope::ViewState;
+
 namespace telescopetest {
 namespace {
 

@@ -10,6 +10,9 @@
 #include "tests/support/shotpath.h"
 #include "tests/telescope/viewfixture.h"
 
+using telescope::ObservationWindow;
+using telescope::ViewState;
+
 namespace telescopetest {
 namespace {
 

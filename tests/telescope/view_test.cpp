@@ -11,6 +11,11 @@
 #include "tests/support/controlids.h"
 #include "tests/telescope/viewfixture.h"
 
+using telescope::ViewState;
+using telescope::ObservationWindow;
+using telescope::ShownTexts;
+using telescope::MainWindowLink;
+
 namespace telescopetest {
 namespace {
 

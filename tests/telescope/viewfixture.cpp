@@ -5,6 +5,8 @@
 #include "platform/window.h"
 #include "platform/cursor.h"
 
+using telescope::ObservationWindow;
+
 namespace telescopetest {
 
 void ViewTest::SetUp() {

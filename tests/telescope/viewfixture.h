@@ -45,11 +45,11 @@ class ViewTest : public testsupport::ProgramTest {
   // Starts the program and opens the view at `start`.
   void OpenView(const ephemeris::ObsDateTime& start);
 
-  ObservationWindow& View() const { return *MainState().observationWindow; }
+  telescope::ObservationWindow& View() const { return *MainState().observationWindow; }
 
   // Clicks a button of the view and lets the window system catch up.
   void Click(int id);
-  void Next() { Click(ObservationWindow::kIdNext); }
+  void Next() { Click(telescope::ObservationWindow::kIdNext); }
   void Press(int x, int y);
   void Move(int x, int y);
   void Release(int x, int y);

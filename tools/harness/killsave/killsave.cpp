@@ -39,6 +39,12 @@
 #include "platform/testseam.h"
 #include "tools/harness/killloop/killloop.h"
 
+using options::LoadOptions;
+using options::OptionsRecord;
+using options::SaveOptions;
+using options::SetDefaultOptions;
+using options::StorePassword;
+
 namespace {
 
 namespace fs = std::filesystem;

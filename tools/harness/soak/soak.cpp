@@ -42,6 +42,10 @@
 #include "telescope/observationwindow.h"
 #include "tests/support/mainwindowaccess.h"
 
+using app::ExerciseApplication;
+using telescope::ObservationWindow;
+using shell::MainWindow;
+
 // AddressSanitizer keeps freed blocks in a quarantine of its own, so the
 // resident memory of a sanitized build grows whatever the program does; its
 // leak check at exit takes the place of the memory comparison there.
