@@ -819,11 +819,14 @@ def student_road(session, args):
         before = view
         session.focus(session.main_window)
         session.keys("Return")
-        view = session.wait_view(lambda v: v.region(DATE_BOX) != before.region(DATE_BOX),
-                                 "a new date after Enter")
+        # A new date and a new field (two clouded nights in a row show the
+        # same grey field); waited for together, since the date box and the
+        # field may reach the screen in two flushes.
+        view = session.wait_view(
+            lambda v: v.region(DATE_BOX) != before.region(DATE_BOX)
+            and (v.region(FIELD) != before.region(FIELD) or (clouded(v) and clouded(before))),
+            "a new date and a new field after Enter")
         day += 1
-        if view.region(FIELD) == before.region(FIELD):
-            raise Failure("the field did not change after Enter")
         if not clouded(view):
             break
         print("Enter: the view clouded over (the default options cloud about one Next in nine)")
