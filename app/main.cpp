@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv) {
   platform::Runtime runtime(argc, argv);
-  platform::UseResources(ProgramResources());
+  platform::UseResources(resources::ProgramResources());
   int code = 0;
   {
     app::ExerciseApplication app("Menu");

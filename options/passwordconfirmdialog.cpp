@@ -10,6 +10,8 @@
 
 namespace options {
 
+using namespace resources;
+
 PasswordConfirmDialog::PasswordConfirmDialog(platform::Window* parent, const char* password)
     : platform::Dialog(parent, "PWCONF_DIALOG"), newPassword(password) {}
 

@@ -13,6 +13,8 @@
 
 namespace options {
 
+using namespace resources;
+
 namespace {
 
 // Typing limits, in characters.

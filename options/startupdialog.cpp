@@ -17,6 +17,8 @@
 
 namespace options {
 
+using namespace resources;
+
 namespace {
 
 // Typing limit of the percentage; only its first three characters are read.

@@ -4,6 +4,8 @@
 // use these names; a control is renumbered here only.
 #pragma once
 
+namespace resources {
+
 // LOGIN: the four student names and the laboratory table number.
 inline constexpr int kIdStudentName1 = 1011;
 inline constexpr int kIdStudentName2 = 1012;
@@ -64,3 +66,5 @@ inline constexpr int kIdViewNext = 105;
 
 // The measuring crosshair's cursor resource.
 inline constexpr int kMeasureCursorId = 200;
+
+}  // namespace resources

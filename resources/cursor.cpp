@@ -1,6 +1,8 @@
 #include "resources/programresources.h"
 #include "resources/controlids.h"
 
+namespace resources {
+
 // Cursor 200, the measuring crosshair: 32 x 32, monochrome, hot spot at
 // column 15, row 14. Only the white strokes ('#') show; the centre around the
 // hot spot stays open so the pointed-at pixel remains visible.
@@ -47,3 +49,5 @@ platform::CursorTemplate MeasureCursor() {
       },
   };
 }
+
+}  // namespace resources

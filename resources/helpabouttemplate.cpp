@@ -2,6 +2,8 @@
 #include "resources/controlids.h"
 #include "resources/programresources.h"
 
+namespace resources {
+
 // HELP_ABOUT: the About box, in dialog units. The version line is filled in
 // when the box is set up.
 platform::DialogTemplate HelpAboutTemplate() {
@@ -28,3 +30,5 @@ platform::DialogTemplate HelpAboutTemplate() {
       },
   };
 }
+
+}  // namespace resources

@@ -1,5 +1,7 @@
 #include "resources/programresources.h"
 
+namespace resources {
+
 // ICON_2: Jupiter with two of its moons, 32 x 32 pixels in the standard 16
 // colours (one hexadecimal digit a pixel, '.' transparent): white zones,
 // olive belts, a red spot, a dark-grey limb.
@@ -44,3 +46,5 @@ platform::IconTemplate ProgramIcon() {
       },
   };
 }
+
+}  // namespace resources

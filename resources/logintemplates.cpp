@@ -2,6 +2,8 @@
 #include "resources/controlids.h"
 #include "resources/programresources.h"
 
+namespace resources {
+
 // LOGIN, PW_DIALOG and PWCONF_DIALOG: the students' login and the two
 // instructor password prompts, in dialog units.
 
@@ -78,3 +80,5 @@ platform::DialogTemplate PasswordTemplate() {
 platform::DialogTemplate PasswordConfirmTemplate() {
   return PasswordPrompt("PWCONF_DIALOG", "Confirm Password Change", 96, 69, "New Password:");
 }
+
+}  // namespace resources

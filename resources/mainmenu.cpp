@@ -2,6 +2,8 @@
 
 #include "resources/commandids.h"
 
+namespace resources {
+
 // MAIN_MENU: Log In, Start and Quit on the bar, Help at its right end.
 platform::MenuTemplate MainMenu() {
   using Item = platform::MenuItemTemplate;
@@ -30,3 +32,5 @@ platform::MenuTemplate MainMenu() {
       },
   };
 }
+
+}  // namespace resources

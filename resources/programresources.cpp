@@ -1,5 +1,7 @@
 #include "resources/programresources.h"
 
+namespace resources {
+
 const platform::ResourceSet& ProgramResources() {
   static const platform::ResourceSet resources{
       {MainMenu()},
@@ -17,3 +19,5 @@ const platform::ResourceSet& ProgramResources() {
   };
   return resources;
 }
+
+}  // namespace resources

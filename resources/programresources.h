@@ -6,6 +6,8 @@
 #include "platform/constants.h"
 #include "platform/resourcetypes.h"
 
+namespace resources {
+
 // The style of every dialog of the program: a pop-up with caption and modal
 // frame, without system menu.
 inline constexpr std::uint32_t kDialogStyle =
@@ -27,3 +29,5 @@ platform::DialogTemplate PasswordConfirmTemplate();
 platform::DialogTemplate StartObsTemplate();
 platform::DialogTemplate StartupTemplate();
 platform::DialogTemplate HelpAboutTemplate();
+
+}  // namespace resources

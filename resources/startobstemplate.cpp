@@ -2,6 +2,8 @@
 #include "resources/controlids.h"
 #include "resources/programresources.h"
 
+namespace resources {
+
 // STARTOBS: the start date and time and the observation interval, in dialog
 // units. The edits do not scroll, so their width also bounds what can be
 // typed; template order is the tab order.
@@ -45,3 +47,5 @@ platform::DialogTemplate StartObsTemplate() {
       },
   };
 }
+
+}  // namespace resources

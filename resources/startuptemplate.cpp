@@ -2,6 +2,8 @@
 #include "resources/controlids.h"
 #include "resources/programresources.h"
 
+namespace resources {
+
 // STARTUP: the instructor's options editor, in dialog units. The inputs come
 // first (template order is the tab order), the labels after them.
 platform::DialogTemplate StartupTemplate() {
@@ -79,3 +81,5 @@ platform::DialogTemplate StartupTemplate() {
       },
   };
 }
+
+}  // namespace resources

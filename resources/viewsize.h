@@ -4,7 +4,11 @@
 // to these sizes.
 #pragma once
 
+namespace resources {
+
 inline constexpr int kViewWidth = 635;
 inline constexpr int kViewHeight = 436;
 inline constexpr int kFieldWidth = kViewWidth;
 inline constexpr int kFieldHeight = 330;
+
+}  // namespace resources

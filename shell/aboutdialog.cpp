@@ -8,6 +8,8 @@
 
 namespace shell {
 
+using namespace resources;
+
 namespace {
 
 // The most characters the version line takes.

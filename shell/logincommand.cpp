@@ -15,6 +15,8 @@
 
 namespace shell {
 
+using namespace resources;
+
 using options::RetrievePassword;
 using options::StartupDialog;
 

@@ -9,6 +9,8 @@
 
 namespace shell {
 
+using namespace resources;
+
 namespace {
 
 // Edit fields of the four names and of the table number.

@@ -14,6 +14,8 @@
 
 namespace shell {
 
+using namespace resources;
+
 using options::FieldText;
 using options::LoadOptions;
 using options::PathInOptionsDirectory;

@@ -10,6 +10,8 @@
 
 namespace shell {
 
+using namespace resources;
+
 namespace {
 
 // Wrong passwords allowed before the prompt gives up.

@@ -11,6 +11,8 @@
 
 namespace shell {
 
+using namespace resources;
+
 using telescope::MainWindowLink;
 using telescope::ObservationWindow;
 using options::StartObsDialog;

@@ -11,6 +11,8 @@
 
 namespace telescope {
 
+using namespace resources;
+
 using options::FieldText;
 using options::OptionsRecord;
 using options::PathInOptionsDirectory;

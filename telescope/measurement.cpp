@@ -14,6 +14,8 @@
 
 namespace telescope {
 
+using namespace resources;
+
 
 using options::OptionsRecord;
 

@@ -64,16 +64,16 @@ struct ShownTexts {
 class ObservationWindow : public platform::Window {
  public:
   // Window size in pixels: the main window's whole client area.
-  static constexpr int kWidth = kViewWidth;
-  static constexpr int kHeight = kViewHeight;
+  static constexpr int kWidth = resources::kViewWidth;
+  static constexpr int kHeight = resources::kViewHeight;
   // Button ids.
-  static constexpr int kId100X = kIdView100X;
-  static constexpr int kId200X = kIdView200X;
-  static constexpr int kId300X = kIdView300X;
-  static constexpr int kId400X = kIdView400X;
-  static constexpr int kIdNext = kIdViewNext;
+  static constexpr int kId100X = resources::kIdView100X;
+  static constexpr int kId200X = resources::kIdView200X;
+  static constexpr int kId300X = resources::kIdView300X;
+  static constexpr int kId400X = resources::kIdView400X;
+  static constexpr int kIdNext = resources::kIdViewNext;
   // The measuring crosshair's cursor resource.
-  static constexpr int kMeasureCursorId = ::kMeasureCursorId;
+  static constexpr int kMeasureCursorId = resources::kMeasureCursorId;
 
   // Sets up the view and its five buttons; nothing is computed or drawn until
   // the first paint. `style` loses its system-menu bit.

@@ -23,6 +23,8 @@ using shell::HelpWindow;
 
 namespace {
 
+using namespace resources;
+
 namespace fs = std::filesystem;
 
 // 4,194,304 lines of 63 characters: 256 MB.

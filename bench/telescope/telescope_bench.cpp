@@ -49,6 +49,8 @@ using telescope::ShownTexts;
 
 namespace {
 
+using namespace resources;
+
 namespace fs = std::filesystem;
 
 // The application object of the benchmark: it makes the program's main window.

@@ -42,7 +42,7 @@ inline std::array<analysis::MoonCell, 4> ViewCells(const analysis::Instant& inst
   for (std::size_t i = 0; i < 4; ++i) {
     if (positions[i].hidden) {
       cells[i] = {analysis::MoonCell::Kind::Hidden, 0.0};
-    } else if (points[i].x > 0 && points[i].y > 0 && points[i].x < kFieldWidth && points[i].y < kFieldHeight) {
+    } else if (points[i].x > 0 && points[i].y > 0 && points[i].x < resources::kFieldWidth && points[i].y < resources::kFieldHeight) {
       const ephemeris::DistanceReadout r = ephemeris::MeasureDistance(view, points[i].x, points[i].y);
       const double signedXd = static_cast<double>(ephemeris::SignedEastWest(r));
       cells[i] = {analysis::MoonCell::Kind::Number, std::round(signedXd * 100.0) / 100.0};

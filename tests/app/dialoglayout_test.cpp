@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace resources;
+
 using platform::ControlKind;
 
 std::string WithoutAccelerator(std::string text) {

@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace resources;
+
 using platform::ControlKind;
 using platform::kCsAlignCenter;
 using platform::kCsAlignRight;

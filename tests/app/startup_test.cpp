@@ -29,6 +29,8 @@ using options::OptionsRecord;
 
 namespace {
 
+using namespace resources;
+
 namespace fs = std::filesystem;
 using platform::test::ProgramExit;
 using testsupport::Bytes;

@@ -38,6 +38,8 @@ using options::OptionsRecord;
 
 namespace {
 
+using namespace resources;
+
 namespace fs = std::filesystem;
 using Bytes = std::vector<char>;
 using platform::FileOp;

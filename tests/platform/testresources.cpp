@@ -5,6 +5,8 @@
 
 namespace platformtest {
 
+using namespace resources;
+
 using namespace platform;
 
 const ResourceSet& TestResources() {

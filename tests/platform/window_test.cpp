@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace resources;
+
 using namespace platform;
 
 class PaintCounter : public Window {

@@ -26,6 +26,8 @@ using shell::kMaxTextFileBytes;
 
 namespace {
 
+using namespace resources;
+
 using platform::Size;
 using platform::test::ChooseMenu;
 using platform::test::ProcessEvents;

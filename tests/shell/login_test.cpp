@@ -29,6 +29,8 @@ using shell::MainWindow;
 
 namespace {
 
+using namespace resources;
+
 using platform::kIdCancel;
 using platform::kIdNo;
 using platform::kIdOk;

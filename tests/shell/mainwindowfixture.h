@@ -90,8 +90,8 @@ class MainWindowTest : public testsupport::ProgramTest {
   }
 
   // Chooses Log In from the menu bar; false when it is grayed.
-  bool ChooseLogIn() { return platform::test::ChooseMenu(Main(), kCmLogIn); }
-  bool ChooseStart() { return platform::test::ChooseMenu(Main(), kCmStart); }
+  bool ChooseLogIn() { return platform::test::ChooseMenu(Main(), resources::kCmLogIn); }
+  bool ChooseStart() { return platform::test::ChooseMenu(Main(), resources::kCmStart); }
 
   // The script of the modal dialogs and message boxes; a table of cases
   // starts a new one for each program start.

@@ -26,6 +26,8 @@ using shell::MainWindow;
 
 namespace {
 
+using namespace resources;
+
 using platform::test::ChooseMenu;
 using platform::test::ProcessEvents;
 using shelltest::ShellTest;

@@ -28,6 +28,8 @@ using shell::MainWindow;
 
 namespace {
 
+using namespace resources;
+
 namespace fs = std::filesystem;
 using platform::test::ChooseMenu;
 using platform::test::ProcessEvents;

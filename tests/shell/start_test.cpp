@@ -20,6 +20,8 @@ using telescope::ObservationWindow;
 
 namespace {
 
+using namespace resources;
+
 using platform::kIdCancel;
 using platform::kIdNo;
 using platform::kIdOk;

@@ -15,13 +15,13 @@ inline constexpr int kLoginName2 = 1012;
 inline constexpr int kLoginName3 = 1013;
 inline constexpr int kLoginName4 = 1014;
 inline constexpr int kLoginTable = 1015;
-static_assert(kLoginName1 == kIdStudentName1 && kLoginName2 == kIdStudentName2 &&
-              kLoginName3 == kIdStudentName3 && kLoginName4 == kIdStudentName4);
-static_assert(kLoginTable == kIdLoginTableNumber);
+static_assert(kLoginName1 == resources::kIdStudentName1 && kLoginName2 == resources::kIdStudentName2 &&
+              kLoginName3 == resources::kIdStudentName3 && kLoginName4 == resources::kIdStudentName4);
+static_assert(kLoginTable == resources::kIdLoginTableNumber);
 
 // PW_DIALOG and PWCONF_DIALOG: the password prompt's one field.
 inline constexpr int kPasswordField = 101;
-static_assert(kPasswordField == kIdPasswordField);
+static_assert(kPasswordField == resources::kIdPasswordField);
 
 // STARTOBS: the start date and time and the interval.
 inline constexpr int kStartYear = 301;
@@ -31,17 +31,17 @@ inline constexpr int kStartHour = 304;
 inline constexpr int kStartMinute = 305;
 inline constexpr int kStartSecond = 306;
 inline constexpr int kStartInterval = 307;
-static_assert(kStartYear == kIdStartYear && kStartMonth == kIdStartMonth && kStartDay == kIdStartDay);
-static_assert(kStartHour == kIdStartHour && kStartMinute == kIdStartMinute && kStartSecond == kIdStartSecond);
-static_assert(kStartInterval == kIdStartInterval);
+static_assert(kStartYear == resources::kIdStartYear && kStartMonth == resources::kIdStartMonth && kStartDay == resources::kIdStartDay);
+static_assert(kStartHour == resources::kIdStartHour && kStartMinute == resources::kIdStartMinute && kStartSecond == resources::kIdStartSecond);
+static_assert(kStartInterval == resources::kIdStartInterval);
 
 // STARTUP: the fields the tests type into by name.
 inline constexpr int kStartupPercentCloudy = 405;
 inline constexpr int kStartupDirectory = 406;
 inline constexpr int kStartupTable = 426;
 inline constexpr int kStartupNewPassword = 499;
-static_assert(kStartupPercentCloudy == kIdPercentCloudy && kStartupDirectory == kIdDirectoryPath);
-static_assert(kStartupTable == kIdTableNumber && kStartupNewPassword == kIdNewPassword);
+static_assert(kStartupPercentCloudy == resources::kIdPercentCloudy && kStartupDirectory == resources::kIdDirectoryPath);
+static_assert(kStartupTable == resources::kIdTableNumber && kStartupNewPassword == resources::kIdNewPassword);
 
 // The telescope view's buttons: the four magnifications and Next.
 inline constexpr int kView100X = 101;
@@ -49,7 +49,7 @@ inline constexpr int kView200X = 102;
 inline constexpr int kView300X = 103;
 inline constexpr int kView400X = 104;
 inline constexpr int kViewNext = 105;
-static_assert(kView100X == kIdView100X && kView200X == kIdView200X && kView300X == kIdView300X);
-static_assert(kView400X == kIdView400X && kViewNext == kIdViewNext);
+static_assert(kView100X == resources::kIdView100X && kView200X == resources::kIdView200X && kView300X == resources::kIdView300X);
+static_assert(kView400X == resources::kIdView400X && kViewNext == resources::kIdViewNext);
 
 }  // namespace testsupport::ids

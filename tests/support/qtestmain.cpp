@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace resources;
+
 class PlatformEnvironment : public ::testing::Environment {
  public:
   PlatformEnvironment(int& argc, char** argv) : argc_(argc), argv_(argv) {}

@@ -17,6 +17,9 @@ using telescope::ShownTexts;
 using telescope::MainWindowLink;
 
 namespace telescopetest {
+
+using namespace resources;
+
 namespace {
 
 namespace ids = testsupport::ids;

@@ -15,6 +15,9 @@
 #include "tools/moons/numberwriter.h"
 
 namespace moons {
+
+using namespace resources;
+
 namespace {
 
 using ephemeris::CalendarDateTime;

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: taldris_icongen <folder>\n");
     return 2;
   }
-  const platform::IconTemplate icon = ProgramIcon();
+  const platform::IconTemplate icon = resources::ProgramIcon();
   // Enlargement factors: the icon's own 32 x 32 and a 128 x 128 rendering.
   constexpr int kFactors[] = {1, 4};
   for (int factor : kFactors) {

@@ -7,14 +7,14 @@
 namespace imagegen {
 
 // Size of the logo and title pictures (the main window's client area).
-inline constexpr int kMainWidth = kViewWidth;
-inline constexpr int kMainHeight = kViewHeight;
+inline constexpr int kMainWidth = resources::kViewWidth;
+inline constexpr int kMainHeight = resources::kViewHeight;
 // Size of the field pictures and the place of Jupiter's centre in them.
 inline constexpr int kFieldSize = 100;
 inline constexpr double kFieldCentre = 50.0;
 // Size of the clouds picture (the telescope's field).
-inline constexpr int kCloudsWidth = kFieldWidth;
-inline constexpr int kCloudsHeight = kFieldHeight;
+inline constexpr int kCloudsWidth = resources::kFieldWidth;
+inline constexpr int kCloudsHeight = resources::kFieldHeight;
 
 // Jupiter in the eyepiece: black sky and a disc `diameterPx` pixels across
 // centred at (50, 50); `detail` 1 to 4 for 100X to 400X adds temperate

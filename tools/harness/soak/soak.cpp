@@ -62,6 +62,8 @@ using shell::MainWindow;
 
 namespace {
 
+using namespace resources;
+
 namespace fs = std::filesystem;
 namespace seam = platform::test;
 
