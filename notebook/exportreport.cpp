@@ -11,6 +11,8 @@
 #include "analysis/sheet.h"
 #include "notebook/report.h"
 
+namespace notebook {
+
 namespace {
 
 constexpr const char* kOption = "--export-report";
@@ -55,3 +57,5 @@ int RunExportReport(int argc, char** argv) {
   }
   return kExitWritten;
 }
+
+}  // namespace notebook

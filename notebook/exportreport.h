@@ -3,6 +3,8 @@
 // scripts.
 #pragma once
 
+namespace notebook {
+
 // True when the command line asks for the report (its first argument is
 // --export-report); main() then returns RunExportReport before it makes its
 // own application object.
@@ -13,3 +15,5 @@ bool IsExportReportCall(int argc, char** argv);
 // not be written. Makes its own application object on Qt's offscreen
 // platform unless a platform was chosen through QT_QPA_PLATFORM.
 int RunExportReport(int argc, char** argv);
+
+}  // namespace notebook

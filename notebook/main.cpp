@@ -13,7 +13,7 @@
 #include "notebook/exportreport.h"
 
 int main(int argc, char** argv) {
-  if (IsExportReportCall(argc, argv)) return RunExportReport(argc, argv);
+  if (notebook::IsExportReportCall(argc, argv)) return notebook::RunExportReport(argc, argv);
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Taldris"));
   QApplication::setApplicationName(QStringLiteral("Taldris Notebook"));

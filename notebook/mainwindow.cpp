@@ -523,7 +523,7 @@ void MainWindow::exportPlotTriggered() {
 void MainWindow::printTriggered() {
   if (!document_->isOpen()) return;
   QPrinter printer(QPrinter::HighResolution);
-  printer.setPageSize(reportPageSize());
+  printer.setPageSize(ReportPageSize());
   QPrintDialog dialog(&printer, this);
   if (dialog.exec() != QDialog::Accepted) return;
   const analysis::Sheet sheet = document_->sheet();

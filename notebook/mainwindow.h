@@ -23,12 +23,12 @@ class QSplitter;
 class QTabWidget;
 class QFrame;
 class QMessageBox;
-class PlotView;
-class PeriodogramView;
 
 namespace notebook {
 
 class HandFitPanel;
+class PlotView;
+class PeriodogramView;
 class ResultsView;
 class SheetDocument;
 class SheetTableView;

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace notebook {
+
 namespace {
 
 // The chosen period's marker and the aliases' markers.
@@ -117,3 +119,5 @@ void PeriodogramView::setPeriodogram(const analysis::Periodogram& periodogram, c
   curve->attachAxis(periodAxis_);
   curve->attachAxis(powerAxis_);
 }
+
+}  // namespace notebook

@@ -14,6 +14,8 @@ class QLineSeries;
 class QLogValueAxis;
 class QValueAxis;
 
+namespace notebook {
+
 class PeriodogramView : public QWidget {
   Q_OBJECT
 
@@ -42,3 +44,5 @@ class PeriodogramView : public QWidget {
   double chosenPeriodDays_ = 0.0;
   int aliasCount_ = 0;
 };
+
+}  // namespace notebook

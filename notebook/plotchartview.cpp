@@ -8,6 +8,8 @@
 
 #include "notebook/plotview.h"
 
+namespace notebook {
+
 namespace {
 
 // How far (pixels) the pointer may move for a press and release still to
@@ -80,3 +82,5 @@ void PlotChartView::mouseDoubleClickEvent(QMouseEvent* event) {
   }
   QChartView::mouseDoubleClickEvent(event);
 }
+
+}  // namespace notebook

@@ -6,6 +6,8 @@
 #include <QChartView>
 #include <QPointF>
 
+namespace notebook {
+
 class PlotView;
 
 class PlotChartView : public QChartView {
@@ -26,3 +28,5 @@ class PlotChartView : public QChartView {
   bool pressed_ = false;
   bool dragging_ = false;
 };
+
+}  // namespace notebook

@@ -28,6 +28,8 @@
 #include "notebook/plotchartview.h"
 #include "notebook/timelabels.h"
 
+namespace notebook {
+
 namespace {
 
 using analysis::Moon;
@@ -185,7 +187,7 @@ double PlotView::daysOf(const analysis::Instant& instant) const {
 
 void PlotView::setSheet(const analysis::Sheet& sheet) {
   sheet_ = sheet;
-  referenceJd_ = sheet_.rows.empty() ? 0.0 : notebooktime::MidnightJd(analysis::InstantJd(sheet_.rows.front().instant));
+  referenceJd_ = sheet_.rows.empty() ? 0.0 : notebook::MidnightJd(analysis::InstantJd(sheet_.rows.front().instant));
   double first = std::numeric_limits<double>::infinity();
   double last = -first;
   for (const analysis::Reading& r : sheet_.rows) {
@@ -441,12 +443,12 @@ void PlotView::rebuildTimeLabels() {
   // About one label per 90 pixels of the plot (a date label is ~75 wide).
   const double width = chart_->plotArea().width() > 0.0 ? chart_->plotArea().width() : 600.0;
   const int most = std::max(2, static_cast<int>(width / 90.0));
-  const std::vector<notebooktime::TimeTick> ticks = notebooktime::TimeTicks(referenceJd_, lo, hi, most);
+  const std::vector<notebook::TimeTick> ticks = notebook::TimeTicks(referenceJd_, lo, hi, most);
   timeAxis_->setStartValue(lo);
   // A label centred on a tick near the right end would run past the chart.
   constexpr double kHalfLabel = 40.0;
   const double rightmost = hi - kHalfLabel / width * (hi - lo);
-  for (const notebooktime::TimeTick& tick : ticks) {
+  for (const notebook::TimeTick& tick : ticks) {
     if (tick.days <= rightmost) timeAxis_->append(tick.label, tick.days);
   }
   timeAxis_->setRange(lo, hi);
@@ -557,3 +559,5 @@ void PlotView::render(QPainter* painter, const QRectF& target) {
   chart_->scene()->render(painter, target, chart_->geometry(), Qt::IgnoreAspectRatio);
   painter->restore();
 }
+
+}  // namespace notebook

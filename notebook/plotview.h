@@ -27,6 +27,9 @@ class QValueAxis;
 class QCategoryAxis;
 class QPainter;
 class QToolButton;
+
+namespace notebook {
+
 class PlotChartView;
 
 class PlotView : public QWidget {
@@ -143,3 +146,5 @@ class PlotView : public QWidget {
   bool relabelling_ = false;
   bool userZoomed_ = false;  // zoomed or panned since the last reset: new readings keep the view
 };
+
+}  // namespace notebook

@@ -17,6 +17,8 @@
 #include "notebook/plotview.h"
 #include "notebook/timelabels.h"
 
+namespace notebook {
+
 namespace {
 
 using analysis::Moon;
@@ -112,7 +114,7 @@ class ReportLayout {
 
   void drawHeading() {
     paragraph(QObject::tr("The Moons of Jupiter: Lab Report"), ReportFont(kTitlePx, true), 10.0);
-    const ReportGroup group = reportGroup(sheet_);
+    const ReportGroup group = ReportGroupOf(sheet_);
     paragraph(QObject::tr("Group: %1").arg(group.names.isEmpty() ? QObject::tr("(no names given)")
                                                                  : group.names.join(QStringLiteral("; "))),
               ReportFont(kBodyPx + 1, true), 3.0);
@@ -128,7 +130,7 @@ class ReportLayout {
     double first = analysis::InstantJd(sheet_.rows.front().instant), last = first;
     for (const analysis::Reading& r : sheet_.rows) {
       const double jd = analysis::InstantJd(r.instant);
-      nights.insert(notebooktime::MidnightJd(jd));
+      nights.insert(notebook::MidnightJd(jd));
       first = std::min(first, jd);
       last = std::max(last, jd);
       if (r.sky == analysis::Sky::Cloudy) ++cloudy;
@@ -136,7 +138,7 @@ class ReportLayout {
     const double days = last - first;
     QString text = QObject::tr("Nights covered: %1 (UT dates) from %2 to %3, a span of %4 days; %5 rows of readings")
                        .arg(nights.size())
-                       .arg(notebooktime::DateLabel(first), notebooktime::DateLabel(last))
+                       .arg(notebook::DateLabel(first), notebook::DateLabel(last))
                        .arg(days, 0, 'f', 1)
                        .arg(sheet_.rows.size());
     if (cloudy > 0) text += QObject::tr(", %1 of them cloudy").arg(cloudy);
@@ -167,7 +169,7 @@ class ReportLayout {
     if (fit_.hasMass) {
       const double difference = (fit_.massSolar / analysis::kAcceptedMassSolar - 1.0) * 100.0;
       text = QObject::tr("Jupiter's mass: %1 solar masses, that is %2 kg or %3 Earth masses.")
-                 .arg(valueWithSigma(fit_.massSolar, fit_.massSigmaSolar), scientificText(fit_.massKg, 4))
+                 .arg(ValueWithSigma(fit_.massSolar, fit_.massSigmaSolar), ScientificText(fit_.massKg, 4))
                  .arg(fit_.massEarth, 0, 'f', 1);
       text += QLatin1Char('\n');
       text += QObject::tr("Accepted value: %1 solar masses (1/1047.35 of the Sun); difference %2%3 %.")
@@ -203,15 +205,15 @@ class ReportLayout {
         }
         text += QStringLiteral(". ");
         text += QObject::tr("Period as seen %1 d; sidereal period %2 d. ")
-                    .arg(valueWithSigma(f.periodSeenDays, f.periodSeenSigmaDays),
-                         valueWithSigma(f.periodSiderealDays, f.periodSiderealSigmaDays));
+                    .arg(ValueWithSigma(f.periodSeenDays, f.periodSeenSigmaDays),
+                         ValueWithSigma(f.periodSiderealDays, f.periodSiderealSigmaDays));
         text += QObject::tr("Orbital radius %1 Jupiter diameters = %2 Jupiter radii = %3 km = %4 AU. ")
-                    .arg(valueWithSigma(f.amplitudeDiameters, f.amplitudeSigmaDiameters))
+                    .arg(ValueWithSigma(f.amplitudeDiameters, f.amplitudeSigmaDiameters))
                     .arg(f.radiusJupiterRadii, 0, 'f', 3)
                     .arg(f.radiusKm, 0, 'f', 0)
                     .arg(f.radiusAu, 0, 'f', 7);
         text += QObject::tr("Mass %1 solar masses (%2 kg). RMS residual %3 diameters.")
-                    .arg(valueWithSigma(f.massSolar, f.massSigmaSolar), scientificText(f.massKg, 4))
+                    .arg(ValueWithSigma(f.massSolar, f.massSigmaSolar), ScientificText(f.massKg, 4))
                     .arg(f.rmsDiameters, 0, 'f', 3);
       }
       for (const analysis::FitWarning& w : f.warnings) text += QStringLiteral("\n  \u2022 ") + Text(w.text);
@@ -304,11 +306,11 @@ class ReportLayout {
 
 }  // namespace
 
-QPageSize reportPageSize(const QLocale& locale) {
+QPageSize ReportPageSize(const QLocale& locale) {
   return QPageSize(locale.measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter : QPageSize::A4);
 }
 
-ReportGroup reportGroup(const analysis::Sheet& sheet) {
+ReportGroup ReportGroupOf(const analysis::Sheet& sheet) {
   ReportGroup group;
   for (const std::string& note : sheet.notes) {
     const QString body = NoteBody(note);
@@ -327,7 +329,7 @@ ReportGroup reportGroup(const analysis::Sheet& sheet) {
   return group;
 }
 
-QString scientificText(double value, int significant) {
+QString ScientificText(double value, int significant) {
   if (!std::isfinite(value) || value == 0.0) return QString::number(value);
   const int exponent = static_cast<int>(std::floor(std::log10(std::abs(value))));
   const double mantissa = value / std::pow(10.0, exponent);
@@ -338,7 +340,7 @@ QString scientificText(double value, int significant) {
   return QStringLiteral("%1 × 10%2").arg(mantissa, 0, 'f', std::max(0, significant - 1)).arg(power);
 }
 
-QString valueWithSigma(double value, double sigma) {
+QString ValueWithSigma(double value, double sigma) {
   if (!std::isfinite(value)) return QObject::tr("(none)");
   if (!(sigma > 0.0) || !std::isfinite(sigma)) return QString::number(value, 'g', 6);
   const int decimals = std::clamp(1 - static_cast<int>(std::floor(std::log10(sigma))), 0, 12);
@@ -349,7 +351,7 @@ bool WriteReportPdf(const QString& path, const analysis::Sheet& sheet, const ana
                     QString* error) {
   QPdfWriter writer(path);
   writer.setResolution(kUnitsPerInch);
-  writer.setPageLayout(QPageLayout(reportPageSize(), QPageLayout::Portrait, QMarginsF()));
+  writer.setPageLayout(QPageLayout(ReportPageSize(), QPageLayout::Portrait, QMarginsF()));
   writer.setTitle(QObject::tr("The Moons of Jupiter: Lab Report"));
   writer.setCreator(QStringLiteral("Taldris Notebook"));
   QPainter painter;
@@ -372,3 +374,5 @@ void PrintReport(QPrinter* printer, const analysis::Sheet& sheet, const analysis
   ReportLayout(&painter, printer, sheet, fit).draw();
   painter.end();
 }
+
+}  // namespace notebook

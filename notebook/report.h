@@ -14,22 +14,24 @@
 
 class QPrinter;
 
+namespace notebook {
+
 // The paper of the locale: Letter where the US measurement system is used, A4 elsewhere.
-QPageSize reportPageSize(const QLocale& locale = QLocale());
+QPageSize ReportPageSize(const QLocale& locale = QLocale());
 
 // The group as the sheet's notes give it (`# names: …`, `# table: …`).
 struct ReportGroup {
   QStringList names;  // students' names, in the order written
   QString table;      // laboratory table, as written; empty when not given
 };
-ReportGroup reportGroup(const analysis::Sheet& sheet);
+ReportGroup ReportGroupOf(const analysis::Sheet& sheet);
 
 // A value with its uncertainty, the uncertainty to two significant digits
 // and the value to the same decimal place: "1.76914 ± 0.00052".
-QString valueWithSigma(double value, double sigma);
+QString ValueWithSigma(double value, double sigma);
 
 // A value with `significant` digits, times a power of ten in superscripts: "1.899 × 10²⁷".
-QString scientificText(double value, int significant);
+QString ScientificText(double value, int significant);
 
 // Writes the report as a PDF on the locale's paper. False, with the reason
 // in *error when given, when the file cannot be written.
@@ -38,3 +40,5 @@ bool WriteReportPdf(const QString& path, const analysis::Sheet& sheet, const ana
 
 // Prints the same pages on the printer's paper.
 void PrintReport(QPrinter* printer, const analysis::Sheet& sheet, const analysis::FitReport& fit);
+
+}  // namespace notebook

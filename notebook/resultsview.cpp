@@ -63,15 +63,15 @@ QString ResultsView::ResultsHtml(const analysis::FitReport& report) {
     } else {
       html += row(QStringLiteral("Period"),
                   QStringLiteral("%1 days as seen, %2 days sidereal")
-                      .arg(valueWithSigma(fit.periodSeenDays, fit.periodSeenSigmaDays),
-                           valueWithSigma(fit.periodSiderealDays, fit.periodSiderealSigmaDays)));
+                      .arg(ValueWithSigma(fit.periodSeenDays, fit.periodSeenSigmaDays),
+                           ValueWithSigma(fit.periodSiderealDays, fit.periodSiderealSigmaDays)));
       html += row(QStringLiteral("Radius"),
                   QStringLiteral("%1 diameters = %2 Jupiter radii = %3 AU")
-                      .arg(valueWithSigma(fit.amplitudeDiameters, fit.amplitudeSigmaDiameters),
+                      .arg(ValueWithSigma(fit.amplitudeDiameters, fit.amplitudeSigmaDiameters),
                            Number(fit.radiusJupiterRadii, 3), Number(fit.radiusAu, 7)));
       html += row(QStringLiteral("Mass"), QStringLiteral("%1 solar masses = %2 kg")
-                                              .arg(valueWithSigma(fit.massSolar, fit.massSigmaSolar),
-                                                   scientificText(fit.massKg, 4)));
+                                              .arg(ValueWithSigma(fit.massSolar, fit.massSigmaSolar),
+                                                   ScientificText(fit.massKg, 4)));
       html += row(QStringLiteral("RMS"), QStringLiteral("%1 diameters from %2 readings")
                                              .arg(Number(fit.rmsDiameters, 3))
                                              .arg(fit.points));
@@ -89,7 +89,7 @@ QString ResultsView::ResultsHtml(const analysis::FitReport& report) {
     html += QStringLiteral(
                 "<p><b>Jupiter's mass: %1 solar masses</b> (%2 kg, %3 Earth masses)<br>"
                 "accepted value: %4 solar masses; difference %5 %</p>")
-                .arg(valueWithSigma(report.massSolar, report.massSigmaSolar), scientificText(report.massKg, 4),
+                .arg(ValueWithSigma(report.massSolar, report.massSigmaSolar), ScientificText(report.massKg, 4),
                      Number(report.massEarth, 1), Number(analysis::kAcceptedMassSolar, 8),
                      QString::number(diff, 'f', 1));
     if (!report.leftOut.empty()) {

@@ -7,7 +7,7 @@
 #include "ephemeris/calendar.h"
 #include "ephemeris/readingtext.h"
 
-namespace notebooktime {
+namespace notebook {
 
 namespace {
 
@@ -63,4 +63,4 @@ std::vector<TimeTick> TimeTicks(double referenceJd, double startDays, double end
   return ticks;
 }
 
-}  // namespace notebooktime
+}  // namespace notebook

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace notebooktime {
+namespace notebook {
 
 // One labelled tick of a time axis.
 struct TimeTick {
@@ -27,4 +27,4 @@ QString DateLabel(double jd);
 // 365 days) from a reference that should be a midnight.
 std::vector<TimeTick> TimeTicks(double referenceJd, double startDays, double endDays, int most);
 
-}  // namespace notebooktime
+}  // namespace notebook

@@ -76,7 +76,7 @@ void ChangedCellToUpdatedResults(benchmark::State& state) {
       while (!updated) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
       waitMs += static_cast<double>(clock.nsecsElapsed()) / 1e6;
       clock.restart();
-      window.findChild<PlotView*>()->repaint();
+      window.findChild<notebook::PlotView*>()->repaint();
       paintMs += static_cast<double>(clock.nsecsElapsed()) / 1e6;
     }
     state.counters["readings"] = readings;

@@ -22,6 +22,8 @@
 namespace notebooktest {
 namespace {
 
+using notebook::PlotView;
+
 // The dashed curves on the plot: the students' own.
 QList<QPointF> HandCurvePoints(PlotView* plot) {
   QList<QPointF> points;

@@ -33,6 +33,8 @@
 namespace {
 
 using analysis::Moon;
+using notebook::PeriodogramView;
+using notebook::PlotView;
 
 bool Near(QRgb pixel, QColor colour, int tolerance) {
   return std::abs(qRed(pixel) - colour.red()) <= tolerance && std::abs(qGreen(pixel) - colour.green()) <= tolerance &&
@@ -138,24 +140,24 @@ TEST(TimeLabelsTest, DatesFollowTheProgramsCalendar) {
       {1721423.5, "0001-01-01"}, {-0.5, "-4712-01-01"},     {2451544.5, "2000-01-01"},
       {2448988.5, "1993-01-01"},
   };
-  for (const auto& c : kCases) EXPECT_EQ(notebooktime::DateLabel(c.jd).toStdString(), c.label) << c.jd;
-  EXPECT_DOUBLE_EQ(notebooktime::MidnightJd(2451545.0), 2451544.5);
-  EXPECT_DOUBLE_EQ(notebooktime::MidnightJd(2451544.5), 2451544.5);
-  EXPECT_DOUBLE_EQ(notebooktime::MidnightJd(2451544.49), 2451543.5);
+  for (const auto& c : kCases) EXPECT_EQ(notebook::DateLabel(c.jd).toStdString(), c.label) << c.jd;
+  EXPECT_DOUBLE_EQ(notebook::MidnightJd(2451545.0), 2451544.5);
+  EXPECT_DOUBLE_EQ(notebook::MidnightJd(2451544.5), 2451544.5);
+  EXPECT_DOUBLE_EQ(notebook::MidnightJd(2451544.49), 2451543.5);
 }
 
 TEST(TimeLabelsTest, TicksTakeARoundStep) {
   const double ref = 2448988.5;  // 1993-01-01 0 h UT
-  const auto month = notebooktime::TimeTicks(ref, -0.5, 30.0, 6);
+  const auto month = notebook::TimeTicks(ref, -0.5, 30.0, 6);
   ASSERT_EQ(month.size(), 5u);  // a week apart
   EXPECT_EQ(month[0].label.toStdString(), "1993-01-01");
   EXPECT_EQ(month[1].label.toStdString(), "1993-01-08");
   EXPECT_DOUBLE_EQ(month[4].days, 28.0);
-  const auto day = notebooktime::TimeTicks(ref, 0.1, 1.0, 6);
+  const auto day = notebook::TimeTicks(ref, 0.1, 1.0, 6);
   ASSERT_EQ(day.size(), 4u);  // six hours apart, from 06:00
   EXPECT_EQ(day[0].label.toStdString(), "01-01 06:00");
   EXPECT_EQ(day[3].label.toStdString(), "01-02 00:00");
-  EXPECT_TRUE(notebooktime::TimeTicks(ref, 1.0, 1.0, 6).empty());
+  EXPECT_TRUE(notebook::TimeTicks(ref, 1.0, 1.0, 6).empty());
 }
 
 TEST_F(PlotViewTest, EachReadingStandsWhereItsValuePutsItInItsMoonsColour) {

@@ -26,6 +26,13 @@
 namespace {
 
 using analysis::Moon;
+using notebook::PlotView;
+using notebook::PrintReport;
+using notebook::ReportGroup;
+using notebook::ReportGroupOf;
+using notebook::ReportPageSize;
+using notebook::ValueWithSigma;
+using notebook::WriteReportPdf;
 
 struct ProcessRun {
   int exitCode = -1;
@@ -326,9 +333,9 @@ TEST_F(ExportReportTest, PaperFollowsTheLocale) {
     ASSERT_EQ(run.exitCode, 0) << c.locale << run.err.toStdString();
     EXPECT_TRUE(Start(QStringLiteral("pdfinfo"), {pdf_}).out.contains(QString::fromLatin1(c.size))) << c.locale;
   }
-  EXPECT_EQ(reportPageSize(QLocale(QLocale::English, QLocale::UnitedStates)).id(), QPageSize::Letter);
-  EXPECT_EQ(reportPageSize(QLocale(QLocale::English, QLocale::UnitedKingdom)).id(), QPageSize::A4);
-  EXPECT_EQ(reportPageSize(QLocale(QLocale::French, QLocale::France)).id(), QPageSize::A4);
+  EXPECT_EQ(ReportPageSize(QLocale(QLocale::English, QLocale::UnitedStates)).id(), QPageSize::Letter);
+  EXPECT_EQ(ReportPageSize(QLocale(QLocale::English, QLocale::UnitedKingdom)).id(), QPageSize::A4);
+  EXPECT_EQ(ReportPageSize(QLocale(QLocale::French, QLocale::France)).id(), QPageSize::A4);
 }
 
 TEST_F(ExportReportTest, BadSheetOrArgumentsExitTwoAndWriteNothing) {
@@ -398,7 +405,7 @@ TEST_F(ExportReportTest, PrintingDrawsTheSamePages) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(printed);
-    printer.setPageSize(reportPageSize());
+    printer.setPageSize(ReportPageSize());
     printer.setFullPage(true);
     PrintReport(&printer, sheet_, fit_);
   }
@@ -418,16 +425,16 @@ TEST(ReportTextTest, ValuesCarryTheirUncertaintyToTwoDigits) {
       {421.7, 3.0, "421.7 \u00B1 3.0"},
       {2.95, 0.0, "2.95"},
   };
-  for (const auto& c : kCases) EXPECT_EQ(valueWithSigma(c.value, c.sigma).toStdString(), c.text);
+  for (const auto& c : kCases) EXPECT_EQ(ValueWithSigma(c.value, c.sigma).toStdString(), c.text);
 }
 
 TEST(ReportTextTest, GroupComesFromTheNotes) {
   analysis::Sheet sheet;
   sheet.notes = {"# names: Ada Quill;  Ben Ortiz ; ; Cy Park", "# Table: 12", "# taken on the roof"};
-  const ReportGroup group = reportGroup(sheet);
+  const ReportGroup group = ReportGroupOf(sheet);
   EXPECT_EQ(group.names, (QStringList{QStringLiteral("Ada Quill"), QStringLiteral("Ben Ortiz"), QStringLiteral("Cy Park")}));
   EXPECT_EQ(group.table, QStringLiteral("12"));
-  EXPECT_TRUE(reportGroup(analysis::Sheet{}).names.isEmpty());
+  EXPECT_TRUE(ReportGroupOf(analysis::Sheet{}).names.isEmpty());
 }
 
 }  // namespace
