@@ -1,6 +1,7 @@
 // The numerical core of the fit, shared by the fit and the periodogram: a
-// moon's samples, the generalised Lomb-Scargle search and the Levenberg-
-// Marquardt refinement of one wave. Internal to the library.
+// moon's samples, the generalised Lomb-Scargle search (wavefit.cpp) and the
+// Levenberg-Marquardt refinement of one wave (wavelm.cpp). Internal to the
+// library.
 #pragma once
 
 #include <vector>
@@ -58,6 +59,12 @@ struct Wave {
   bool regular = false;    // the covariance is regular (well conditioned)
 };
 
+// The time of sample i on the frame's axis, days, and its turning g, radians.
+inline double AxisTime(const Samples& s, std::size_t i, Frame frame) {
+  return frame == Frame::Full ? s.tau[i] : s.jd[i];
+}
+inline double AxisTurn(const Samples& s, std::size_t i, Frame frame) { return frame == Frame::Full ? s.turn[i] : 0.0; }
+
 // The wave's value for sample i of the frame.
 double WaveValue(const Wave& wave, const Samples& samples, std::size_t i, Frame frame);
 
@@ -107,5 +114,9 @@ Search SearchPeriod(const Samples& samples, Frame frame, double fMin, double fMa
 // frequency kept within fLo to fHi (cycles per day).
 Wave RefineWave(const Samples& samples, Frame frame, const Wave& start, const std::vector<bool>& use,
                 double fLo = 0.0, double fHi = 1e9);
+// The same on the samples `used` (wavelm.cpp; the search refines its fringes
+// with it).
+Wave Refine(const Samples& s, Frame frame, const Wave& start, const std::vector<std::size_t>& used, double fLo,
+            double fHi);
 
 }  // namespace analysis::detail
