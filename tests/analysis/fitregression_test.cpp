@@ -12,16 +12,9 @@
 namespace analysis {
 namespace {
 
+using testsheets::RegularShape;
 using testsheets::SheetShape;
 
-SheetShape Regular(int year, int month, double stepHours, int count) {
-  SheetShape s;
-  s.year = year;
-  s.month = month;
-  s.stepHours = stepHours;
-  s.count = count;
-  return s;
-}
 
 double OffShare(const MoonFit& fit) {
   return std::fabs(fit.periodSiderealDays / testsheets::TrueSiderealDays(fit.moon) - 1.0);
@@ -50,7 +43,7 @@ TEST(FitRegression, HalfCloudedTwelveHourSheetsDoNotCountIoAtAnAlias) {
   // make 24 hours or more although many gaps stay 12 hours.
   for (unsigned seed = 1; seed <= 12; ++seed) {
     SCOPED_TRACE(seed);
-    SheetShape shape = Regular(1996 + static_cast<int>(seed), 1 + static_cast<int>(seed) % 12, 12, 60);
+    SheetShape shape = RegularShape(1996 + static_cast<int>(seed), 1 + static_cast<int>(seed) % 12, 12, 60);
     shape.cloudedFraction = 0.5;
     shape.seed = seed;
     ExpectNothingCountedWrong(FitSheet(testsheets::ShapedSheet(shape)));
@@ -58,7 +51,7 @@ TEST(FitRegression, HalfCloudedTwelveHourSheetsDoNotCountIoAtAnAlias) {
 }
 
 TEST(FitRegression, EveryThirdTwelveHourReadingMissingDoesNotCountIoAtTenDays) {
-  SheetShape shape = Regular(2006, 5, 12, 90);
+  SheetShape shape = RegularShape(2006, 5, 12, 90);
   shape.skipEvery = 3;
   const FitReport report = FitSheet(testsheets::ShapedSheet(shape));
   ExpectNothingCountedWrong(report);
@@ -70,7 +63,7 @@ TEST(FitRegression, LongIntervalsDoNotCountAliasedMoons) {
   // agree with each other outvoted Ganymede; 90 h: Io and Europa at aliases.
   for (double hours : {42.0, 72.0, 90.0}) {
     SCOPED_TRACE(hours);
-    const FitReport report = FitSheet(testsheets::ShapedSheet(Regular(2005, 7, hours, 40)));
+    const FitReport report = FitSheet(testsheets::ShapedSheet(RegularShape(2005, 7, hours, 40)));
     ExpectNothingCountedWrong(report);
     for (const MoonFit& fit : report.moons) {
       if (OffShare(fit) > 0.005) {
@@ -80,14 +73,14 @@ TEST(FitRegression, LongIntervalsDoNotCountAliasedMoons) {
     }
   }
   // Every 72 hours Ganymede's right period counts.
-  const FitReport report = FitSheet(testsheets::ShapedSheet(Regular(2005, 7, 72, 40)));
+  const FitReport report = FitSheet(testsheets::ShapedSheet(RegularShape(2005, 7, 72, 40)));
   EXPECT_TRUE(report.moons[2].inMean) << Said(report.moons[2]);
 }
 
 TEST(FitRegression, RunsFarApartCountTheRightFringe) {
   for (double apart : {365.0, 365.25 * 25}) {
     SCOPED_TRACE(apart);
-    SheetShape shape = Regular(1990, 2, 12, 60);
+    SheetShape shape = RegularShape(1990, 2, 12, 60);
     shape.secondRunAfterDays = apart;
     const FitReport report = FitSheet(testsheets::ShapedSheet(shape));
     for (const MoonFit& fit : report.moons) {
@@ -104,7 +97,7 @@ TEST(FitRegression, RunsFarApartCountTheRightFringe) {
 TEST(FitRegression, MoonsOutOfTheFieldAt400XAreNotCountedAtAThirdOfTheirPeriod) {
   for (double hours : {6.0, 12.0}) {
     SCOPED_TRACE(hours);
-    SheetShape shape = Regular(2002, 11, hours, static_cast<int>(30 * 24 / hours));
+    SheetShape shape = RegularShape(2002, 11, hours, static_cast<int>(30 * 24 / hours));
     shape.magnification = 3;
     ExpectNothingCountedWrong(FitSheet(testsheets::ShapedSheet(shape)));
   }
@@ -114,7 +107,7 @@ TEST(FitRegression, ShortNoisyRunsReportNoZeroUncertaintyAndNoAbsurdMass) {
   // 16 readings 6 hours apart with 0.1 diameters of noise: an unbounded fit
   // ran off to hundreds of days with a singular covariance reported as 0.
   for (unsigned seed = 1; seed <= 400; ++seed) {
-    SheetShape shape = Regular(2000 + static_cast<int>(seed % 40), 1 + static_cast<int>(seed % 12), 6, 16);
+    SheetShape shape = RegularShape(2000 + static_cast<int>(seed % 40), 1 + static_cast<int>(seed % 12), 6, 16);
     shape.noiseDiameters = 0.1;
     shape.seed = seed;
     const FitReport report = FitSheet(testsheets::ShapedSheet(shape));
@@ -135,7 +128,7 @@ TEST(FitRegression, ShortNoisyRunsReportNoZeroUncertaintyAndNoAbsurdMass) {
 }
 
 TEST(FitRegression, FitAsRoughAsItsAmplitudeIsNotCounted) {
-  SheetShape shape = Regular(2004, 3, 6, 120);
+  SheetShape shape = RegularShape(2004, 3, 6, 120);
   const Sheet clean = testsheets::ShapedSheet(shape);
   shape.noiseDiameters = 2.5;
   shape.seed = 7;
@@ -154,7 +147,7 @@ TEST(FitRegression, HonestReadingsAreNotDroppedAsOutliers) {
   // sigma's floor lay below the readings' own rounding.
   int noisyDropped = 0, noisyReadings = 0;
   for (unsigned seed = 1; seed <= 20; ++seed) {
-    SheetShape shape = Regular(2001 + static_cast<int>(seed), 1 + static_cast<int>(seed) % 12, 12, 30);
+    SheetShape shape = RegularShape(2001 + static_cast<int>(seed), 1 + static_cast<int>(seed) % 12, 12, 30);
     shape.noiseDiameters = 0.1;
     shape.seed = seed;
     const FitReport report = FitSheet(testsheets::ShapedSheet(shape));
@@ -169,7 +162,7 @@ TEST(FitRegression, HonestReadingsAreNotDroppedAsOutliers) {
   EXPECT_LE(noisyDropped, noisyReadings / 200) << "of " << noisyReadings;
   for (int k = 0; k < 20; ++k) {
     SCOPED_TRACE(k);
-    const FitReport report = FitSheet(testsheets::ShapedSheet(Regular(1960 + 5 * k, 1 + k % 12, 6, 120)));
+    const FitReport report = FitSheet(testsheets::ShapedSheet(RegularShape(1960 + 5 * k, 1 + k % 12, 6, 120)));
     for (const MoonFit& fit : report.moons) EXPECT_TRUE(fit.outlierLines.empty()) << MoonName(fit.moon);
   }
 }
@@ -177,11 +170,11 @@ TEST(FitRegression, HonestReadingsAreNotDroppedAsOutliers) {
 TEST(FitRegression, RightPeriodReadBetweenAThirdAndHalfOfItIsNotFlaggedAlias) {
   // Io read every 20 hours: right, and Kepler's law over the outer moons
   // says so; read every 24 hours it is an alias.
-  const FitReport every20 = FitSheet(testsheets::ShapedSheet(Regular(2004, 3, 20, 40)));
+  const FitReport every20 = FitSheet(testsheets::ShapedSheet(RegularShape(2004, 3, 20, 40)));
   EXPECT_TRUE(every20.moons[0].inMean) << Said(every20.moons[0]);
   EXPECT_FALSE(every20.moons[0].HasWarning("alias")) << Said(every20.moons[0]);
   EXPECT_LT(OffShare(every20.moons[0]), 1e-3);
-  const FitReport every24 = FitSheet(testsheets::ShapedSheet(Regular(2004, 3, 24, 30)));
+  const FitReport every24 = FitSheet(testsheets::ShapedSheet(RegularShape(2004, 3, 24, 30)));
   EXPECT_FALSE(every24.moons[0].inMean);
   EXPECT_TRUE(every24.moons[0].HasWarning("alias"));
 }
@@ -190,7 +183,7 @@ TEST(FitRegression, CleanMonthGivesTheAcceptedMassWithinAQuarterPercent) {
   // The theory's distances are in its own unit of Jupiter's radius, 71,398 km.
   for (int year : {1962, 2004, 2019}) {
     SCOPED_TRACE(year);
-    const FitReport report = FitSheet(testsheets::ShapedSheet(Regular(year, 6, 6, 120)));
+    const FitReport report = FitSheet(testsheets::ShapedSheet(RegularShape(year, 6, 6, 120)));
     ASSERT_TRUE(report.hasMass);
     EXPECT_NEAR(report.massSolar / kAcceptedMassSolar, 1.0, 0.0025);
   }

@@ -35,6 +35,16 @@ struct SheetShape {
   unsigned seed = 1;
 };
 
+// A regular run: `count` readings `stepHours` apart from the first of the month.
+inline SheetShape RegularShape(int year, int month, double stepHours, int count) {
+  SheetShape s;
+  s.year = year;
+  s.month = month;
+  s.stepHours = stepHours;
+  s.count = count;
+  return s;
+}
+
 // The sheet of a shape: clouded instants are rows with empty cells and a
 // cloudy sky, skipped ones are not written, noise is rounded to hundredths.
 inline analysis::Sheet ShapedSheet(const SheetShape& shape) {

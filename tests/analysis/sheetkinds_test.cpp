@@ -19,6 +19,7 @@
 namespace analysis {
 namespace {
 
+using testsheets::RegularShape;
 using testsheets::SheetShape;
 
 struct SheetKind {
@@ -31,14 +32,6 @@ struct SheetKind {
 
 constexpr std::initializer_list<Moon> kFour = {Moon::Io, Moon::Europa, Moon::Ganymede, Moon::Callisto};
 
-SheetShape Shape(int year, int month, double stepHours, int count) {
-  SheetShape s;
-  s.year = year;
-  s.month = month;
-  s.stepHours = stepHours;
-  s.count = count;
-  return s;
-}
 SheetShape Noisy(SheetShape s, double noise, unsigned seed) {
   s.noiseDiameters = noise;
   s.seed = seed;
@@ -52,39 +45,39 @@ SheetShape Clouded(SheetShape s, double share, unsigned seed) {
 
 std::vector<SheetKind> Kinds() {
   std::vector<SheetKind> kinds = {
-      {"regular 6 h month", Shape(2004, 3, 6, 120), kFour, true, {}},
-      {"regular 6 h month 1962", Shape(1962, 9, 6, 120), kFour, true, {}},
-      {"regular 6 h month, noise 0.05", Noisy(Shape(1995, 3, 6, 120), 0.05, 3), kFour, false, {}},
-      {"regular 12 h month", Shape(2019, 6, 12, 60), kFour, true, {}},
-      {"regular 12 h month 1910", Shape(1910, 2, 12, 60), kFour, true, {}},
-      {"regular 12 h month, noise 0.05", Noisy(Shape(2011, 10, 12, 60), 0.05, 4), kFour, false, {}},
-      {"24 h month", Shape(2004, 3, 24, 30), {Moon::Europa, Moon::Ganymede, Moon::Callisto}, false, {Moon::Io}},
-      {"24 h month 2080", Shape(2080, 11, 24, 30), {Moon::Europa, Moon::Ganymede, Moon::Callisto}, false,
+      {"regular 6 h month", RegularShape(2004, 3, 6, 120), kFour, true, {}},
+      {"regular 6 h month 1962", RegularShape(1962, 9, 6, 120), kFour, true, {}},
+      {"regular 6 h month, noise 0.05", Noisy(RegularShape(1995, 3, 6, 120), 0.05, 3), kFour, false, {}},
+      {"regular 12 h month", RegularShape(2019, 6, 12, 60), kFour, true, {}},
+      {"regular 12 h month 1910", RegularShape(1910, 2, 12, 60), kFour, true, {}},
+      {"regular 12 h month, noise 0.05", Noisy(RegularShape(2011, 10, 12, 60), 0.05, 4), kFour, false, {}},
+      {"24 h month", RegularShape(2004, 3, 24, 30), {Moon::Europa, Moon::Ganymede, Moon::Callisto}, false, {Moon::Io}},
+      {"24 h month 2080", RegularShape(2080, 11, 24, 30), {Moon::Europa, Moon::Ganymede, Moon::Callisto}, false,
        {Moon::Io}},
   };
   for (unsigned seed = 1; seed <= 4; ++seed) {
     const int k = static_cast<int>(seed);
-    kinds.push_back({"12 h, half clouded", Clouded(Shape(1998 + k, 1 + k, 12, 80), 0.5, seed), {}, false, {}});
-    kinds.push_back({"12 h, 70 % clouded", Clouded(Shape(2001 + k, 2 + k, 12, 100), 0.7, seed), {}, false, {}});
-    kinds.push_back({"24 h, half clouded", Clouded(Shape(1990 + k, 4 + k, 24, 60), 0.5, seed), {}, false, {}});
+    kinds.push_back({"12 h, half clouded", Clouded(RegularShape(1998 + k, 1 + k, 12, 80), 0.5, seed), {}, false, {}});
+    kinds.push_back({"12 h, 70 % clouded", Clouded(RegularShape(2001 + k, 2 + k, 12, 100), 0.7, seed), {}, false, {}});
+    kinds.push_back({"24 h, half clouded", Clouded(RegularShape(1990 + k, 4 + k, 24, 60), 0.5, seed), {}, false, {}});
     kinds.push_back({"12 h, noise 0.05, half clouded",
-                     Noisy(Clouded(Shape(2008 + k, k, 12, 80), 0.5, seed), 0.05, seed), {}, false, {}});
-    kinds.push_back({"16 readings 6 h apart, noise 0.1", Noisy(Shape(2000 + k, 5, 6, 16), 0.1, seed), {}, false,
+                     Noisy(Clouded(RegularShape(2008 + k, k, 12, 80), 0.5, seed), 0.05, seed), {}, false, {}});
+    kinds.push_back({"16 readings 6 h apart, noise 0.1", Noisy(RegularShape(2000 + k, 5, 6, 16), 0.1, seed), {}, false,
                      {}});
   }
-  SheetShape gaps = Shape(2006, 5, 12, 90);
+  SheetShape gaps = RegularShape(2006, 5, 12, 90);
   gaps.skipEvery = 3;
   kinds.push_back({"12 h, every third reading missing", gaps, {}, false, {}});
-  kinds.push_back({"every 42 h", Shape(2003, 1, 42, 40), {}, false, {}});
-  kinds.push_back({"every 72 h", Shape(2005, 7, 72, 40), {}, false, {}});
-  kinds.push_back({"every 90 h", Shape(2009, 9, 90, 40), {}, false, {}});
-  SheetShape yearApart = Shape(2012, 1, 12, 60);
+  kinds.push_back({"every 42 h", RegularShape(2003, 1, 42, 40), {}, false, {}});
+  kinds.push_back({"every 72 h", RegularShape(2005, 7, 72, 40), {}, false, {}});
+  kinds.push_back({"every 90 h", RegularShape(2009, 9, 90, 40), {}, false, {}});
+  SheetShape yearApart = RegularShape(2012, 1, 12, 60);
   yearApart.secondRunAfterDays = 365.0;
   kinds.push_back({"two 60-reading runs a year apart", yearApart, kFour, false, {}});
-  SheetShape decades = Shape(1975, 8, 12, 60);
+  SheetShape decades = RegularShape(1975, 8, 12, 60);
   decades.secondRunAfterDays = 365.25 * 25;
   kinds.push_back({"two runs 25 years apart", decades, {}, false, {}});
-  SheetShape far = Shape(2002, 11, 6, 120);
+  SheetShape far = RegularShape(2002, 11, 6, 120);
   far.magnification = 3;
   kinds.push_back({"400X month, moons out of the field", far, {}, false, {}});
   return kinds;

@@ -923,18 +923,9 @@ def check_logical_pointer(session, top, point):
           "device block, another one pixel to the right")
 
 
-def supervisor_road(session, args):
-    options = os.path.join(session.workdir, "jupopts.ini")
-    # The pictures in a folder whose name is not ASCII, the view's field and
-    # clouds images only there: the folder typed as the Directory Path must
-    # reach the system as the bytes of its name.
-    pictures = os.path.join(session.workdir, PICTURE_FOLDER)
-    os.mkdir(pictures)
-    for name in os.listdir(session.workdir):
-        if name.endswith(".bmp"):
-            shutil.copy(os.path.join(session.workdir, name), pictures)
-            if re.match(r"(jup\d{3}|clouds)", name):
-                os.remove(os.path.join(session.workdir, name))
+def open_options_as_supervisor(session):
+    """Logs in as the supervisor with the password and returns the Startup
+    Parameters/Options dialog that opens."""
     session.focus(session.main_window)
     session.keys("alt+l")
     login = session.wait_window(r"^Student Accounting$")
@@ -948,7 +939,22 @@ def supervisor_road(session, args):
     session.focus(prompt)
     session.type("MIRK")
     session.keys("Return")
-    dialog = session.wait_window(r"^Startup Parameters/Options$")
+    return session.wait_window(r"^Startup Parameters/Options$")
+
+
+def supervisor_road(session, args):
+    options = os.path.join(session.workdir, "jupopts.ini")
+    # The pictures in a folder whose name is not ASCII, the view's field and
+    # clouds images only there: the folder typed as the Directory Path must
+    # reach the system as the bytes of its name.
+    pictures = os.path.join(session.workdir, PICTURE_FOLDER)
+    os.mkdir(pictures)
+    for name in os.listdir(session.workdir):
+        if name.endswith(".bmp"):
+            shutil.copy(os.path.join(session.workdir, name), pictures)
+            if re.match(r"(jup\d{3}|clouds)", name):
+                os.remove(os.path.join(session.workdir, name))
+    dialog = open_options_as_supervisor(session)
     session.focus(dialog)
     # The first field (Directory Path, 406) has the focus; the tab order then
     # runs through the 18 file names and the 4 check boxes to Percent Cloudy
@@ -1334,20 +1340,7 @@ def password_change_frames(session):
     dialog, whose template is narrower than its caption, is framed just
     wide enough for the whole caption, and so are the boxes that follow."""
     session.start_program()
-    session.focus(session.main_window)
-    session.keys("alt+l")
-    login = session.wait_window(r"^Student Accounting$")
-    session.focus(login)
-    session.type("Supervisor")
-    session.keys("Return")
-    question = session.wait_window(r"^Login Complete$")
-    session.focus(question)
-    session.keys("alt+y")
-    prompt = session.wait_window(r"^Password Required!$")
-    session.focus(prompt)
-    session.type("MIRK")
-    session.keys("Return")
-    dialog = session.wait_window(r"^Startup Parameters/Options$")
+    dialog = open_options_as_supervisor(session)
     check_caption_whole(session, "Startup Parameters/Options", shown_title(session, dialog))
     session.focus(dialog)
     # From Directory Path past the 18 file names, the 4 check boxes, Percent
