@@ -245,6 +245,62 @@ TEST(FitNotes, ReadingsLeftOutByHandAreNamedAndNotesNamingNoReadingWarned) {
   EXPECT_NE(table.err.find(unmatched), std::string::npos) << table.err;
 }
 
+TEST(FitLenient, StrictNamesTheFirstBadCellLenientNamesEachAndFitsTheRest) {
+  const testsupport::TempFolder folder;
+  const std::filesystem::path key = AnswerKeySheet(folder.Path(), 2019, 6, 6, 120);
+  std::string text = testsupport::ReadText(key);
+  // Two mistyped cells: a word in Europa's column on one row, a sky on another.
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  ASSERT_GT(lines.size(), 60u);
+  const auto setField = [&lines](std::size_t line, std::size_t field, const std::string& value) {
+    std::string& row = lines[line - 1];
+    std::size_t begin = 0;
+    for (std::size_t f = 0; f < field; ++f) begin = row.find(',', begin) + 1;
+    const std::size_t end = std::min(row.find(',', begin), row.size());
+    row.replace(begin, end - begin, value);
+  };
+  setField(20, 3, "4.0.2");  // europa
+  setField(50, 6, "hazy");   // sky
+  std::string bad;
+  for (const std::string& line : lines) bad += line + "\n";
+  testsupport::WriteBytes(folder.Path() / "bad.csv", bad);
+  const std::string path = (folder.Path() / "bad.csv").string();
+
+  const ToolRun strict = RunFit({path}, folder.Path());
+  EXPECT_EQ(strict.exitCode, 2);
+  EXPECT_TRUE(strict.out.empty());
+  EXPECT_NE(strict.err.find(path + ": line 20, column europa: "), std::string::npos) << strict.err;
+  EXPECT_EQ(strict.err.find("line 50"), std::string::npos) << strict.err;
+
+  const ToolRun lenient = RunFit({"--lenient", "--format", "json", path}, folder.Path());
+  ASSERT_EQ(lenient.exitCode, 0) << lenient.err;
+  EXPECT_NE(lenient.err.find("taldris-fit: left out: " + path + ": line 20, column europa: "), std::string::npos)
+      << lenient.err;
+  EXPECT_NE(lenient.err.find("taldris-fit: left out: " + path + ": line 50, column sky: "), std::string::npos)
+      << lenient.err;
+  const minijson::Value report = minijson::Parse(lenient.out);
+  const ToolRun good = RunFit({"--format", "json", key.string()}, folder.Path());
+  const minijson::Value reference = minijson::Parse(good.out);
+  // One reading of Europa fewer; the others as in the sheet without mistakes.
+  EXPECT_EQ(report["moons"][1]["points"].number + 1, reference["moons"][1]["points"].number);
+  EXPECT_EQ(report["moons"][0]["points"].number, reference["moons"][0]["points"].number);
+  EXPECT_NEAR(report["mass_solar"].number / analysis::kAcceptedMassSolar, 1.0, 0.015);
+  // A fault of the rows themselves still refuses the sheet.
+  setField(30, 0, "2019-06-31");
+  std::string worse;
+  for (const std::string& line : lines) worse += line + "\n";
+  testsupport::WriteBytes(folder.Path() / "worse.csv", worse);
+  const ToolRun refused = RunFit({"--lenient", (folder.Path() / "worse.csv").string()}, folder.Path());
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_TRUE(refused.out.empty());
+  EXPECT_NE(refused.err.find("line 30, column date: no such date"), std::string::npos) << refused.err;
+}
+
 TEST(FitCheck, SwappedIoAndEuropaOnTwoNightsAreNamedAndNothingElse) {
   const testsupport::TempFolder folder;
   const analysis::SheetReadResult read = analysis::ReadSheetFile(AnswerKeySheet(folder.Path(), 2019, 6, 6, 120));
