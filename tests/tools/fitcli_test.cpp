@@ -301,6 +301,35 @@ TEST(FitLenient, StrictNamesTheFirstBadCellLenientNamesEachAndFitsTheRest) {
   EXPECT_NE(refused.err.find("line 30, column date: no such date"), std::string::npos) << refused.err;
 }
 
+TEST(FitMisread, CrOnlySheetIsRefusedAndANearlyMoonsColumnWarnsOnStandardError) {
+  const testsupport::TempFolder folder;
+  testsupport::WriteBytes(folder.Path() / "mac.csv",
+                          std::string("date,time_ut,io,europa,ganymede,callisto,sky,note\r"
+                                      "2000-01-01,00:00,1.00,2.00,,,,\r2000-01-01,06:00,1.50,2.10,,,,\r"));
+  const ToolRun mac = RunFit({(folder.Path() / "mac.csv").string()}, folder.Path());
+  EXPECT_EQ(mac.exitCode, 2);
+  EXPECT_TRUE(mac.out.empty()) << mac.out;
+  EXPECT_NE(mac.err.find("line 1: the line ends are CR only; save the sheet with LF or CRLF line ends"),
+            std::string::npos)
+      << mac.err;
+
+  testsupport::WriteBytes(folder.Path() / "typo.csv",
+                          std::string("date,time_ut,io,calisto\n2000-01-01,00:00,1.00,2.00\n"));
+  const ToolRun typo = RunFit({(folder.Path() / "typo.csv").string()}, folder.Path());
+  EXPECT_EQ(typo.exitCode, 0) << typo.err;
+  EXPECT_NE(typo.err.find("taldris-fit: warning: " + (folder.Path() / "typo.csv").string() +
+                          ": line 1: column calisto: did you mean callisto?\n"),
+            std::string::npos)
+      << typo.err;
+  EXPECT_NE(typo.out.find("Io"), std::string::npos);
+
+  testsupport::WriteBytes(folder.Path() / "comma.csv",
+                          std::string("date,time_ut,io,europa,sky\n2000-01-01,00:00,1,5,4.02,\n"));
+  const ToolRun comma = RunFit({"--lenient", (folder.Path() / "comma.csv").string()}, folder.Path());
+  EXPECT_EQ(comma.exitCode, 2);
+  EXPECT_NE(comma.err.find("line 2, column io: a decimal comma: \"1,5\""), std::string::npos) << comma.err;
+}
+
 TEST(FitCheck, SwappedIoAndEuropaOnTwoNightsAreNamedAndNothingElse) {
   const testsupport::TempFolder folder;
   const analysis::SheetReadResult read = analysis::ReadSheetFile(AnswerKeySheet(folder.Path(), 2019, 6, 6, 120));
