@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <regex>
 #include <fstream>
 #include <set>
 #include <string>
@@ -22,6 +23,7 @@
 #include "tests/tools/minijson.h"
 #include "tests/tools/toolrun.h"
 #include "tools/fit/fitargs.h"
+#include "tools/fit/fitreport.h"
 
 namespace {
 
@@ -506,6 +508,47 @@ TEST(FitOutput, FullDiskOrClosedPipeExitsOneWithTheReason) {
     const ToolRun toClosed = testsupport::RunToolIntoClosedPipe(TALDRIS_FIT_EXE, args, folder.Path());
     EXPECT_EQ(toClosed.exitCode, 1) << shown;
     EXPECT_EQ(toClosed.err, closed) << shown;
+  }
+}
+
+// The table once gave "1.9e+27 kg" where the notebook shows "1.900 × 10²⁷ kg".
+TEST(FitTable, MassInKilogramsHasTheNotebooksFourSignificantDigitsAndItsSigma) {
+  const testsupport::TempFolder folder;
+  const std::filesystem::path sheet = AnswerKeySheet(folder.Path(), 2019, 6, 6, 120);
+  const ToolRun table = RunFit({sheet.string()}, folder.Path());
+  const ToolRun json = RunFit({"--format", "json", sheet.string()}, folder.Path());
+  ASSERT_EQ(table.exitCode, 0) << table.err;
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  const minijson::Value report = minijson::Parse(json.out);
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(table.out, match,
+                                std::regex(R"(solar masses = (\d\.\d{3})e(\d+) ± (\d\.\d{3})e(\d+) kg = )")))
+      << table.out;
+  EXPECT_EQ(match[2].str(), "27");
+  EXPECT_EQ(match[4].str(), "27");
+  // The same mass as the JSON's full number, to the last digit shown.
+  EXPECT_NEAR(std::stod(match[1].str()) * 1e27, report["mass_kg"].number, 0.0005e27 * 1.0001);
+  const double sigmaKg = report["mass_sigma_solar"].number * 1.98847e30;
+  EXPECT_NEAR(std::stod(match[3].str()) * 1e27, std::max(sigmaKg, 0.001e27), 0.0005e27 * 1.0001);
+  EXPECT_EQ(table.out.find("e+27"), std::string::npos) << table.out;
+}
+
+TEST(FitTable, ScientificTextRoundsTheMantissaAndKeepsTheSigmaVisible) {
+  struct Case {
+    double value, sigma;
+    const char* plain;
+    const char* withSigma;
+  };
+  const Case cases[] = {
+      {1.9e27, 4.2e24, "1.900e27", "1.900e27 ± 0.004e27"},
+      {1.89867e27, 3.6e23, "1.899e27", "1.899e27 ± 0.001e27"},  // a sigma below the last digit shows as one
+      {9.99996e26, 2.0e25, "1.000e27", "1.000e27 ± 0.020e27"},  // the mantissa rounds up into the next power
+      {1.2345e-5, 6.7e-7, "1.234e-5", "1.234e-5 ± 0.067e-5"},
+      {-2.5e3, 1.0, "-2.500e3", "-2.500e3 ± 0.001e3"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fit::ScientificText(c.value, 4), c.plain);
+    EXPECT_EQ(fit::ScientificWithSigma(c.value, c.sigma, 4), c.withSigma);
   }
 }
 

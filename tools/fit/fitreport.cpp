@@ -1,7 +1,10 @@
 #include "tools/fit/fitreport.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 namespace fit {
 namespace {
@@ -103,7 +106,35 @@ std::string CellText(const MoonCell& cell) {
   return cell.kind == MoonCell::Kind::Hidden ? "hidden" : Printf("%.2f", cell.diameters);
 }
 
+// The mantissa's text and the power of ten of a value in scientific notation.
+std::pair<std::string, int> MantissaAndExponent(double value, int significant) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*e", std::max(0, significant - 1), value);
+  const std::string all = text;
+  const std::size_t e = all.find('e');
+  return {all.substr(0, e), std::atoi(all.c_str() + e + 1)};
+}
+
 }  // namespace
+
+std::string ScientificText(double value, int significant) {
+  if (!std::isfinite(value)) return Printf("%g", value);
+  const auto [mantissa, exponent] = MantissaAndExponent(value, significant);
+  return mantissa + "e" + std::to_string(exponent);
+}
+
+std::string ScientificWithSigma(double value, double sigma, int significant) {
+  if (!std::isfinite(value) || !std::isfinite(sigma)) return ScientificText(value, significant);
+  const auto [mantissa, exponent] = MantissaAndExponent(value, significant);
+  const int decimals = std::max(0, significant - 1);
+  const double unit = std::pow(10.0, -decimals);
+  double shown = std::round(std::fabs(sigma) / std::pow(10.0, exponent) / unit) * unit;
+  if (shown < unit) shown = unit;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, shown);
+  const std::string power = "e" + std::to_string(exponent);
+  return mantissa + power + " ± " + text + power;
+}
 
 std::vector<Moon> SheetMoons(const analysis::Sheet& sheet) {
   std::vector<Moon> moons;
@@ -188,7 +219,7 @@ std::string TableReport(const std::string& sheetName, const analysis::Sheet& she
   out += "\n";
   if (report.hasMass) {
     out += "Jupiter's mass: " + WithSigma(report.massSolar, report.massSigmaSolar, "%.7f") + " solar masses = " +
-           Printf("%.4g", report.massKg) + " kg = " + Printf("%.1f", report.massEarth) + " Earth masses\n";
+           ScientificWithSigma(report.massKg, report.massSigmaSolar * analysis::kSunMassKg, 4) + " kg = " + Printf("%.1f", report.massEarth) + " Earth masses\n";
     std::string from;
     for (const MoonFit& fit : report.moons)
       if (fit.inMean) from += (from.empty() ? "" : ", ") + std::string(analysis::MoonName(fit.moon));
