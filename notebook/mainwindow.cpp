@@ -21,6 +21,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSessionManager>
 #include <QSettings>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -71,7 +72,19 @@ MainWindow::MainWindow(QSettings* settings, QWidget* parent)
   updateTitle();
   showWritesStopped(false, {});
   table_->setEnabled(false);
-  statusBar()->showMessage(tr("Choose File > New to start a readings sheet, or File > Open."));
+  statusBar()->showMessage(tr("Type your names to start a readings sheet in your documents folder, or choose "
+                              "File > New or File > Open."));
+  // On a first start the names come first.
+  namesEdit_->setFocus();
+  // Logging out asks as quitting does.
+  connect(qApp, &QGuiApplication::commitDataRequest, this,
+          [this](QSessionManager& manager) {
+            if (document_->everythingOnDisk() || !manager.allowsInteraction()) return;
+            const bool leave = maySheetBeLeft(tr("Logging out"));
+            manager.release();
+            if (!leave) manager.cancel();
+          },
+          Qt::DirectConnection);
 }
 
 MainWindow::~MainWindow() = default;
@@ -85,6 +98,7 @@ void MainWindow::buildActions() {
   };
   newAction_ = make(tr("&New…"), QKeySequence::New, &MainWindow::askForNewSheet);
   openAction_ = make(tr("&Open…"), QKeySequence::Open, &MainWindow::openTriggered);
+  saveAction_ = make(tr("&Save"), QKeySequence::Save, &MainWindow::saveTriggered);
   saveAsAction_ = make(tr("Save &As…"), QKeySequence::SaveAs, &MainWindow::saveAsTriggered);
   exportReportAction_ = make(tr("Export &Report…"), QKeySequence(tr("Ctrl+E")), &MainWindow::exportReportTriggered);
   exportPlotAction_ = make(tr("Export P&lot…"), QKeySequence(tr("Ctrl+Shift+E")), &MainWindow::exportPlotTriggered);
@@ -121,6 +135,7 @@ void MainWindow::buildMenus() {
   file->addAction(newAction_);
   file->addAction(openAction_);
   recentMenu_ = file->addMenu(tr("Open &Recent"));
+  file->addAction(saveAction_);
   file->addAction(saveAsAction_);
   file->addSeparator();
   file->addAction(exportReportAction_);
@@ -308,6 +323,9 @@ void MainWindow::bindDocument() {
   connect(document_, &SheetDocument::changed, this, &MainWindow::changed);
   connect(document_, &SheetDocument::pathChanged, this, &MainWindow::updateTitle);
   connect(document_, &SheetDocument::writesStoppedChanged, this, &MainWindow::showWritesStopped);
+  connect(document_, &SheetDocument::onDiskChanged, this, &MainWindow::updateTitle);
+  connect(document_, &SheetDocument::readOnlyChanged, this, &MainWindow::updateTitle);
+  connect(document_, &SheetDocument::editRefused, this, &MainWindow::showEditRefused);
   connect(document_, &SheetDocument::problem, this, &MainWindow::showProblem);
   connect(document_, &SheetDocument::status, statusBar(),
           [this](const QString& text) { statusBar()->showMessage(text); });
@@ -393,9 +411,44 @@ void MainWindow::showProblem(const QString& title, const QString& text) {
 
 void MainWindow::updateTitle() {
   const QString& path = document_->path();
-  const QString name = path.isEmpty() ? tr("No sheet") : QFileInfo(path).fileName();
-  setWindowTitle(tr("%1 — Taldris Notebook").arg(name));
+  QString name = path.isEmpty() ? tr("No sheet") : QFileInfo(path).fileName();
+  if (document_->readOnly()) name = tr("%1 (read-only)").arg(name);
+  // The mark [*] shows while anything is not on disk.
+  setWindowTitle(tr("%1[*] — Taldris Notebook").arg(name));
   setWindowFilePath(path);
+  setWindowModified(!document_->everythingOnDisk());
+}
+
+void MainWindow::showEditRefused(const QString& text) {
+  statusBar()->showMessage(text);
+  if (problemBox_) problemBox_->close();
+  auto* box = new QMessageBox(QMessageBox::Information, tr("Read-only sheet"), text, QMessageBox::NoButton, this);
+  box->setObjectName(QStringLiteral("readOnlyBox"));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  QPushButton* saveAs = box->addButton(tr("Save As…"), QMessageBox::AcceptRole);
+  box->addButton(QMessageBox::Close);
+  connect(saveAs, &QPushButton::clicked, this, [this] { saveAsTriggered(); }, Qt::QueuedConnection);
+  problemBox_ = box;
+  box->open();
+}
+
+bool MainWindow::maySheetBeLeft(const QString& doing) {
+  if (document_->everythingOnDisk()) return true;
+  QMessageBox box(QMessageBox::Warning, tr("Readings not on disk"),
+                  tr("%1 would lose readings that are not on disk.").arg(doing), QMessageBox::NoButton, this);
+  box.setObjectName(QStringLiteral("notOnDiskBox"));
+  const QString why = document_->writesStopped() ? document_->conflictText() : document_->lastProblem();
+  box.setInformativeText(
+      tr("%1\n\nSave them under another name, discard them, or cancel and go back to the sheet.").arg(why));
+  QPushButton* saveAs = box.addButton(tr("Save As…"), QMessageBox::AcceptRole);
+  QPushButton* discard = box.addButton(tr("Discard"), QMessageBox::DestructiveRole);
+  QPushButton* cancel = box.addButton(tr("Cancel"), QMessageBox::RejectRole);
+  box.setDefaultButton(saveAs);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == discard) return true;
+  if (box.clickedButton() == saveAs) return saveAsTriggered();
+  return false;
 }
 
 void MainWindow::updateGroupFields(bool force) {
@@ -414,7 +467,7 @@ void MainWindow::rebuildRecentMenu() {
   for (const QString& path : recent) {
     QAction* a = recentMenu_->addAction(QFileInfo(path).fileName());
     a->setToolTip(path);
-    connect(a, &QAction::triggered, document_, [this, path] { document_->open(path); });
+    connect(a, &QAction::triggered, this, [this, path] { openRecent(path); });
   }
   recentMenu_->setEnabled(!recent.isEmpty());
 }
@@ -468,6 +521,7 @@ void MainWindow::deleteRowsTriggered() {
 // --- file commands ---
 
 void MainWindow::askForNewSheet() {
+  if (!maySheetBeLeft(tr("A new sheet"))) return;
   // A new sheet needs its file first: every reading is written to it at once.
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   QFileDialog dialog(this, tr("New Readings Sheet"), folder, tr(kSheetFilter));
@@ -480,17 +534,57 @@ void MainWindow::askForNewSheet() {
 }
 
 void MainWindow::openTriggered() {
+  if (!maySheetBeLeft(tr("Opening another sheet"))) return;
   const QString folder = document_->isOpen() ? QFileInfo(document_->path()).absolutePath()
                                              : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   const QString path = QFileDialog::getOpenFileName(this, tr("Open Readings Sheet"), folder, tr(kSheetFilter));
   if (!path.isEmpty()) document_->open(path);
 }
 
-void MainWindow::saveAsTriggered() {
-  if (!document_->isOpen()) return;
-  const QString path = QFileDialog::getSaveFileName(this, tr("Save Readings Sheet As"),
-                                                    QFileInfo(document_->path()).absolutePath(), tr(kSheetFilter));
-  if (!path.isEmpty()) document_->saveAs(path);
+void MainWindow::openRecent(const QString& path) {
+  if (!maySheetBeLeft(tr("Opening another sheet"))) return;
+  document_->open(path);
+}
+
+bool MainWindow::saveAsTriggered() {
+  const QString folder = document_->isOpen() ? QFileInfo(document_->path()).absolutePath()
+                                             : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  QFileDialog dialog(this, tr("Save Readings Sheet As"), folder, tr(kSheetFilter));
+  dialog.setObjectName(QStringLiteral("saveAsDialog"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("csv"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  return document_->saveAs(dialog.selectedFiles().front());
+}
+
+void MainWindow::saveTriggered() {
+  if (!document_->isOpen()) {
+    statusBar()->showMessage(tr("No sheet is open: type your names, or choose File > New or File > Open."));
+    return;
+  }
+  if (document_->everythingOnDisk()) {
+    statusBar()->showMessage(tr("Every change is already saved in %1").arg(document_->path()));
+    return;
+  }
+  saveAsTriggered();
+}
+
+void MainWindow::openFromCommandLine(const QString& path, bool createWithoutAsking) {
+  if (QFileInfo::exists(path)) {
+    document_->open(path);
+    return;
+  }
+  if (!createWithoutAsking) {
+    QMessageBox box(QMessageBox::Question, tr("New readings sheet"),
+                    tr("%1 does not exist. Start a new readings sheet there?").arg(path), QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("createSheetBox"));
+    QPushButton* create = box.addButton(tr("Create"), QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(create);
+    box.exec();
+    if (box.clickedButton() != create) return;
+  }
+  document_->create(path);
 }
 
 void MainWindow::exportReportTriggered() {
@@ -551,6 +645,10 @@ void MainWindow::placeWindow() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!maySheetBeLeft(tr("Closing the notebook"))) {
+    event->ignore();
+    return;
+  }
   settings_->setValue(kGeometryKey, saveGeometry());
   settings_->setValue(kStateKey, saveState());
   settings_->setValue(kMainSplitKey, mainSplit_->saveState());

@@ -56,6 +56,13 @@ class MainWindow : public QMainWindow {
   void addRow(int column = -1);
   // The File menu's New: asks for the file's name, in the documents folder.
   void askForNewSheet();
+  // Opens `path` from the command line: a file that does not exist yet is
+  // created after asking (or at once with `createWithoutAsking`).
+  void openFromCommandLine(const QString& path, bool createWithoutAsking);
+  // True when the sheet may be left (quit, closed, another opened): when
+  // everything is on disk, or the user saved it under another name or
+  // chose to discard what is not on disk. `doing` names what leaves it.
+  bool maySheetBeLeft(const QString& doing);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -84,7 +91,10 @@ class MainWindow : public QMainWindow {
   void rebuildRecentMenu();
 
   void openTriggered();
-  void saveAsTriggered();
+  void openRecent(const QString& path);
+  bool saveAsTriggered();
+  void saveTriggered();
+  void showEditRefused(const QString& text);
   void exportReportTriggered();
   void exportPlotTriggered();
   void printTriggered();
@@ -113,7 +123,7 @@ class MainWindow : public QMainWindow {
   QPointer<QMessageBox> problemBox_;
 
   // Actions.
-  QAction *newAction_, *openAction_, *saveAsAction_, *exportReportAction_, *exportPlotAction_, *printAction_,
+  QAction *newAction_, *openAction_, *saveAction_, *saveAsAction_, *exportReportAction_, *exportPlotAction_, *printAction_,
       *quitAction_;
   QAction *undoAction_, *redoAction_, *cutAction_, *copyAction_, *pasteAction_, *addRowAction_, *deleteRowAction_,
       *clearAction_;
