@@ -33,6 +33,7 @@
 #include <algorithm>
 
 #include "notebook/handfitpanel.h"
+#include "notebook/exportreport.h"
 #include "notebook/helpdialogs.h"
 #include "notebook/moontext.h"
 #include "notebook/periodogramview.h"
@@ -42,6 +43,7 @@
 #include "notebook/sheetdocument.h"
 #include "notebook/sheetmodel.h"
 #include "notebook/sheettableview.h"
+#include "notebook/wholefile.h"
 #include "notebook/windowplacement.h"
 
 namespace notebook {
@@ -596,7 +598,7 @@ void MainWindow::exportReportTriggered() {
   // The report of the sheet as it stands, even when its fit is still on the way.
   const analysis::Sheet readings = document_->sheet();
   QString error;
-  if (!WriteReportPdf(path, readings, analysis::FitSheet(readings), &error))
+  if (!ExportReport(path, readings, analysis::FitSheet(readings), &error))
     showProblem(tr("Report not written"), error);
   else
     statusBar()->showMessage(tr("Report written to %1.").arg(path));
@@ -610,8 +612,16 @@ void MainWindow::exportPlotTriggered() {
                                                     tr("PNG picture (*.png);;SVG drawing (*.svg)"), &filter);
   if (path.isEmpty()) return;
   const bool svg = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive) || filter.contains(QStringLiteral("svg"));
-  const bool ok = svg ? plot_->exportSvg(path) : plot_->exportPng(path);
-  if (!ok) showProblem(tr("Plot not written"), tr("%1 could not be written.").arg(path));
+  // Through a temporary file, put in place only when whole.
+  QString error;
+  const bool ok = WriteThroughTemporary(
+      path,
+      [&](const QString& temporary, QString*) { return svg ? plot_->exportSvg(temporary) : plot_->exportPng(temporary); },
+      svg ? IsWholeSvg : IsWholePng, &error);
+  if (!ok)
+    showProblem(tr("Plot not written"), error);
+  else
+    statusBar()->showMessage(tr("Plot written to %1.").arg(path));
 }
 
 void MainWindow::printTriggered() {

@@ -164,52 +164,6 @@ bool WriteSheetBytes(const QString& path, const QByteArray& bytes, QString* erro
   return true;
 }
 
-bool WriteThroughTemporary(const QString& path, const std::function<bool(const QString&, QString*)>& write,
-                           const std::function<bool(const QByteArray&)>& whole, QString* error) {
-  const std::filesystem::path target = ResolvedTarget(std::filesystem::path(QFile::encodeName(path).toStdString()));
-  const std::filesystem::path folder = target.parent_path();
-  std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) {
-    if (error) *error = ErrnoText("Cannot create a file in", QString::fromStdString(folder.string()));
-    return false;
-  }
-  ::close(fd);
-  const QString temporary = QFile::decodeName(QByteArray::fromStdString(pattern));
-  auto fail = [&](const QString& why) {
-    if (error) *error = why;
-    ::unlink(pattern.c_str());
-    return false;
-  };
-  QString why;
-  if (!write(temporary, &why))
-    return fail(why.isEmpty() ? QStringLiteral("%1 could not be written.").arg(path) : why);
-  QFile written(temporary);
-  if (!written.open(QIODevice::ReadOnly))
-    return fail(QStringLiteral("%1 could not be read back: %2").arg(temporary, written.errorString()));
-  const QByteArray bytes = written.readAll();
-  written.close();
-  if (!whole(bytes))
-    return fail(QStringLiteral("%1 was not written whole (%2 bytes reached the disk; is the disk full?). "
-                               "The former file stays.")
-                    .arg(path)
-                    .arg(bytes.size()));
-  struct stat old {};
-  const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : UsualMode();
-  const int check = ::open(pattern.c_str(), O_RDWR);
-  errno = 0;
-  const bool flushed = check >= 0 && ::fchmod(check, mode) == 0 && ::fsync(check) == 0;
-  if (check >= 0) ::close(check);
-  if (!flushed) return fail(ErrnoText("Cannot write", path));
-  if (::rename(pattern.c_str(), target.c_str()) != 0) return fail(ErrnoText("Cannot write", path));
-  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
-  return true;
-}
-
 int RemoveLeftoverTemporaries(const QString& path, int minimumAgeSeconds) {
   const std::filesystem::path target = ResolvedTarget(std::filesystem::path(path.toStdString()));
   const std::string prefix = "." + target.filename().string() + ".";

@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
 
 namespace notebook {
 
@@ -34,15 +33,6 @@ enum class WriteWay {
 // known) written back. `*way` says which way was taken.
 bool WriteSheetBytes(const QString& path, const QByteArray& bytes, QString* error, WriteWay* way = nullptr,
                      const QByteArray* previous = nullptr);
-
-// Writes a file that another writer makes (a report, a picture) through a
-// temporary file beside `path`: `write` fills the temporary file at the path
-// it is given (false and the reason in its second argument when it fails),
-// `whole` checks the bytes it holds; only when both hold is the temporary
-// flushed to the disk and renamed over `path`, which otherwise stays as it
-// was. The file takes the old one's mode, or the usual one.
-bool WriteThroughTemporary(const QString& path, const std::function<bool(const QString&, QString*)>& write,
-                           const std::function<bool(const QByteArray&)>& whole, QString* error);
 
 // Removes the temporary files a write cut short (by a kill or a power cut)
 // left beside the sheet at `path`: those named as WriteFileAtomically names
