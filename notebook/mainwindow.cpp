@@ -34,6 +34,7 @@
 
 #include "notebook/handfitpanel.h"
 #include "notebook/exportreport.h"
+#include "notebook/filecommands.h"
 #include "notebook/helpdialogs.h"
 #include "notebook/moontext.h"
 #include "notebook/periodogramview.h"
@@ -55,7 +56,6 @@ const char* const kMainSplitKey = "window/tableAndPlot";
 const char* const kRightSplitKey = "window/plotAndResults";
 const char* const kShowFitKey = "view/showFit";
 const char* const kCompareKey = "view/compareWithSky";
-const char* const kSheetFilter = "Readings sheets (*.csv);;All files (*)";
 
 QString ColumnTitle(const SheetModel* model, int column) {
   return model->headerData(column, Qt::Horizontal).toString();
@@ -64,7 +64,10 @@ QString ColumnTitle(const SheetModel* model, int column) {
 }  // namespace
 
 MainWindow::MainWindow(QSettings* settings, QWidget* parent)
-    : QMainWindow(parent), settings_(settings), document_(new SheetDocument(settings, this)) {
+    : QMainWindow(parent),
+      settings_(settings),
+      document_(new SheetDocument(settings, this)),
+      files_(new FileCommands(document_, this, [this](const QString& text) { statusBar()->showMessage(text); })) {
   setObjectName(QStringLiteral("notebookWindow"));
   buildActions();
   buildMenus();
@@ -99,9 +102,9 @@ void MainWindow::buildActions() {
     return action;
   };
   newAction_ = make(tr("&New…"), QKeySequence::New, &MainWindow::askForNewSheet);
-  openAction_ = make(tr("&Open…"), QKeySequence::Open, &MainWindow::openTriggered);
-  saveAction_ = make(tr("&Save"), QKeySequence::Save, &MainWindow::saveTriggered);
-  saveAsAction_ = make(tr("Save &As…"), QKeySequence::SaveAs, &MainWindow::saveAsTriggered);
+  openAction_ = make(tr("&Open…"), QKeySequence::Open, [this] { files_->open(); });
+  saveAction_ = make(tr("&Save"), QKeySequence::Save, [this] { files_->save(); });
+  saveAsAction_ = make(tr("Save &As…"), QKeySequence::SaveAs, [this] { files_->saveAs(); });
   exportReportAction_ = make(tr("Export &Report…"), QKeySequence(tr("Ctrl+E")), &MainWindow::exportReportTriggered);
   exportPlotAction_ = make(tr("Export P&lot…"), QKeySequence(tr("Ctrl+Shift+E")), &MainWindow::exportPlotTriggered);
   printAction_ = make(tr("&Print…"), QKeySequence::Print, &MainWindow::printTriggered);
@@ -187,7 +190,7 @@ void MainWindow::buildCentre() {
   conflictLayout->addWidget(reload);
   conflictLayout->addWidget(saveAs);
   connect(reload, &QPushButton::clicked, document_, &SheetDocument::reload);
-  connect(saveAs, &QPushButton::clicked, this, &MainWindow::saveAsTriggered);
+  connect(saveAs, &QPushButton::clicked, this, [this] { files_->saveAs(); });
   layout->addWidget(conflictBar_);
 
   // The group: names and table number, kept as the sheet's notes.
@@ -429,28 +432,9 @@ void MainWindow::showEditRefused(const QString& text) {
   box->setAttribute(Qt::WA_DeleteOnClose);
   QPushButton* saveAs = box->addButton(tr("Save As…"), QMessageBox::AcceptRole);
   box->addButton(QMessageBox::Close);
-  connect(saveAs, &QPushButton::clicked, this, [this] { saveAsTriggered(); }, Qt::QueuedConnection);
+  connect(saveAs, &QPushButton::clicked, this, [this] { files_->saveAs(); }, Qt::QueuedConnection);
   problemBox_ = box;
   box->open();
-}
-
-bool MainWindow::maySheetBeLeft(const QString& doing) {
-  if (document_->everythingOnDisk()) return true;
-  QMessageBox box(QMessageBox::Warning, tr("Readings not on disk"),
-                  tr("%1 would lose readings that are not on disk.").arg(doing), QMessageBox::NoButton, this);
-  box.setObjectName(QStringLiteral("notOnDiskBox"));
-  const QString why = document_->writesStopped() ? document_->conflictText() : document_->lastProblem();
-  box.setInformativeText(
-      tr("%1\n\nSave them under another name, discard them, or cancel and go back to the sheet.").arg(why));
-  QPushButton* saveAs = box.addButton(tr("Save As…"), QMessageBox::AcceptRole);
-  QPushButton* discard = box.addButton(tr("Discard"), QMessageBox::DestructiveRole);
-  QPushButton* cancel = box.addButton(tr("Cancel"), QMessageBox::RejectRole);
-  box.setDefaultButton(saveAs);
-  box.setEscapeButton(cancel);
-  box.exec();
-  if (box.clickedButton() == discard) return true;
-  if (box.clickedButton() == saveAs) return saveAsTriggered();
-  return false;
 }
 
 void MainWindow::updateGroupFields(bool force) {
@@ -469,7 +453,7 @@ void MainWindow::rebuildRecentMenu() {
   for (const QString& path : recent) {
     QAction* a = recentMenu_->addAction(QFileInfo(path).fileName());
     a->setToolTip(path);
-    connect(a, &QAction::triggered, this, [this, path] { openRecent(path); });
+    connect(a, &QAction::triggered, this, [this, path] { files_->openRecent(path); });
   }
   recentMenu_->setEnabled(!recent.isEmpty());
 }
@@ -522,72 +506,11 @@ void MainWindow::deleteRowsTriggered() {
 
 // --- file commands ---
 
-void MainWindow::askForNewSheet() {
-  if (!maySheetBeLeft(tr("A new sheet"))) return;
-  // A new sheet needs its file first: every reading is written to it at once.
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  QFileDialog dialog(this, tr("New Readings Sheet"), folder, tr(kSheetFilter));
-  dialog.setObjectName(QStringLiteral("newSheetDialog"));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QStringLiteral("csv"));
-  dialog.selectFile(tr("readings.csv"));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  document_->create(dialog.selectedFiles().front());
-}
-
-void MainWindow::openTriggered() {
-  if (!maySheetBeLeft(tr("Opening another sheet"))) return;
-  const QString folder = document_->isOpen() ? QFileInfo(document_->path()).absolutePath()
-                                             : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  const QString path = QFileDialog::getOpenFileName(this, tr("Open Readings Sheet"), folder, tr(kSheetFilter));
-  if (!path.isEmpty()) document_->open(path);
-}
-
-void MainWindow::openRecent(const QString& path) {
-  if (!maySheetBeLeft(tr("Opening another sheet"))) return;
-  document_->open(path);
-}
-
-bool MainWindow::saveAsTriggered() {
-  const QString folder = document_->isOpen() ? QFileInfo(document_->path()).absolutePath()
-                                             : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  QFileDialog dialog(this, tr("Save Readings Sheet As"), folder, tr(kSheetFilter));
-  dialog.setObjectName(QStringLiteral("saveAsDialog"));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QStringLiteral("csv"));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  return document_->saveAs(dialog.selectedFiles().front());
-}
-
-void MainWindow::saveTriggered() {
-  if (!document_->isOpen()) {
-    statusBar()->showMessage(tr("No sheet is open: type your names, or choose File > New or File > Open."));
-    return;
-  }
-  if (document_->everythingOnDisk()) {
-    statusBar()->showMessage(tr("Every change is already saved in %1").arg(document_->path()));
-    return;
-  }
-  saveAsTriggered();
-}
-
+void MainWindow::askForNewSheet() { files_->askForNewSheet(); }
 void MainWindow::openFromCommandLine(const QString& path, bool createWithoutAsking) {
-  if (QFileInfo::exists(path)) {
-    document_->open(path);
-    return;
-  }
-  if (!createWithoutAsking) {
-    QMessageBox box(QMessageBox::Question, tr("New readings sheet"),
-                    tr("%1 does not exist. Start a new readings sheet there?").arg(path), QMessageBox::NoButton, this);
-    box.setObjectName(QStringLiteral("createSheetBox"));
-    QPushButton* create = box.addButton(tr("Create"), QMessageBox::AcceptRole);
-    box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(create);
-    box.exec();
-    if (box.clickedButton() != create) return;
-  }
-  document_->create(path);
+  files_->openFromCommandLine(path, createWithoutAsking);
 }
+bool MainWindow::maySheetBeLeft(const QString& doing) { return files_->maySheetBeLeft(doing); }
 
 void MainWindow::exportReportTriggered() {
   if (!document_->isOpen()) return;

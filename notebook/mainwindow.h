@@ -26,6 +26,7 @@ class QMessageBox;
 
 namespace notebook {
 
+class FileCommands;
 class HandFitPanel;
 class PlotView;
 class PeriodogramView;
@@ -90,10 +91,6 @@ class MainWindow : public QMainWindow {
   void updateGroupFields(bool force = false);
   void rebuildRecentMenu();
 
-  void openTriggered();
-  void openRecent(const QString& path);
-  bool saveAsTriggered();
-  void saveTriggered();
   void showEditRefused(const QString& text);
   void exportReportTriggered();
   void exportPlotTriggered();
@@ -104,6 +101,7 @@ class MainWindow : public QMainWindow {
 
   QSettings* settings_;
   SheetDocument* document_;
+  FileCommands* files_;
   bool checkColumnsSized_ = false;  // the moon columns widened for the sky's values
 
   // The window's parts.
