@@ -21,6 +21,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSessionManager>
 #include <QSettings>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -32,6 +33,8 @@
 #include <algorithm>
 
 #include "notebook/handfitpanel.h"
+#include "notebook/exportreport.h"
+#include "notebook/filecommands.h"
 #include "notebook/helpdialogs.h"
 #include "notebook/moontext.h"
 #include "notebook/periodogramview.h"
@@ -41,6 +44,7 @@
 #include "notebook/sheetdocument.h"
 #include "notebook/sheetmodel.h"
 #include "notebook/sheettableview.h"
+#include "notebook/wholefile.h"
 #include "notebook/windowplacement.h"
 
 namespace notebook {
@@ -52,7 +56,6 @@ const char* const kMainSplitKey = "window/tableAndPlot";
 const char* const kRightSplitKey = "window/plotAndResults";
 const char* const kShowFitKey = "view/showFit";
 const char* const kCompareKey = "view/compareWithSky";
-const char* const kSheetFilter = "Readings sheets (*.csv);;All files (*)";
 
 QString ColumnTitle(const SheetModel* model, int column) {
   return model->headerData(column, Qt::Horizontal).toString();
@@ -61,7 +64,10 @@ QString ColumnTitle(const SheetModel* model, int column) {
 }  // namespace
 
 MainWindow::MainWindow(QSettings* settings, QWidget* parent)
-    : QMainWindow(parent), settings_(settings), document_(new SheetDocument(settings, this)) {
+    : QMainWindow(parent),
+      settings_(settings),
+      document_(new SheetDocument(settings, this)),
+      files_(new FileCommands(document_, this, [this](const QString& text) { statusBar()->showMessage(text); })) {
   setObjectName(QStringLiteral("notebookWindow"));
   buildActions();
   buildMenus();
@@ -71,7 +77,19 @@ MainWindow::MainWindow(QSettings* settings, QWidget* parent)
   updateTitle();
   showWritesStopped(false, {});
   table_->setEnabled(false);
-  statusBar()->showMessage(tr("Choose File > New to start a readings sheet, or File > Open."));
+  statusBar()->showMessage(tr("Type your names to start a readings sheet in your documents folder, or choose "
+                              "File > New or File > Open."));
+  // On a first start the names come first.
+  namesEdit_->setFocus();
+  // Logging out asks as quitting does.
+  connect(qApp, &QGuiApplication::commitDataRequest, this,
+          [this](QSessionManager& manager) {
+            if (document_->everythingOnDisk() || !manager.allowsInteraction()) return;
+            const bool leave = maySheetBeLeft(tr("Logging out"));
+            manager.release();
+            if (!leave) manager.cancel();
+          },
+          Qt::DirectConnection);
 }
 
 MainWindow::~MainWindow() = default;
@@ -84,8 +102,9 @@ void MainWindow::buildActions() {
     return action;
   };
   newAction_ = make(tr("&New…"), QKeySequence::New, &MainWindow::askForNewSheet);
-  openAction_ = make(tr("&Open…"), QKeySequence::Open, &MainWindow::openTriggered);
-  saveAsAction_ = make(tr("Save &As…"), QKeySequence::SaveAs, &MainWindow::saveAsTriggered);
+  openAction_ = make(tr("&Open…"), QKeySequence::Open, [this] { files_->open(); });
+  saveAction_ = make(tr("&Save"), QKeySequence::Save, [this] { files_->save(); });
+  saveAsAction_ = make(tr("Save &As…"), QKeySequence::SaveAs, [this] { files_->saveAs(); });
   exportReportAction_ = make(tr("Export &Report…"), QKeySequence(tr("Ctrl+E")), &MainWindow::exportReportTriggered);
   exportPlotAction_ = make(tr("Export P&lot…"), QKeySequence(tr("Ctrl+Shift+E")), &MainWindow::exportPlotTriggered);
   printAction_ = make(tr("&Print…"), QKeySequence::Print, &MainWindow::printTriggered);
@@ -121,6 +140,7 @@ void MainWindow::buildMenus() {
   file->addAction(newAction_);
   file->addAction(openAction_);
   recentMenu_ = file->addMenu(tr("Open &Recent"));
+  file->addAction(saveAction_);
   file->addAction(saveAsAction_);
   file->addSeparator();
   file->addAction(exportReportAction_);
@@ -170,7 +190,7 @@ void MainWindow::buildCentre() {
   conflictLayout->addWidget(reload);
   conflictLayout->addWidget(saveAs);
   connect(reload, &QPushButton::clicked, document_, &SheetDocument::reload);
-  connect(saveAs, &QPushButton::clicked, this, &MainWindow::saveAsTriggered);
+  connect(saveAs, &QPushButton::clicked, this, [this] { files_->saveAs(); });
   layout->addWidget(conflictBar_);
 
   // The group: names and table number, kept as the sheet's notes.
@@ -308,6 +328,9 @@ void MainWindow::bindDocument() {
   connect(document_, &SheetDocument::changed, this, &MainWindow::changed);
   connect(document_, &SheetDocument::pathChanged, this, &MainWindow::updateTitle);
   connect(document_, &SheetDocument::writesStoppedChanged, this, &MainWindow::showWritesStopped);
+  connect(document_, &SheetDocument::onDiskChanged, this, &MainWindow::updateTitle);
+  connect(document_, &SheetDocument::readOnlyChanged, this, &MainWindow::updateTitle);
+  connect(document_, &SheetDocument::editRefused, this, &MainWindow::showEditRefused);
   connect(document_, &SheetDocument::problem, this, &MainWindow::showProblem);
   connect(document_, &SheetDocument::status, statusBar(),
           [this](const QString& text) { statusBar()->showMessage(text); });
@@ -393,9 +416,25 @@ void MainWindow::showProblem(const QString& title, const QString& text) {
 
 void MainWindow::updateTitle() {
   const QString& path = document_->path();
-  const QString name = path.isEmpty() ? tr("No sheet") : QFileInfo(path).fileName();
-  setWindowTitle(tr("%1 — Taldris Notebook").arg(name));
+  QString name = path.isEmpty() ? tr("No sheet") : QFileInfo(path).fileName();
+  if (document_->readOnly()) name = tr("%1 (read-only)").arg(name);
+  // The mark [*] shows while anything is not on disk.
+  setWindowTitle(tr("%1[*] — Taldris Notebook").arg(name));
   setWindowFilePath(path);
+  setWindowModified(!document_->everythingOnDisk());
+}
+
+void MainWindow::showEditRefused(const QString& text) {
+  statusBar()->showMessage(text);
+  if (problemBox_) problemBox_->close();
+  auto* box = new QMessageBox(QMessageBox::Information, tr("Read-only sheet"), text, QMessageBox::NoButton, this);
+  box->setObjectName(QStringLiteral("readOnlyBox"));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  QPushButton* saveAs = box->addButton(tr("Save As…"), QMessageBox::AcceptRole);
+  box->addButton(QMessageBox::Close);
+  connect(saveAs, &QPushButton::clicked, this, [this] { files_->saveAs(); }, Qt::QueuedConnection);
+  problemBox_ = box;
+  box->open();
 }
 
 void MainWindow::updateGroupFields(bool force) {
@@ -414,7 +453,7 @@ void MainWindow::rebuildRecentMenu() {
   for (const QString& path : recent) {
     QAction* a = recentMenu_->addAction(QFileInfo(path).fileName());
     a->setToolTip(path);
-    connect(a, &QAction::triggered, document_, [this, path] { document_->open(path); });
+    connect(a, &QAction::triggered, this, [this, path] { files_->openRecent(path); });
   }
   recentMenu_->setEnabled(!recent.isEmpty());
 }
@@ -467,31 +506,11 @@ void MainWindow::deleteRowsTriggered() {
 
 // --- file commands ---
 
-void MainWindow::askForNewSheet() {
-  // A new sheet needs its file first: every reading is written to it at once.
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  QFileDialog dialog(this, tr("New Readings Sheet"), folder, tr(kSheetFilter));
-  dialog.setObjectName(QStringLiteral("newSheetDialog"));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QStringLiteral("csv"));
-  dialog.selectFile(tr("readings.csv"));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  document_->create(dialog.selectedFiles().front());
+void MainWindow::askForNewSheet() { files_->askForNewSheet(); }
+void MainWindow::openFromCommandLine(const QString& path, bool createWithoutAsking) {
+  files_->openFromCommandLine(path, createWithoutAsking);
 }
-
-void MainWindow::openTriggered() {
-  const QString folder = document_->isOpen() ? QFileInfo(document_->path()).absolutePath()
-                                             : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  const QString path = QFileDialog::getOpenFileName(this, tr("Open Readings Sheet"), folder, tr(kSheetFilter));
-  if (!path.isEmpty()) document_->open(path);
-}
-
-void MainWindow::saveAsTriggered() {
-  if (!document_->isOpen()) return;
-  const QString path = QFileDialog::getSaveFileName(this, tr("Save Readings Sheet As"),
-                                                    QFileInfo(document_->path()).absolutePath(), tr(kSheetFilter));
-  if (!path.isEmpty()) document_->saveAs(path);
-}
+bool MainWindow::maySheetBeLeft(const QString& doing) { return files_->maySheetBeLeft(doing); }
 
 void MainWindow::exportReportTriggered() {
   if (!document_->isOpen()) return;
@@ -502,7 +521,7 @@ void MainWindow::exportReportTriggered() {
   // The report of the sheet as it stands, even when its fit is still on the way.
   const analysis::Sheet readings = document_->sheet();
   QString error;
-  if (!WriteReportPdf(path, readings, analysis::FitSheet(readings), &error))
+  if (!ExportReport(path, readings, analysis::FitSheet(readings), &error))
     showProblem(tr("Report not written"), error);
   else
     statusBar()->showMessage(tr("Report written to %1.").arg(path));
@@ -516,8 +535,16 @@ void MainWindow::exportPlotTriggered() {
                                                     tr("PNG picture (*.png);;SVG drawing (*.svg)"), &filter);
   if (path.isEmpty()) return;
   const bool svg = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive) || filter.contains(QStringLiteral("svg"));
-  const bool ok = svg ? plot_->exportSvg(path) : plot_->exportPng(path);
-  if (!ok) showProblem(tr("Plot not written"), tr("%1 could not be written.").arg(path));
+  // Through a temporary file, put in place only when whole.
+  QString error;
+  const bool ok = WriteThroughTemporary(
+      path,
+      [&](const QString& temporary, QString*) { return svg ? plot_->exportSvg(temporary) : plot_->exportPng(temporary); },
+      svg ? IsWholeSvg : IsWholePng, &error);
+  if (!ok)
+    showProblem(tr("Plot not written"), error);
+  else
+    statusBar()->showMessage(tr("Plot written to %1.").arg(path));
 }
 
 void MainWindow::printTriggered() {
@@ -551,6 +578,10 @@ void MainWindow::placeWindow() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!maySheetBeLeft(tr("Closing the notebook"))) {
+    event->ignore();
+    return;
+  }
   settings_->setValue(kGeometryKey, saveGeometry());
   settings_->setValue(kStateKey, saveState());
   settings_->setValue(kMainSplitKey, mainSplit_->saveState());

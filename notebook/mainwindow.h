@@ -26,6 +26,7 @@ class QMessageBox;
 
 namespace notebook {
 
+class FileCommands;
 class HandFitPanel;
 class PlotView;
 class PeriodogramView;
@@ -56,6 +57,13 @@ class MainWindow : public QMainWindow {
   void addRow(int column = -1);
   // The File menu's New: asks for the file's name, in the documents folder.
   void askForNewSheet();
+  // Opens `path` from the command line: a file that does not exist yet is
+  // created after asking (or at once with `createWithoutAsking`).
+  void openFromCommandLine(const QString& path, bool createWithoutAsking);
+  // True when the sheet may be left (quit, closed, another opened): when
+  // everything is on disk, or the user saved it under another name or
+  // chose to discard what is not on disk. `doing` names what leaves it.
+  bool maySheetBeLeft(const QString& doing);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -83,8 +91,7 @@ class MainWindow : public QMainWindow {
   void updateGroupFields(bool force = false);
   void rebuildRecentMenu();
 
-  void openTriggered();
-  void saveAsTriggered();
+  void showEditRefused(const QString& text);
   void exportReportTriggered();
   void exportPlotTriggered();
   void printTriggered();
@@ -94,6 +101,7 @@ class MainWindow : public QMainWindow {
 
   QSettings* settings_;
   SheetDocument* document_;
+  FileCommands* files_;
   bool checkColumnsSized_ = false;  // the moon columns widened for the sky's values
 
   // The window's parts.
@@ -113,7 +121,7 @@ class MainWindow : public QMainWindow {
   QPointer<QMessageBox> problemBox_;
 
   // Actions.
-  QAction *newAction_, *openAction_, *saveAsAction_, *exportReportAction_, *exportPlotAction_, *printAction_,
+  QAction *newAction_, *openAction_, *saveAction_, *saveAsAction_, *exportReportAction_, *exportPlotAction_, *printAction_,
       *quitAction_;
   QAction *undoAction_, *redoAction_, *cutAction_, *copyAction_, *pasteAction_, *addRowAction_, *deleteRowAction_,
       *clearAction_;

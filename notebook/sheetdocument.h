@@ -1,14 +1,20 @@
 // The notebook's document: one readings sheet, its file and what hangs on
-// it. It owns the table model and its undo stack, writes the sheet at every
-// accepted change, stops writing when another program changed the file (the
-// conflict), keeps the list of sheets opened last, hands each version of the
-// sheet to the fit and keeps the latest results and periodograms. It has no
-// window: the window binds its signals and shows what they say.
+// it. It owns the table model and its undo stack, writes the sheet back into
+// its file at every accepted change (in the form the file was read in, only
+// what changed changed; opening writes nothing), stops writing when another
+// program changed the file (the conflict, seen at once by watching the file
+// and its folder), opens a sheet the user may not write read-only, keeps the
+// list of sheets opened last, hands each version of the sheet to the fit and
+// keeps the latest results and periodograms. It has no window: the window
+// binds its signals and shows what they say.
 #pragma once
 
+#include <QDate>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include "analysis/sheetwriteback.h"
 
 #include <map>
 #include <memory>
@@ -18,6 +24,7 @@
 #include "notebook/fitrunner.h"
 #include "notebook/sheetfile.h"
 
+class QFileSystemWatcher;
 class QSettings;
 class QUndoStack;
 
@@ -58,7 +65,22 @@ class SheetDocument : public QObject {
   // Writes the sheet as it stands to `path` and goes on there.
   bool saveAs(const QString& path);
   // Reads the sheet's file again, dropping what was typed since it changed.
+  // A file that was deleted is not read: problem() says so.
   bool reload();
+
+  // Where the first change made while no sheet is open starts one: the
+  // documents folder (XDG_DOCUMENTS_DIR, else ~/Documents).
+  void setFirstSheetFolder(const QString& folder) { firstSheetFolder_ = folder; }
+  // The file a first sheet started on `day` takes in `folder`:
+  // readings-YYYY-MM-DD.csv, or with -2, -3 … where that name is taken.
+  static QString FirstSheetPath(const QString& folder, const QDate& day);
+
+  // True when the file holds the sheet as it stands (also while no sheet is
+  // open and nothing was typed): nothing is lost by closing.
+  bool everythingOnDisk() const { return !unwritten_; }
+  // True while the sheet's file may not be written by the user: every change
+  // is refused (editRefused()) until Save As.
+  bool readOnly() const { return readOnly_; }
 
   bool isOpen() const { return !file_.isNull(); }
   // The path as the user named it; empty while no sheet is open.
@@ -101,6 +123,11 @@ class SheetDocument : public QObject {
   void changed();
   // Writes stopped (the file was changed by another program) or went on.
   void writesStoppedChanged(bool stopped, const QString& why);
+  // everythingOnDisk() or readOnly() became another.
+  void onDiskChanged(bool everythingOnDisk);
+  void readOnlyChanged(bool readOnly);
+  // A change was refused because the sheet is read-only; `text` says so.
+  void editRefused(const QString& text);
   // Something went wrong that the user must be told of.
   void problem(const QString& title, const QString& text);
   // A line for the status bar.
@@ -113,9 +140,18 @@ class SheetDocument : public QObject {
   void periodogramChanged(analysis::Moon moon, const analysis::Periodogram& periodogram);
 
  private:
-  void adopt(const QString& path, const analysis::Sheet& sheet, const QByteArray& bytes);
+  void adopt(const QString& path, const analysis::Sheet& sheet, const QByteArray& bytes,
+             analysis::SheetWriteBack writeBack);
   void sheetChanged();
   void writeNow();
+  // The bytes the file takes for the sheet as it stands.
+  QByteArray writtenBytes() const;
+  bool startFirstSheet();
+  void setUnwritten(bool unwritten);
+  void setReadOnly(bool readOnly);
+  void watch();
+  void fileChangedOnDisk();
+  QString changedText() const;
   void submitFit();
   void fitFinished(std::shared_ptr<const FitResults> results);
   void emitPeriodogram();
@@ -128,6 +164,13 @@ class SheetDocument : public QObject {
   SheetModel* model_;
   FitRunner* fit_;
   SheetFile file_;
+  // The file as it was opened (or started, or saved as), which every write
+  // writes back into.
+  analysis::SheetWriteBack writeBack_;
+  QFileSystemWatcher* watcher_;
+  QString firstSheetFolder_;
+  bool unwritten_ = false;
+  bool readOnly_ = false;
   bool writesStopped_ = false;
   QString conflictText_;
   QString lastProblem_;

@@ -49,25 +49,44 @@ bool WriteAll(int fd, const char* data, qint64 size) {
 
 }  // namespace
 
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
-  const std::filesystem::path target = ResolvedTarget(std::filesystem::path(path.toStdString()));
+namespace {
+
+// The mode a new file gets: 0666 less the umask.
+mode_t UsualMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+enum class Atomic { Written, Failed, OwnershipNotKept };
+
+// The atomic write: a temporary beside `target`, flushed and renamed over it.
+// With `keepOwnership` a temporary that cannot take the old file's owner and
+// group is removed again and OwnershipNotKept returned.
+Atomic WriteAtomic(const std::filesystem::path& target, const QString& path, const QByteArray& bytes,
+                   QString* error, bool keepOwnership) {
   const std::filesystem::path folder = target.parent_path();
   std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
   const int fd = ::mkstemp(pattern.data());
   if (fd < 0) {
     if (error) *error = ErrnoText("Cannot create a file in", QString::fromStdString(folder.string()));
-    return false;
+    return Atomic::Failed;
   }
-  // The new file takes the old one's permissions, or those a new file gets.
+  // The new file takes the old one's owner, group and permissions, or those
+  // a new file gets. The owner is given first: a change of owner clears the
+  // set-id bits the mode then sets again.
   struct stat old {};
-  mode_t mode;
+  mode_t mode = UsualMode();
   if (::stat(target.c_str(), &old) == 0) {
     mode = old.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
+    const bool owned = ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+    if (!owned && keepOwnership) {
+      ::close(fd);
+      ::unlink(pattern.c_str());
+      return Atomic::OwnershipNotKept;
+    }
   }
+  errno = 0;
   bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes.constData(), bytes.size()) && ::fsync(fd) == 0;
   const int savedErrno = errno;
   ok = (::close(fd) == 0) && ok;
@@ -76,7 +95,7 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     errno = errno ? errno : savedErrno;
     if (error) *error = ErrnoText("Cannot write", path);
     ::unlink(pattern.c_str());
-    return false;
+    return Atomic::Failed;
   }
   // The rename itself reaches the disk with the folder.
   const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -84,6 +103,64 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     ::fsync(dirFd);
     ::close(dirFd);
   }
+  return Atomic::Written;
+}
+
+// Writes `bytes` into the file itself, flushed to the disk; when that fails
+// part way, `previous` is written back where given.
+bool WriteInPlace(const std::filesystem::path& target, const QString& path, const QByteArray& bytes,
+                  const QByteArray* previous, QString* error) {
+  const int fd = ::open(target.c_str(), O_WRONLY);
+  if (fd < 0) {
+    if (error) *error = ErrnoText("Cannot write", path);
+    return false;
+  }
+  auto put = [fd](const QByteArray& data) {
+    return ::lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, data.constData(), data.size()) &&
+           ::ftruncate(fd, static_cast<off_t>(data.size())) == 0 && ::fsync(fd) == 0;
+  };
+  errno = 0;
+  const bool ok = put(bytes);
+  const int savedErrno = errno;
+  if (!ok && previous) put(*previous);
+  const bool closed = ::close(fd) == 0;
+  if (!ok || !closed) {
+    errno = ok ? errno : savedErrno;
+    if (error) *error = ErrnoText("Cannot write", path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+  const std::filesystem::path target = ResolvedTarget(std::filesystem::path(path.toStdString()));
+  return WriteAtomic(target, path, bytes, error, false) == Atomic::Written;
+}
+
+bool WriteSheetBytes(const QString& path, const QByteArray& bytes, QString* error, WriteWay* way,
+                     const QByteArray* previous) {
+  const std::filesystem::path target = ResolvedTarget(std::filesystem::path(path.toStdString()));
+  WriteWay chosen = WriteWay::Atomic;
+  struct stat st {};
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists && st.st_nlink > 1) {
+    chosen = WriteWay::InPlaceHardLinks;
+  } else if (exists && ::access(target.parent_path().c_str(), W_OK | X_OK) != 0 && ::access(target.c_str(), W_OK) == 0) {
+    chosen = WriteWay::InPlaceFolderNotWritable;
+  }
+  if (chosen == WriteWay::Atomic) {
+    switch (WriteAtomic(target, path, bytes, error, exists)) {
+      case Atomic::Written:
+        if (way) *way = WriteWay::Atomic;
+        return true;
+      case Atomic::Failed: return false;
+      case Atomic::OwnershipNotKept: chosen = WriteWay::InPlaceOwnership; break;
+    }
+  }
+  if (!WriteInPlace(target, path, bytes, previous, error)) return false;
+  if (way) *way = chosen;
   return true;
 }
 
@@ -141,9 +218,21 @@ SheetFile::WriteResult SheetFile::write(const QByteArray& bytes, QString* error)
     if (error) *error = QStringLiteral("%1 was changed by another program.").arg(path_);
     return WriteResult::ChangedOnDisk;
   }
-  if (!WriteFileAtomically(path_, bytes, error)) return WriteResult::Failed;
+  WriteWay way = WriteWay::Atomic;
+  if (!WriteSheetBytes(path_, bytes, error, &way, stamped_ ? &known_ : nullptr)) return WriteResult::Failed;
+  lastWay_ = way;
   adopt(bytes);
   return WriteResult::Written;
+}
+
+bool SheetFile::readOnly() const {
+  const QByteArray name = QFile::encodeName(path_);
+  return ::access(name.constData(), F_OK) == 0 && ::access(name.constData(), W_OK) != 0;
+}
+
+bool SheetFile::deleted() const {
+  struct stat st {};
+  return stamped_ && ::stat(QFile::encodeName(path_).constData(), &st) != 0;
 }
 
 }  // namespace notebook

@@ -244,6 +244,10 @@ SheetEdit SheetModel::editTo(const std::vector<Reading>& work, const std::vector
 
 bool SheetModel::commit(SheetEdit edit, const QString& what) {
   if (edit.empty()) return false;
+  if (readOnly_) {
+    emit editRefused(what);
+    return false;
+  }
   std::vector<Reading> after;
   for (const auto& r : edit.rows)
     if (r.after) after.push_back(*r.after);

@@ -107,6 +107,11 @@ class SheetModel : public QAbstractTableModel {
   // Readings the fit left out, per moon by line, marked in the table.
   void setOutliers(const std::array<std::vector<int>, analysis::kMoonCount>& linesPerMoon);
 
+  // While set, every change is refused before it is made: editRefused()
+  // names it (the sheet's file may not be written).
+  void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+  bool readOnly() const { return readOnly_; }
+
   // Applies an edit forwards or backwards (the undo commands call this).
   void apply(const SheetEdit& edit, bool forwards);
 
@@ -115,6 +120,8 @@ class SheetModel : public QAbstractTableModel {
   void sheetChanged();
   // A cell refused what was typed.
   void cellRefused(int row, int column, const QString& why);
+  // A change named `what` was refused because the sheet is read-only.
+  void editRefused(const QString& what);
 
  private:
   struct Refusal {
@@ -152,6 +159,7 @@ class SheetModel : public QAbstractTableModel {
   quint64 nextId_ = 1;
   QHash<QPair<quint64, int>, Refusal> refused_;
   bool showCheck_ = false;
+  bool readOnly_ = false;
   // Check entries by (line, moon).
   QHash<QPair<int, int>, analysis::CheckEntry> check_;
   QSet<QPair<int, int>> outliers_;  // (line, moon)

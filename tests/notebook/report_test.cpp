@@ -361,7 +361,7 @@ TEST_F(ExportReportTest, BadSheetOrArgumentsExitTwoAndWriteNothing) {
   EXPECT_FALSE(QFile::exists(pdf_));
 
   run = Export({QStringLiteral("--export-report"), QString::fromStdString(folder_.PathOf("no-folder/r.pdf")), sheetPath_});
-  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.exitCode, 2);
   EXPECT_TRUE(run.err.contains(QStringLiteral("Cannot write"))) << run.err.toStdString();
 }
 

@@ -1,0 +1,209 @@
+// Writing a sheet back into the file it was read from: a table of files as
+// students' spreadsheets save them, each with an edit, against the bytes the
+// file must then hold; and every result read back as the edited sheet.
+#include "analysis/sheetwriteback.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "analysis/sheet.h"
+#include "analysis/sheetrows.h"
+
+namespace notebooktest {
+namespace {
+
+using analysis::Instant;
+using analysis::MoonCell;
+using analysis::Reading;
+using analysis::Sheet;
+
+// A comma sheet with LF line ends, notes and a full header.
+const std::string kComma =
+    "# names: Ann\n"
+    "# table: 3\n"
+    "date,time_ut,io,europa,ganymede,callisto,sky,note\n"
+    "2031-02-14,00:00,1.5,,,,,\n"
+    "2031-02-15,00:00,2.0,,,,,\n";
+
+// What a spreadsheet set to a decimal-comma language saves: a byte-order
+// mark, semicolons, CRLF, decimal commas and a reading with its direction
+// letter.
+const std::string kSemicolon =
+    "\xEF\xBB\xBF# names: Ann\r\n"
+    "date;time_ut;io;europa;ganymede;callisto;sky;note\r\n"
+    "2031-02-14;00:00:30,5;-2,10;;;;;\r\n"
+    "2031-02-15;00:00;1,84E;;;;;\r\n";
+
+// Mixed line ends, a blank line and no line end after the last line.
+const std::string kMixed =
+    "date,time_ut,io\r\n"
+    "2031-02-14,00:00,1.5\n"
+    "\n"
+    "2031-02-15,00:00,2.0";
+
+// Rows out of time order, a cell with a blank before it.
+const std::string kUnsorted =
+    "date,time_ut,io\n"
+    "2031-02-16,00:00,3.0\n"
+    "2031-02-14,00:00,1.5\n"
+    "2031-02-15,00:00, 2.00\n";
+
+Sheet Read(const std::string& bytes) {
+  std::istringstream in(bytes);
+  analysis::SheetReadResult read = analysis::ReadSheet(in, "test.csv");
+  EXPECT_TRUE(read.sheet) << read.error.Text();
+  return read.sheet ? *read.sheet : Sheet{};
+}
+
+// The sheet as the notebook holds it: in time order.
+Sheet InTimeOrder(Sheet sheet) {
+  std::stable_sort(sheet.rows.begin(), sheet.rows.end(), [](const Reading& a, const Reading& b) {
+    return analysis::InstantJd(a.instant) < analysis::InstantJd(b.instant);
+  });
+  return sheet;
+}
+
+Reading* RowOn(Sheet& sheet, int day) {
+  for (Reading& r : sheet.rows)
+    if (r.instant.day == day && r.instant.hour == 0) return &r;
+  ADD_FAILURE() << "no row on day " << day;
+  return nullptr;
+}
+
+using Edit = std::function<void(Sheet&)>;
+
+void NoEdit(Sheet&) {}
+void ChangeIoOn15th(Sheet& sheet) {
+  if (Reading* r = RowOn(sheet, 15)) r->moons[0] = {MoonCell::Kind::Number, 2.5};
+}
+void InsertOn14thAtNoon(Sheet& sheet) {
+  Reading r = analysis::EmptyReading(Instant{2031, 2, 14, 12, 0, 30.5});
+  r.moons[0] = {MoonCell::Kind::Number, -1.25};
+  sheet.rows.push_back(r);
+  sheet = InTimeOrder(sheet);
+}
+void DeleteFirst(Sheet& sheet) { sheet.rows.erase(sheet.rows.begin()); }
+void ChangeNames(Sheet& sheet) {
+  if (sheet.notes.empty())
+    sheet.notes.push_back("# names: Bo");
+  else
+    sheet.notes.front() = "# names: Ann; Bo";
+}
+
+struct Case {
+  const char* name;
+  const std::string* file;
+  Edit edit;
+  std::string expected;
+};
+
+class WriteBackTable : public ::testing::TestWithParam<Case> {};
+
+TEST_P(WriteBackTable, WritesOnlyWhatChangedInTheFilesForm) {
+  const Case& c = GetParam();
+  analysis::SheetWriteBack writeBack;
+  std::string why;
+  ASSERT_TRUE(writeBack.Adopt(*c.file, &why)) << why;
+  Sheet now = InTimeOrder(Read(*c.file));
+  c.edit(now);
+  const std::string written = writeBack.Text(now);
+  EXPECT_EQ(written, c.expected);
+  // What is written reads back as the sheet that was written.
+  const Sheet back = InTimeOrder(Read(written));
+  EXPECT_EQ(back.notes, now.notes);
+  EXPECT_EQ(back.columns, now.columns);
+  ASSERT_EQ(back.rows.size(), now.rows.size());
+  for (std::size_t i = 0; i < back.rows.size(); ++i)
+    EXPECT_TRUE(analysis::SameReading(back.rows[i], now.rows[i])) << "row " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FilesAndEdits, WriteBackTable,
+    ::testing::Values(
+        Case{"CommaUnchanged", &kComma, NoEdit, kComma},
+        Case{"CommaCellChanged", &kComma, ChangeIoOn15th,
+             "# names: Ann\n# table: 3\ndate,time_ut,io,europa,ganymede,callisto,sky,note\n"
+             "2031-02-14,00:00,1.5,,,,,\n2031-02-15,00:00,2.50,,,,,\n"},
+        Case{"CommaRowInserted", &kComma, InsertOn14thAtNoon,
+             "# names: Ann\n# table: 3\ndate,time_ut,io,europa,ganymede,callisto,sky,note\n"
+             "2031-02-14,00:00,1.5,,,,,\n2031-02-14,12:00:30.50,-1.25,,,,clear,\n2031-02-15,00:00,2.0,,,,,\n"},
+        Case{"CommaRowDeleted", &kComma, DeleteFirst,
+             "# names: Ann\n# table: 3\ndate,time_ut,io,europa,ganymede,callisto,sky,note\n"
+             "2031-02-15,00:00,2.0,,,,,\n"},
+        Case{"CommaNoteChanged", &kComma, ChangeNames,
+             "# names: Ann; Bo\n# table: 3\ndate,time_ut,io,europa,ganymede,callisto,sky,note\n"
+             "2031-02-14,00:00,1.5,,,,,\n2031-02-15,00:00,2.0,,,,,\n"},
+        Case{"SemicolonUnchanged", &kSemicolon, NoEdit, kSemicolon},
+        Case{"SemicolonCellChangedKeepsItsDirectionLetter", &kSemicolon, ChangeIoOn15th,
+             "\xEF\xBB\xBF# names: Ann\r\ndate;time_ut;io;europa;ganymede;callisto;sky;note\r\n"
+             "2031-02-14;00:00:30,5;-2,10;;;;;\r\n2031-02-15;00:00;2,50W;;;;;\r\n"},
+        Case{"SemicolonRowInsertedWithDecimalCommas", &kSemicolon, InsertOn14thAtNoon,
+             "\xEF\xBB\xBF# names: Ann\r\ndate;time_ut;io;europa;ganymede;callisto;sky;note\r\n"
+             "2031-02-14;00:00:30,5;-2,10;;;;;\r\n2031-02-14;12:00:30,50;-1,25;;;;clear;\r\n"
+             "2031-02-15;00:00;1,84E;;;;;\r\n"},
+        Case{"SemicolonRowDeleted", &kSemicolon, DeleteFirst,
+             "\xEF\xBB\xBF# names: Ann\r\ndate;time_ut;io;europa;ganymede;callisto;sky;note\r\n"
+             "2031-02-15;00:00;1,84E;;;;;\r\n"},
+        Case{"SemicolonNoteQuotedForItsSemicolon", &kSemicolon, ChangeNames,
+             "\xEF\xBB\xBF\"# names: Ann; Bo\"\r\ndate;time_ut;io;europa;ganymede;callisto;sky;note\r\n"
+             "2031-02-14;00:00:30,5;-2,10;;;;;\r\n2031-02-15;00:00;1,84E;;;;;\r\n"},
+        Case{"MixedUnchanged", &kMixed, NoEdit, kMixed},
+        Case{"MixedLastCellChangedStaysWithoutLineEnd", &kMixed, ChangeIoOn15th,
+             "date,time_ut,io\r\n2031-02-14,00:00,1.5\n\n2031-02-15,00:00,2.50"},
+        Case{"MixedRowInsertedTakesTheFirstLinesEnd", &kMixed, InsertOn14thAtNoon,
+             "date,time_ut,io\r\n2031-02-14,00:00,1.5\n\n2031-02-14,12:00:30.50,-1.25\r\n2031-02-15,00:00,2.0"},
+        Case{"MixedRowDeletedKeepsTheBlankLine", &kMixed, DeleteFirst, "date,time_ut,io\r\n\n2031-02-15,00:00,2.0"},
+        Case{"MixedNoteAddedBeforeTheHeader", &kMixed, ChangeNames,
+             "# names: Bo\r\ndate,time_ut,io\r\n2031-02-14,00:00,1.5\n\n2031-02-15,00:00,2.0"},
+        Case{"UnsortedUnchangedIsTheFileAsItIs", &kUnsorted, NoEdit, kUnsorted},
+        Case{"UnsortedCellChangedMovesTheLateRowWithItsBytes", &kUnsorted, ChangeIoOn15th,
+             "date,time_ut,io\n2031-02-14,00:00,1.5\n2031-02-15,00:00,2.50\n2031-02-16,00:00,3.0\n"},
+        Case{"UnsortedRowInserted", &kUnsorted, InsertOn14thAtNoon,
+             "date,time_ut,io\n2031-02-14,00:00,1.5\n2031-02-14,12:00:30.50,-1.25\n2031-02-15,00:00, 2.00\n"
+             "2031-02-16,00:00,3.0\n"},
+        Case{"UnsortedRowDeleted", &kUnsorted, DeleteFirst,
+             "date,time_ut,io\n2031-02-15,00:00, 2.00\n2031-02-16,00:00,3.0\n"}),
+    [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+
+TEST(SheetWriteBack, WithoutAFileWritesWhatTheCommaWriterWrites) {
+  const Sheet sheet = Read(kSemicolon);
+  EXPECT_EQ(analysis::SheetWriteBack().Text(sheet), analysis::SheetText(sheet));
+}
+
+TEST(SheetWriteBack, BytesThatAreNoSheetAreRefusedAndTheFileKept) {
+  analysis::SheetWriteBack writeBack;
+  ASSERT_TRUE(writeBack.Adopt(kComma));
+  std::string why;
+  EXPECT_FALSE(writeBack.Adopt("no header here\n", &why));
+  EXPECT_FALSE(why.empty());
+  EXPECT_EQ(writeBack.Bytes(), kComma);
+}
+
+TEST(SheetWriteBack, ATimeChangedMovesTheRowAndWritesItInTheDialect) {
+  analysis::SheetWriteBack writeBack;
+  ASSERT_TRUE(writeBack.Adopt(kSemicolon));
+  Sheet now = InTimeOrder(Read(kSemicolon));
+  // The first row's time typed again as 18:00 on the 15th: a new instant.
+  now.rows.front().instant = Instant{2031, 2, 15, 18, 0, 0.0};
+  now = InTimeOrder(now);
+  EXPECT_EQ(writeBack.Text(now),
+            "\xEF\xBB\xBF# names: Ann\r\ndate;time_ut;io;europa;ganymede;callisto;sky;note\r\n"
+            "2031-02-15;00:00;1,84E;;;;;\r\n2031-02-15;18:00:00;-2,10;;;;clear;\r\n");
+}
+
+TEST(SheetWriteBack, AColumnAddedRewritesTheHeaderAndTheRows) {
+  analysis::SheetWriteBack writeBack;
+  ASSERT_TRUE(writeBack.Adopt(kMixed));
+  Sheet now = InTimeOrder(Read(kMixed));
+  now.columns.push_back("europa");
+  now.rows.back().moons[1] = {MoonCell::Kind::Hidden, 0.0};
+  EXPECT_EQ(writeBack.Text(now),
+            "date,time_ut,io,europa\r\n2031-02-14,00:00:00,1.50,\r\n\n2031-02-15,00:00:00,2.00,hidden");
+}
+
+}  // namespace
+}  // namespace notebooktest
