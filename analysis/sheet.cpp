@@ -234,9 +234,6 @@ class SheetReader {
     if (!hasDate) return Fail(headerLine, "date", 0, "the header has no date column; date and time_ut are required");
     if (!hasTime)
       return Fail(headerLine, "time_ut", 0, "the header has no time_ut column; date and time_ut are required");
-    if (!hasMoon)
-      return Fail(headerLine, "", 0,
-                  "the header names no moon; expected at least one of io, europa, ganymede, callisto");
     // A name nearly a moon's keeps that moon's readings from every fit
     // without a word; it is read as another column, with a warning.
     for (const Column& column : columns_) {
@@ -247,6 +244,10 @@ class SheetReader {
                                        "column " + ShownName(column.name) + ": did you mean " +
                                            std::string(MoonColumn(*moon)) + "?"});
     }
+    if (!hasMoon)
+      return Fail(headerLine, "", 0,
+                  "the header names no moon; expected at least one of io, europa, ganymede, callisto" +
+                      (warnings_.empty() ? std::string() : " (" + warnings_.front().message + ")"));
     for (const auto& [raw, line] : rawNotes) sheet_.notes.push_back(NoteText(raw, line, separator_));
     for (const Column& c : columns_) sheet_.columns.push_back(c.name);
     return true;

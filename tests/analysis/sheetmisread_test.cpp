@@ -88,6 +88,12 @@ TEST(SheetMisread, HeaderNameNearlyAMoonsWarnsAndStillReads) {
     ASSERT_TRUE(tolerant.sheet);
     EXPECT_EQ(tolerant.warnings.size(), 1u);
   }
+  // Where no other name is a moon's, the sheet is refused, and the refusal says which name was meant.
+  const SheetReadResult none = Read("date,time_ut,calisto\n1993-01-05,00:00,1.0\n");
+  ASSERT_FALSE(none.sheet);
+  EXPECT_NE(none.error.message.find("the header names no moon"), std::string::npos) << none.error.Text();
+  EXPECT_NE(none.error.message.find("(column calisto: did you mean callisto?)"), std::string::npos)
+      << none.error.Text();
 }
 
 TEST(SheetMisread, DecimalCommaInACommaSheetIsRefusedNotShifted) {

@@ -152,11 +152,12 @@ TEST(FitJson, ShapeOfTheReport) {
   const std::vector<std::string> moonKeys = {
       "moon", "points", "outliers", "left_out_by_hand", "period_seen_days", "period_seen_sigma_days", "period_sidereal_days",
       "period_sidereal_sigma_days", "amplitude_diameters", "amplitude_sigma_diameters", "radius_jupiter_radii",
-      "radius_au", "mass_solar", "mass_sigma_solar", "rms_diameters", "warnings", "in_mean"};
+      "radius_au", "mass_solar", "mass_sigma_solar", "rms_diameters", "warnings", "in_mean", "hand_fit"};
   for (const minijson::Value& moon : report["moons"].array) {
     EXPECT_EQ(moon.keys, moonKeys);
     EXPECT_EQ(moon["in_mean"].type, minijson::Value::Type::Bool);
     EXPECT_TRUE(moon["in_mean"].boolean);
+    EXPECT_TRUE(moon["hand_fit"].IsNull());  // the answer key has no hand fit notes
     EXPECT_EQ(moon["outliers"].type, minijson::Value::Type::Array);
     EXPECT_GT(moon["points"].number, 100);
     EXPECT_NEAR(moon["radius_jupiter_radii"].number, 2 * moon["amplitude_diameters"].number, 1e-6);
@@ -231,6 +232,14 @@ TEST(FitNotes, ReadingsLeftOutByHandAreNamedAndNotesNamingNoReadingWarned) {
   EXPECT_EQ(io["left_out_by_hand"][0].number, line);
   EXPECT_TRUE(io["outliers"].array.empty()) << json.out;
   EXPECT_TRUE(report["moons"][1]["left_out_by_hand"].array.empty());
+  // The students' curve, with its rms over the readings the fit used (the slip left out).
+  const minijson::Value& hand = io["hand_fit"];
+  EXPECT_DOUBLE_EQ(hand["period_days"].number, 1.77);
+  EXPECT_DOUBLE_EQ(hand["t0_jd"].number, 2458635.5);
+  EXPECT_NEAR(hand["rms_diameters"].number,
+              analysis::RmsResidual(sheet, analysis::Moon::Io, {2.9, 1.77, 2458635.5, 0.0}), 1e-8);
+  EXPECT_EQ(hand["readings"].number, io["points"].number);
+  EXPECT_TRUE(report["moons"][1]["hand_fit"].IsNull());
   const std::string unmatched = "the note \"" + analysis::FormatLeftOutNote({nowhere, analysis::Moon::Io}) +
                                 "\" names no reading of the sheet";
   EXPECT_NE(json.err.find(unmatched), std::string::npos) << json.err;
@@ -245,6 +254,14 @@ TEST(FitNotes, ReadingsLeftOutByHandAreNamedAndNotesNamingNoReadingWarned) {
             std::string::npos)
       << table.out;
   EXPECT_NE(table.err.find(unmatched), std::string::npos) << table.err;
+  EXPECT_NE(table.out.find("Fitted by hand (# hand fit notes; P as seen):\n  Io: A=2.900 P=1.770000 d T0=2458635.50000 "
+                           "c=0.000; rms "),
+            std::string::npos)
+      << table.out;
+  EXPECT_NE(table.out.find(" diameters over the fit's " + std::to_string(static_cast<int>(io["points"].number)) +
+                           " readings (least squares: "),
+            std::string::npos)
+      << table.out;
 }
 
 TEST(FitLenient, StrictNamesTheFirstBadCellLenientNamesEachAndFitsTheRest) {

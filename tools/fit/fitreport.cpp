@@ -1,10 +1,13 @@
 #include "tools/fit/fitreport.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <utility>
+
+#include "analysis/sheetnotes.h"
 
 namespace fit {
 namespace {
@@ -67,7 +70,50 @@ std::string WhyLeftOut(const MoonFit& fit) {
   return "no fit";
 }
 
-std::string MoonJson(const MoonFit& fit) {
+// The students' own curve for a moon: the last `# hand fit` note's.
+std::optional<analysis::HandFitNote> HandFitOf(const analysis::Sheet& sheet, Moon moon) {
+  std::optional<analysis::HandFitNote> last;
+  for (const analysis::HandFitNote& note : analysis::HandFitNotes(sheet))
+    if (note.moon == moon) last = note;
+  return last;
+}
+
+// The rms (diameters) of the students' curve over the readings the fit used:
+// numbers, neither outliers nor left out by hand; 0 without readings.
+struct HandRms {
+  double rmsDiameters = 0.0;
+  int readings = 0;
+};
+HandRms HandRmsOver(const analysis::Sheet& sheet, const MoonFit& fit, const analysis::WaveParams& wave) {
+  const auto among = [](const std::vector<int>& lines, int line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  double sum = 0.0;
+  int n = 0;
+  for (const analysis::Reading& row : sheet.rows) {
+    const MoonCell& cell = row.moons[analysis::MoonIndex(fit.moon)];
+    if (cell.kind != MoonCell::Kind::Number || among(fit.outlierLines, row.line) ||
+        among(fit.leftOutByHandLines, row.line))
+      continue;
+    const double r = cell.diameters - analysis::SeenCurveAt(wave, analysis::InstantJd(row.instant));
+    sum += r * r;
+    ++n;
+  }
+  return {n ? std::sqrt(sum / n) : 0.0, n};
+}
+
+std::string HandFitJson(const analysis::Sheet& sheet, const MoonFit& fit) {
+  const std::optional<analysis::HandFitNote> note = HandFitOf(sheet, fit.moon);
+  if (!note) return "null";
+  const HandRms rms = HandRmsOver(sheet, fit, note->wave);
+  return "{\"amplitude_diameters\": " + Number(note->wave.amplitudeDiameters) +
+         ", \"period_days\": " + Number(note->wave.periodDays) + ", \"t0_jd\": " + Number(note->wave.t0Jd) +
+         ", \"offset_diameters\": " + Number(note->wave.offsetDiameters) + ", \"rms_diameters\": " +
+         (rms.readings ? Number(rms.rmsDiameters) : std::string("null")) +
+         ", \"readings\": " + std::to_string(rms.readings) + "}";
+}
+
+std::string MoonJson(const analysis::Sheet& sheet, const MoonFit& fit) {
   const auto value = [&fit](double v) { return fit.fitted ? Number(v) : std::string("null"); };
   std::string out = "{\"moon\": " + JsonString(analysis::MoonName(fit.moon)) +
                     ", \"points\": " + std::to_string(fit.points) + ", \"outliers\": [";
@@ -86,7 +132,7 @@ std::string MoonJson(const MoonFit& fit) {
          ", \"radius_au\": " + value(fit.radiusAu) + ",\n    \"mass_solar\": " + value(fit.massSolar) +
          ", \"mass_sigma_solar\": " + value(fit.massSigmaSolar) + ",\n    \"rms_diameters\": " +
          value(fit.rmsDiameters) + ",\n    \"warnings\": " + WarningsJson(fit.warnings) +
-         ", \"in_mean\": " + (fit.inMean ? "true" : "false");
+         ", \"in_mean\": " + (fit.inMean ? "true" : "false") + ",\n    \"hand_fit\": " + HandFitJson(sheet, fit);
   return out + "}";
 }
 
@@ -160,7 +206,7 @@ std::string JsonReport(const analysis::Sheet& sheet, const FitReport& report, bo
   std::string out = "{\"moons\": [";
   const std::vector<Moon> moons = SheetMoons(sheet);
   for (std::size_t i = 0; i < moons.size(); ++i)
-    out += (i ? ",\n   " : "") + MoonJson(report.moons[analysis::MoonIndex(moons[i])]);
+    out += (i ? ",\n   " : "") + MoonJson(sheet, report.moons[analysis::MoonIndex(moons[i])]);
   const auto mass = [&report](double v) { return report.hasMass ? Number(v) : std::string("null"); };
   out += "],\n \"mass_solar\": " + mass(report.massSolar) + ", \"mass_sigma_solar\": " + mass(report.massSigmaSolar) +
          ", \"mass_kg\": " + mass(report.massKg) + ",\n \"mass_earth\": " + mass(report.massEarth) +
@@ -215,6 +261,23 @@ std::string TableReport(const std::string& sheetName, const analysis::Sheet& she
               "\n";
   }
   if (!byHand.empty()) out += "\nLeft out of the fit by hand (# left out: notes):\n" + byHand;
+  std::string hand;
+  for (Moon moon : SheetMoons(sheet)) {
+    const std::optional<analysis::HandFitNote> note = HandFitOf(sheet, moon);
+    if (!note) continue;
+    const MoonFit& fit = report.moons[analysis::MoonIndex(moon)];
+    const HandRms rms = HandRmsOver(sheet, fit, note->wave);
+    hand += "  " + std::string(analysis::MoonName(moon)) + ": A=" + Printf("%.3f", note->wave.amplitudeDiameters) +
+            " P=" + Printf("%.6f", note->wave.periodDays) + " d T0=" + Printf("%.5f", note->wave.t0Jd) +
+            " c=" + Printf("%.3f", note->wave.offsetDiameters);
+    if (rms.readings == 0)
+      hand += "; no readings to compare\n";
+    else
+      hand += "; rms " + Printf("%.3f", rms.rmsDiameters) + " diameters over the fit's " +
+              std::to_string(rms.readings) + (rms.readings == 1 ? " reading" : " readings") +
+              (fit.fitted ? " (least squares: " + Printf("%.3f", fit.rmsDiameters) + ")" : std::string()) + "\n";
+  }
+  if (!hand.empty()) out += "\nFitted by hand (# hand fit notes; P as seen):\n" + hand;
   if (!warnings.empty()) out += "\nWarnings:\n" + warnings;
   out += "\n";
   if (report.hasMass) {
