@@ -131,19 +131,42 @@ std::string HeaderLine(const std::vector<std::string>& names, char separator) {
   return out;
 }
 
-// A row's cells, each in the writer's form or, where `old` holds the same
-// and its field is given, as the file had it.
+// A row's cells, each in the writer's form or, where `old` (the row as the
+// file had it, its fields `oldFields` under the header `oldNames`) holds the
+// same in a column of that name, as the file had it.
 std::string RowCells(const std::vector<std::string>& names, const Reading& row, char separator, const Reading* old,
-                     const CsvRecord* oldFields) {
+                     const CsvRecord* oldFields, const std::vector<std::string>* oldNames) {
   std::vector<std::string> columnNames = names;
   if (columnNames.empty()) columnNames.assign(kStandardColumns.begin(), kStandardColumns.end());
   const std::vector<ColumnOf> columns = Classify(columnNames);
   const std::string specials(1, separator);
+  // Where each column stood in the file: the first of its name not yet
+  // taken, -1 for a new one; and each file column's place among the cells
+  // the sheet does not know.
+  std::vector<int> fileColumn(columns.size(), -1);
+  std::vector<std::size_t> fileExtra;
+  if (old && oldFields && oldNames) {
+    const std::vector<ColumnOf> fileColumns = Classify(*oldNames);
+    std::size_t others = 0;
+    for (const ColumnOf& c : fileColumns) fileExtra.push_back(c.kind == Kind::Other ? others++ : 0);
+    std::vector<bool> taken(oldNames->size(), false);
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      for (std::size_t j = 0; j < oldNames->size(); ++j)
+        if (!taken[j] && (*oldNames)[j] == columnNames[i]) {
+          taken[j] = true;
+          fileColumn[i] = static_cast<int>(j);
+          break;
+        }
+  } else {
+    old = nullptr;
+  }
   std::vector<std::string> cells;
   std::size_t extra = 0;
   for (std::size_t i = 0; i < columns.size(); ++i) {
+    const int at = fileColumn[i];
     const CsvField* field =
-        old && oldFields && i < oldFields->fields.size() ? &oldFields->fields[i] : nullptr;
+        at >= 0 && static_cast<std::size_t>(at) < oldFields->fields.size() ? &oldFields->fields[static_cast<std::size_t>(at)]
+                                                                           : nullptr;
     bool same = false;
     std::string text;
     switch (columns[i].kind) {
@@ -172,12 +195,15 @@ std::string RowCells(const std::vector<std::string>& names, const Reading& row, 
       case Kind::Other: {
         const std::string value = extra < row.extra.size() ? row.extra[extra] : std::string();
         text = QuotedField(value, specials);
-        same = old && (extra < old->extra.size() ? old->extra[extra] : std::string()) == value;
+        if (at >= 0) {
+          const std::size_t e = fileExtra[static_cast<std::size_t>(at)];
+          same = (e < old->extra.size() ? old->extra[e] : std::string()) == value;
+        }
         ++extra;
         break;
       }
     }
-    if (same && old) text = field ? FieldAsRead(*field) : std::string();
+    if (same && old && at >= 0) text = field ? FieldAsRead(*field) : std::string();
     cells.push_back(std::move(text));
   }
   // A row the file wrote shorter than its header stays as short where the
@@ -196,7 +222,7 @@ std::string RowCells(const std::vector<std::string>& names, const Reading& row, 
 }  // namespace
 
 std::string RowText(const std::vector<std::string>& columns, const Reading& row, char separator) {
-  return RowCells(columns, row, separator, nullptr, nullptr);
+  return RowCells(columns, row, separator, nullptr, nullptr, nullptr);
 }
 
 SheetWriteBack::InstantKey SheetWriteBack::KeyOf(const Instant& instant) {
@@ -308,7 +334,7 @@ std::string SheetWriteBack::Text(const Sheet& now) const {
       piece.ending = std::string(ending);
       return piece;
     }
-    if (f >= 0 && sameColumns) {
+    if (f >= 0) {
       // The cells that stay keep their text.
       const SheetRecord& record = records[static_cast<std::size_t>(recordOfRow_[static_cast<std::size_t>(f)])];
       const std::string_view all = recordBytes(record);
@@ -326,7 +352,11 @@ std::string SheetWriteBack::Text(const Sheet& now) const {
         raw += body[i];
       }
       const CsvRecord fields = SplitRecord(raw, record.line, separator);
-      piece.body = RowCells(now.columns, now.rows[j], separator, &sheet_.rows[static_cast<std::size_t>(f)], &fields);
+      piece.body = RowCells(now.columns, now.rows[j], separator, &sheet_.rows[static_cast<std::size_t>(f)], &fields,
+                            &sheet_.columns);
+      // A row whose text stayed (a column added that it leaves empty) keeps
+      // its line end too.
+      if (piece.body == body) piece.ending = std::string(EndingOf(all, record.lineEnd));
     } else {
       piece.body = RowText(now.columns, now.rows[j], separator);
     }

@@ -195,14 +195,26 @@ TEST(SheetWriteBack, ATimeChangedMovesTheRowAndWritesItInTheDialect) {
             "2031-02-15;00:00;1,84E;;;;;\r\n2031-02-15;18:00:00;-2,10;;;;clear;\r\n");
 }
 
-TEST(SheetWriteBack, AColumnAddedRewritesTheHeaderAndTheRows) {
+TEST(SheetWriteBack, AColumnAddedRewritesTheHeaderAndKeepsEachRowsCells) {
   analysis::SheetWriteBack writeBack;
   ASSERT_TRUE(writeBack.Adopt(kMixed));
   Sheet now = InTimeOrder(Read(kMixed));
   now.columns.push_back("europa");
   now.rows.back().moons[1] = {MoonCell::Kind::Hidden, 0.0};
   EXPECT_EQ(writeBack.Text(now),
-            "date,time_ut,io,europa\r\n2031-02-14,00:00:00,1.50,\r\n\n2031-02-15,00:00:00,2.00,hidden");
+            "date,time_ut,io,europa\r\n2031-02-14,00:00,1.5\n\n2031-02-15,00:00,2.0,hidden");
+}
+
+TEST(SheetWriteBack, AColumnAddedRoundedTheOtherRowsReadings) {
+  // Found by fuzzing: a note typed where the header had no note column
+  // rewrote every row in the writer's two decimals.
+  const std::string file = "date;time_ut;io\n2031-02-15;00:00;1,8420E\n2031-06-13;00:00;0,5\n";
+  analysis::SheetWriteBack writeBack;
+  ASSERT_TRUE(writeBack.Adopt(file));
+  Sheet now = Read(file);
+  now.rows.back().note = "low";
+  now.columns.push_back("note");
+  EXPECT_EQ(writeBack.Text(now), "date;time_ut;io;note\n2031-02-15;00:00;1,8420E\n2031-06-13;00:00;0,5;low\n");
 }
 
 }  // namespace
