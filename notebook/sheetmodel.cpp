@@ -2,12 +2,15 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFont>
 #include <QUndoStack>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
+#include <sstream>
+#include <unordered_map>
 
 #include "analysis/instants.h"
 #include "analysis/pasted.h"
@@ -38,6 +41,38 @@ QString InstantText(const Instant& instant) {
   return QString::fromStdString(analysis::FormatDate(instant) + " " + analysis::FormatTime(instant));
 }
 
+// The key of an instant as the sheet writes it: its seconds to the
+// hundredth, so that a row and a note naming its written time agree.
+qint64 WrittenKey(Instant instant) {
+  instant.second = std::clamp(std::round(instant.second * 100.0), 0.0, 5999.0) / 100.0;
+  return InstantKey(instant);
+}
+
+// "# left out: 2031-02-14 00:00:00 io": a reading the students left out of
+// the fit by hand, named by its instant (UT, as the row writes it) and moon.
+struct LeftOutNote {
+  Instant instant;
+  Moon moon;
+};
+
+std::string LeftOutNoteText(const Instant& instant, Moon moon) {
+  return "# left out: " + analysis::FormatDate(instant) + " " + analysis::FormatTime(instant) + " " +
+         std::string(analysis::MoonColumn(moon));
+}
+
+std::optional<LeftOutNote> ParsedLeftOutNote(std::string_view note) {
+  const std::optional<std::string> value = analysis::NoteKeyValue(note, "left out");
+  if (!value) return std::nullopt;
+  std::istringstream words(*value);
+  std::string date, time, moon, more;
+  if (!(words >> date >> time >> moon) || (words >> more)) return std::nullopt;
+  const std::optional<Instant> instant = analysis::ParseDateTime(date, time);
+  if (!instant) return std::nullopt;
+  for (Moon m : analysis::kAllMoons)
+    if (analysis::AsciiLower(moon) == analysis::MoonColumn(m)) return LeftOutNote{*instant, m};
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Moon> MoonOfColumn(int column) {
@@ -59,6 +94,7 @@ void SheetModel::setSheet(analysis::Sheet sheet) {
   refused_.clear();
   check_.clear();
   outliers_.clear();
+  indexLeftOutNotes();
   std::stable_sort(rows_.begin(), rows_.end(), [](const Reading& a, const Reading& b) {
     return InstantKey(a.instant) < InstantKey(b.instant);
   });
@@ -142,11 +178,20 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const {
       if (refusal != refused_.constEnd())
         return QStringLiteral("“%1” was not taken: %2").arg(refusal->text, refusal->why);
       if (entry && entry->suspect) return QStringLiteral("Compared with the sky: ") + SuspectText(*entry->suspect);
+      if (moon && leftOut_.contains({WrittenKey(r.instant), int(*moon)}))
+        return QStringLiteral("Left out of the fit by hand (Ctrl+L takes it back)");
       if (moon && outliers_.contains({r.line, int(*moon)}))
         return QStringLiteral("Left out of the fit: too far from the fitted curve");
       return {};
     case Qt::TextAlignmentRole:
       if (moon) return int(Qt::AlignRight | Qt::AlignVCenter);
+      return {};
+    case Qt::FontRole:
+      if (moon && leftOut_.contains({WrittenKey(r.instant), int(*moon)})) {
+        QFont font;
+        font.setStrikeOut(true);
+        return font;
+      }
       return {};
     default: return {};
   }
@@ -244,6 +289,7 @@ SheetEdit SheetModel::editTo(const std::vector<Reading>& work, const std::vector
 
 bool SheetModel::commit(SheetEdit edit, const QString& what) {
   if (edit.empty()) return false;
+  carryLeftOutNotes(edit);
   std::vector<Reading> after;
   for (const auto& r : edit.rows)
     if (r.after) after.push_back(*r.after);
@@ -258,7 +304,11 @@ bool SheetModel::commit(SheetEdit edit, const QString& what) {
 }
 
 void SheetModel::apply(const SheetEdit& edit, bool forwards) {
-  if (forwards ? edit.notesAfter : edit.notesBefore) notes_ = forwards ? *edit.notesAfter : *edit.notesBefore;
+  QSet<QPair<qint64, int>> marksChanged;
+  if (forwards ? edit.notesAfter : edit.notesBefore) {
+    notes_ = forwards ? *edit.notesAfter : *edit.notesBefore;
+    marksChanged = indexLeftOutNotes();
+  }
   if (forwards ? edit.columnsAfter : edit.columnsBefore)
     columns_ = forwards ? *edit.columnsAfter : *edit.columnsBefore;
   const size_t extraCount = analysis::ExtraColumnCount(columns_);
@@ -285,6 +335,10 @@ void SheetModel::apply(const SheetEdit& edit, bool forwards) {
   }
   restoreTimeOrder();
   renumber();
+  for (const auto& [key, moon] : marksChanged) {
+    const int row = rowOfWrittenKey(key);
+    if (row >= 0) emit dataChanged(index(row, kIoColumn + moon), index(row, kIoColumn + moon));
+  }
   emit sheetChanged();
 }
 
@@ -519,6 +573,101 @@ void SheetModel::setGroupNames(const QString& names) {
 }
 void SheetModel::setTableNumber(const QString& table) {
   setNoteValue(QStringLiteral("table"), table, QStringLiteral("Table"));
+}
+
+void SheetModel::setNoteLine(const QString& prefix, const QString& line, const QString& what) {
+  const std::string start = prefix.toStdString();
+  std::vector<std::string> notes;
+  bool placed = false;
+  for (const std::string& note : notes_) {
+    if (note.rfind(start, 0) != 0) {
+      notes.push_back(note);
+    } else if (!placed && !line.isEmpty()) {
+      notes.push_back(line.toStdString());
+      placed = true;
+    }
+  }
+  if (!placed && !line.isEmpty()) notes.push_back(line.toStdString());
+  if (notes == notes_) return;
+  SheetEdit edit;
+  edit.notesBefore = notes_;
+  edit.notesAfter = std::move(notes);
+  commit(std::move(edit), what);
+}
+
+bool SheetModel::isLeftOutByHand(int row, Moon moon) const {
+  return row >= 0 && row < int(rows_.size()) && leftOut_.contains({WrittenKey(rows_[size_t(row)].instant), int(moon)});
+}
+
+void SheetModel::setLeftOutByHand(int row, Moon moon, bool leftOut) {
+  if (row < 0 || row >= int(rows_.size()) || isLeftOutByHand(row, moon) == leftOut) return;
+  const Instant& instant = rows_[size_t(row)].instant;
+  const qint64 key = WrittenKey(instant);
+  std::vector<std::string> notes;
+  for (const std::string& note : notes_) {
+    const std::optional<LeftOutNote> left = ParsedLeftOutNote(note);
+    if (!left || left->moon != moon || WrittenKey(left->instant) != key) notes.push_back(note);
+  }
+  if (leftOut) notes.push_back(LeftOutNoteText(instant, moon));
+  SheetEdit edit;
+  edit.notesBefore = notes_;
+  edit.notesAfter = std::move(notes);
+  const QString name = QString::fromUtf8(analysis::MoonName(moon).data(), qsizetype(analysis::MoonName(moon).size()));
+  commit(std::move(edit), leftOut ? QStringLiteral("Leave Out %1").arg(name) : QStringLiteral("Take Back %1").arg(name));
+}
+
+QSet<QPair<qint64, int>> SheetModel::indexLeftOutNotes() {
+  QSet<QPair<qint64, int>> marks;
+  for (const std::string& note : notes_)
+    if (const std::optional<LeftOutNote> left = ParsedLeftOutNote(note))
+      marks.insert({WrittenKey(left->instant), int(left->moon)});
+  QSet<QPair<qint64, int>> changed = marks;
+  changed.unite(leftOut_);
+  changed.subtract(QSet<QPair<qint64, int>>(marks).intersect(leftOut_));
+  leftOut_ = std::move(marks);
+  return changed;
+}
+
+int SheetModel::rowOfWrittenKey(qint64 key) const {
+  // The rows are in time order; a written key is within 5 ms of the row's own.
+  auto it = std::lower_bound(rows_.begin(), rows_.end(), key - 5,
+                             [](const Reading& r, qint64 k) { return InstantKey(r.instant) < k; });
+  for (; it != rows_.end() && InstantKey(it->instant) <= key + 5; ++it)
+    if (WrittenKey(it->instant) == key) return int(it - rows_.begin());
+  return -1;
+}
+
+void SheetModel::carryLeftOutNotes(SheetEdit& edit) const {
+  const std::vector<std::string>& notes = edit.notesAfter ? *edit.notesAfter : notes_;
+  std::vector<std::optional<LeftOutNote>> parsed;
+  bool any = false;
+  for (const std::string& note : notes) {
+    parsed.push_back(ParsedLeftOutNote(note));
+    any = any || parsed.back();
+  }
+  if (!any) return;
+  // The rows this edit moves or removes, by their written instant before.
+  std::unordered_map<qint64, const SheetEdit::Row*> moved;
+  for (const SheetEdit::Row& row : edit.rows) {
+    if (!row.before) continue;
+    const qint64 key = WrittenKey(row.before->instant);
+    if (!row.after || WrittenKey(row.after->instant) != key) moved.emplace(key, &row);
+  }
+  if (moved.empty()) return;
+  std::vector<std::string> carried;
+  bool changed = false;
+  for (size_t i = 0; i < notes.size(); ++i) {
+    const auto it = parsed[i] ? moved.find(WrittenKey(parsed[i]->instant)) : moved.end();
+    if (it == moved.end()) {
+      carried.push_back(notes[i]);
+    } else {
+      changed = true;
+      if (it->second->after) carried.push_back(LeftOutNoteText(it->second->after->instant, parsed[i]->moon));
+    }
+  }
+  if (!changed) return;
+  if (!edit.notesBefore) edit.notesBefore = notes_;
+  edit.notesAfter = std::move(carried);
 }
 
 void SheetModel::emitCellsChanged(const QSet<QPair<int, int>>& lineAndMoon) {

@@ -97,6 +97,16 @@ class SheetModel : public QAbstractTableModel {
   void setGroupNames(const QString& names);
   void setTableNumber(const QString& table);
 
+  // Sets, replaces or (empty `line`) removes the note line whose text begins
+  // with `prefix`, as one undoable change named `what`. Further notes with
+  // the same beginning go, so that one line holds the value.
+  void setNoteLine(const QString& prefix, const QString& line, const QString& what);
+  // Leaves a reading out of the fit by hand (a "# left out: DATE TIME moon"
+  // note) or takes it back, as one undoable change. Such a note follows its
+  // reading when the row's date or time is edited and goes with the row.
+  void setLeftOutByHand(int row, analysis::Moon moon, bool leftOut);
+  bool isLeftOutByHand(int row, analysis::Moon moon) const;
+
   // The refusal remembered for a cell, empty when the cell holds what was typed.
   QString refusal(int row, int column) const;
 
@@ -139,6 +149,9 @@ class SheetModel : public QAbstractTableModel {
   // Tells the view of changed marks on these (line, moon) cells.
   void emitCellsChanged(const QSet<QPair<int, int>>& lineAndMoon);
   void clearRefusal(quint64 id, int column);
+  // The left-out notes that follow the rows `edit` moves to another instant
+  // (rewritten) or removes (dropped), added to `edit`.
+  void carryLeftOutNotes(SheetEdit& edit) const;
   void ensureColumns(SheetEdit& edit, const std::vector<analysis::Reading>& after) const;
   QString noteValue(const QString& key) const;
   void setNoteValue(const QString& key, const QString& value, const QString& what);
@@ -155,6 +168,12 @@ class SheetModel : public QAbstractTableModel {
   // Check entries by (line, moon).
   QHash<QPair<int, int>, analysis::CheckEntry> check_;
   QSet<QPair<int, int>> outliers_;  // (line, moon)
+  // The readings the notes leave out by hand: (WrittenKey of the instant, moon).
+  QSet<QPair<qint64, int>> leftOut_;
+  // Reads leftOut_ from the notes; returns the entries that came or went.
+  QSet<QPair<qint64, int>> indexLeftOutNotes();
+  // The row whose instant, as written, has this key; -1 for none.
+  int rowOfWrittenKey(qint64 key) const;
 };
 
 }  // namespace notebook
