@@ -102,6 +102,10 @@ void MainWindow::buildActions() {
   addRowAction_ = make(tr("&Add Row"), QKeySequence(tr("Ctrl+Return")), [this] { addRow(); });
   deleteRowAction_ = make(tr("&Delete Row"), QKeySequence(tr("Ctrl+-")), &MainWindow::deleteRowsTriggered);
   clearAction_ = make(tr("Clear Cells"), QKeySequence::Delete, &MainWindow::clearCellsTriggered);
+  leaveOutAction_ = make(tr("&Leave Out of the Fit"), QKeySequence(tr("Ctrl+L")), &MainWindow::leaveOutTriggered);
+  leaveOutAction_->setObjectName(QStringLiteral("leaveOutAction"));
+  leaveOutAction_->setCheckable(true);
+  leaveOutAction_->setEnabled(false);
 
   showFitAction_ = new QAction(tr("Show &Fit"), this);
   showFitAction_->setObjectName(QStringLiteral("showFitAction"));
@@ -140,6 +144,8 @@ void MainWindow::buildMenus() {
   edit->addSeparator();
   edit->addAction(addRowAction_);
   edit->addAction(deleteRowAction_);
+  edit->addSeparator();
+  edit->addAction(leaveOutAction_);
 
   QMenu* view = menuBar()->addMenu(tr("&View"));
   view->addAction(showFitAction_);
@@ -272,6 +278,15 @@ void MainWindow::bindParts() {
   // Delete empties the chosen cells while the table itself has the focus.
   clearAction_->setShortcutContext(Qt::WidgetShortcut);
   table_->addAction(clearAction_);
+  table_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(table_, &QWidget::customContextMenuRequested, this, &MainWindow::showTableMenu);
+  // The cell's mark comes and goes with undo as well.
+  connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+    const QModelIndex at = table_->currentIndex();
+    if (at.isValid() && at.row() >= from.row() && at.row() <= to.row() && at.column() >= from.column() &&
+        at.column() <= to.column())
+      updateLeaveOutAction();
+  });
 
   // Show Fit shows or hides every fitted value: the results, the hand
   // panel's best fit, the fitted curves and the periodogram.
@@ -371,7 +386,15 @@ void MainWindow::currentCellChanged() {
                               .arg(ColumnTitle(document_->model(), at.column()), why));
   }
   plot_->selectRow(at.row());
+  updateLeaveOutAction();
   if (auto moon = MoonOfColumn(at.column())) document_->setPeriodogramMoon(*moon);
+}
+
+void MainWindow::updateLeaveOutAction() {
+  const QModelIndex at = table_->currentIndex();
+  const std::optional<analysis::Moon> moon = at.isValid() ? MoonOfColumn(at.column()) : std::nullopt;
+  leaveOutAction_->setEnabled(moon.has_value());
+  leaveOutAction_->setChecked(moon && document_->model()->isLeftOutByHand(at.row(), *moon));
 }
 
 // The reason a cell or a paste was not taken: under the table and in the
@@ -463,6 +486,34 @@ void MainWindow::deleteRowsTriggered() {
   for (const QModelIndex& index : table_->selectionModel()->selectedIndexes()) rows << index.row();
   if (rows.isEmpty() && table_->currentIndex().isValid()) rows << table_->currentIndex().row();
   document_->model()->deleteRows(rows);
+}
+
+void MainWindow::leaveOutTriggered() {
+  const QModelIndex at = table_->currentIndex();
+  const std::optional<analysis::Moon> moon = at.isValid() ? MoonOfColumn(at.column()) : std::nullopt;
+  if (!moon) return;
+  SheetModel* model = document_->model();
+  const bool leaveOut = !model->isLeftOutByHand(at.row(), *moon);
+  model->setLeftOutByHand(at.row(), *moon, leaveOut);
+  const QString reading = tr("Row %1, %2").arg(at.row() + 1).arg(MoonText(*moon));
+  statusBar()->showMessage(leaveOut ? tr("%1 is left out of the fit (Ctrl+L takes it back).").arg(reading)
+                                    : tr("%1 counts in the fit again.").arg(reading));
+  updateLeaveOutAction();
+}
+
+void MainWindow::showTableMenu(const QPoint& at) {
+  const QModelIndex cell = table_->indexAt(at);
+  if (cell.isValid() && cell != table_->currentIndex())
+    table_->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("tableMenu"));
+  menu.addAction(cutAction_);
+  menu.addAction(copyAction_);
+  menu.addAction(pasteAction_);
+  menu.addAction(clearAction_);
+  menu.addSeparator();
+  menu.addAction(leaveOutAction_);
+  menu.exec(table_->viewport()->mapToGlobal(at));
 }
 
 // --- file commands ---

@@ -91,6 +91,10 @@ class MainWindow : public QMainWindow {
   void cutTriggered();
   void deleteRowsTriggered();
   void clearCellsTriggered();
+  // Leaves the current cell's reading out of the fit, or takes it back.
+  void leaveOutTriggered();
+  void showTableMenu(const QPoint& at);
+  void updateLeaveOutAction();
 
   QSettings* settings_;
   SheetDocument* document_;
@@ -116,7 +120,7 @@ class MainWindow : public QMainWindow {
   QAction *newAction_, *openAction_, *saveAsAction_, *exportReportAction_, *exportPlotAction_, *printAction_,
       *quitAction_;
   QAction *undoAction_, *redoAction_, *cutAction_, *copyAction_, *pasteAction_, *addRowAction_, *deleteRowAction_,
-      *clearAction_;
+      *clearAction_, *leaveOutAction_;
   QAction *showFitAction_, *compareAction_;
   QAction *howToAction_, *aboutAction_;
   QMenu* recentMenu_ = nullptr;
