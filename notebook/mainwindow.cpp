@@ -54,9 +54,7 @@ const char* const kShowFitKey = "view/showFit";
 const char* const kCompareKey = "view/compareWithSky";
 const char* const kSheetFilter = "Readings sheets (*.csv);;All files (*)";
 
-QString ColumnTitle(const SheetModel* model, int column) {
-  return model->headerData(column, Qt::Horizontal).toString();
-}
+QString ColumnTitle(const SheetModel*, int column) { return SheetModel::columnName(column); }
 
 }  // namespace
 
@@ -107,6 +105,20 @@ void MainWindow::buildActions() {
   leaveOutAction_->setCheckable(true);
   leaveOutAction_->setEnabled(false);
 
+  tableAboveAction_ = new QAction(tr("&Table Above the Plot"), this);
+  tableAboveAction_->setObjectName(QStringLiteral("tableAboveAction"));
+  tableAboveAction_->setCheckable(true);
+  connect(tableAboveAction_, &QAction::triggered, this, [this](bool above) {
+    const QSize room = mainSplit_->size();
+    mainSplit_->setOrientation(above ? Qt::Vertical : Qt::Horizontal);
+    if (above) {
+      mainSplit_->setSizes({room.height() * 2 / 5, room.height() * 3 / 5});
+    } else {
+      const int tableWidth = std::min(wholeTableWidth(), room.width() / 2);
+      mainSplit_->setSizes({tableWidth, room.width() - tableWidth});
+    }
+  });
+
   showFitAction_ = new QAction(tr("Show &Fit"), this);
   showFitAction_->setObjectName(QStringLiteral("showFitAction"));
   showFitAction_->setCheckable(true);
@@ -148,6 +160,8 @@ void MainWindow::buildMenus() {
   edit->addAction(leaveOutAction_);
 
   QMenu* view = menuBar()->addMenu(tr("&View"));
+  view->addAction(tableAboveAction_);
+  view->addSeparator();
   view->addAction(showFitAction_);
   view->addAction(compareAction_);
 
@@ -199,6 +213,10 @@ void MainWindow::buildCentre() {
 
   auto* split = new QSplitter(Qt::Horizontal);
   split->setObjectName(QStringLiteral("mainSplitter"));
+  // A divider that shows: wide enough to catch, shaded, darker under the pointer.
+  split->setHandleWidth(8);
+  split->setStyleSheet(QStringLiteral("QSplitter#mainSplitter::handle { background: #c4c4c4; margin: 1px; }"
+                                      "QSplitter#mainSplitter::handle:hover { background: #8c9cc0; }"));
   auto* left = new QWidget;
   auto* leftLayout = new QVBoxLayout(left);
   leftLayout->setContentsMargins(0, 0, 0, 0);
@@ -239,27 +257,39 @@ void MainWindow::buildCentre() {
   setCentralWidget(centre);
 }
 
+int MainWindow::wholeTableWidth() const {
+  int width = table_->verticalHeader()->sizeHint().width() + table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+              2 * table_->frameWidth() + 2;
+  for (int c = 0; c < kColumnCount; ++c) width += table_->columnWidth(c);
+  return width;
+}
+
 void MainWindow::divideWindow(int width, int height) {
-  // The table as wide as its columns, but no more than this share of the
-  // window: the plot takes the rest.
-  constexpr double kMaxTableShare = 0.45;
-  int tableWidth =
-      table_->verticalHeader()->sizeHint().width() + table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
-  for (int c = 0; c < kColumnCount; ++c) tableWidth += table_->columnWidth(c);
-  tableWidth = std::min(tableWidth, int(width * kMaxTableShare));
-  mainSplit_->setSizes({tableWidth, width - tableWidth});
-  rightSplit_->setSizes({height * 3 / 5, height * 2 / 5});
+  const int tableWidth = wholeTableWidth();
+  if (TableFitsBesidePlot(width, tableWidth)) {
+    // The table as wide as its columns; the plot takes the rest.
+    mainSplit_->setOrientation(Qt::Horizontal);
+    mainSplit_->setSizes({tableWidth, width - tableWidth});
+    rightSplit_->setSizes({height * 3 / 5, height * 2 / 5});
+  } else {
+    // Too narrow for both side by side: the table above, every column shown.
+    mainSplit_->setOrientation(Qt::Vertical);
+    mainSplit_->setSizes({height * 2 / 5, height * 3 / 5});
+    rightSplit_->setSizes({height * 3 / 10, height * 2 / 10});
+  }
+  tableAboveAction_->setChecked(mainSplit_->orientation() == Qt::Vertical);
 }
 
 void MainWindow::setDefaultColumnWidths() {
   const QFontMetrics metrics(table_->font());
-  const int pad = 2 * metrics.horizontalAdvance(QLatin1Char('0'));
+  // Narrow enough that the whole table shows beside the exercise's window.
+  const int pad = metrics.horizontalAdvance(QLatin1Char('0')) + 4;
   auto width = [&](const char* sample) { return metrics.horizontalAdvance(QString::fromLatin1(sample)) + pad; };
   table_->setColumnWidth(kDateColumn, width("-0000-00-00"));
   table_->setColumnWidth(kTimeColumn, width("00:00:00.00"));
   for (int c = kIoColumn; c <= kCallistoColumn; ++c) table_->setColumnWidth(c, width("Ganymede"));
   table_->setColumnWidth(kSkyColumn, width("cloudy"));
-  table_->setColumnWidth(kNoteColumn, width("a short note"));
+  table_->setColumnWidth(kNoteColumn, width("a note"));
 }
 
 // The periodogram marks the period the fit chose, so it goes with the fit.
@@ -589,6 +619,7 @@ void MainWindow::placeWindow() {
     restoreState(settings_->value(kStateKey).toByteArray());
     mainSplit_->restoreState(settings_->value(kMainSplitKey).toByteArray());
     rightSplit_->restoreState(settings_->value(kRightSplitKey).toByteArray());
+    tableAboveAction_->setChecked(mainSplit_->orientation() == Qt::Vertical);
     return;
   }
   QScreen* screen = QGuiApplication::primaryScreen();

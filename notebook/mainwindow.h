@@ -65,8 +65,11 @@ class MainWindow : public QMainWindow {
   void buildMenus();
   void buildCentre();
   void setDefaultColumnWidths();
-  // Shares a window of this size between the table, the plot and the results.
+  // Shares a window of this size between the table, the plot and the
+  // results: the table beside the plot where both fit, else above it.
   void divideWindow(int width, int height);
+  // The table's width with every column shown.
+  int wholeTableWidth() const;
   void showPeriodogramTab(bool show);
   void bindParts();
   void bindDocument();
@@ -121,7 +124,7 @@ class MainWindow : public QMainWindow {
       *quitAction_;
   QAction *undoAction_, *redoAction_, *cutAction_, *copyAction_, *pasteAction_, *addRowAction_, *deleteRowAction_,
       *clearAction_, *leaveOutAction_;
-  QAction *showFitAction_, *compareAction_;
+  QAction *tableAboveAction_, *showFitAction_, *compareAction_;
   QAction *howToAction_, *aboutAction_;
   QMenu* recentMenu_ = nullptr;
 };

@@ -27,9 +27,13 @@ using analysis::MoonCell;
 using analysis::Reading;
 using analysis::SameReading;
 
-// Header texts of the table's columns.
+// The columns' names, as messages name them.
 constexpr std::array<const char*, kColumnCount> kColumnTitles = {
     "Date", "Time (UT)", "Io", "Europa", "Ganymede", "Callisto", "Sky", "Note"};
+// The unit under each moon's name in its column's header: Jupiter
+// diameters, west positive; short, so that every column fits beside the
+// exercise's window.
+constexpr const char* kMoonUnitLine = "diam., W +";
 
 // Cell marks: a refused cell, a reading the sky check suspects, a reading
 // the fit left out.
@@ -197,11 +201,30 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const {
   }
 }
 
+QString SheetModel::columnName(int column) {
+  return column >= 0 && column < kColumnCount ? QString::fromUtf8(kColumnTitles[size_t(column)]) : QString();
+}
+
 QVariant SheetModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (role != Qt::DisplayRole) return {};
-  if (orientation == Qt::Horizontal)
-    return section >= 0 && section < kColumnCount ? QString::fromUtf8(kColumnTitles[size_t(section)]) : QVariant();
-  return section + 1;
+  if (orientation == Qt::Vertical) return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+  if (section < 0 || section >= kColumnCount) return {};
+  const std::optional<Moon> moon = MoonOfColumn(section);
+  switch (role) {
+    case Qt::DisplayRole:
+      return moon ? columnName(section) + u'\n' + QString::fromUtf8(kMoonUnitLine) : columnName(section);
+    case Qt::ToolTipRole:
+      if (moon)
+        return QStringLiteral("%1: its distance from Jupiter's centre, east-west, in Jupiter diameters; west "
+                              "positive, east (left in the view) negative. Or “hidden”, behind the disc.")
+            .arg(columnName(section));
+      switch (section) {
+        case kDateColumn: return QStringLiteral("The date of the reading (UT), as 2031-02-14.");
+        case kTimeColumn: return QStringLiteral("The time of the reading in UT, as 21:30 or 21:30:15.");
+        case kSkyColumn: return QStringLiteral("“cloudy”, or empty for a clear sky.");
+        default: return QStringLiteral("Your own note on the reading.");
+      }
+    default: return {};
+  }
 }
 
 Qt::ItemFlags SheetModel::flags(const QModelIndex& index) const {
@@ -384,7 +407,7 @@ bool SheetModel::editCell(int row, int column, const QString& text, QString* why
   if (SameReading(changed, rows_[size_t(row)])) return true;
   SheetEdit edit;
   edit.rows.push_back({id, rows_[size_t(row)], changed});
-  commit(std::move(edit), QStringLiteral("Typing in %1").arg(QString::fromUtf8(kColumnTitles[size_t(column)])));
+  commit(std::move(edit), QStringLiteral("Typing in %1").arg(columnName(column)));
   return true;
 }
 
