@@ -54,8 +54,6 @@ const char* const kShowFitKey = "view/showFit";
 const char* const kCompareKey = "view/compareWithSky";
 const char* const kSheetFilter = "Readings sheets (*.csv);;All files (*)";
 
-QString ColumnTitle(const SheetModel*, int column) { return SheetModel::columnName(column); }
-
 }  // namespace
 
 MainWindow::MainWindow(QSettings* settings, QWidget* parent)
@@ -303,6 +301,17 @@ void MainWindow::showPeriodogramTab(bool show) {
 void MainWindow::bindParts() {
   SheetModel* model = document_->model();
   connect(model, &SheetModel::cellRefused, this, &MainWindow::cellRefused);
+  // The message under the table follows its cell through sorts, pastes,
+  // deletions and undo.
+  connect(model, &QAbstractItemModel::dataChanged, this, &MainWindow::updateReason);
+  connect(model, &QAbstractItemModel::layoutChanged, this, &MainWindow::updateReason);
+  connect(model, &QAbstractItemModel::rowsRemoved, this, &MainWindow::updateReason);
+  connect(model, &QAbstractItemModel::modelReset, this, &MainWindow::updateReason);
+  connect(model, &SheetModel::sheetChanged, this, [this] {
+    if (freeReason_.isEmpty()) return;
+    freeReason_.clear();
+    updateReason();
+  });
   connect(table_, &SheetTableView::rowWanted, this, &MainWindow::addRow);
   connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this, &MainWindow::currentCellChanged);
   // Delete empties the chosen cells while the table itself has the focus.
@@ -368,6 +377,8 @@ void MainWindow::bindDocument() {
 
 void MainWindow::opened() {
   table_->setEnabled(true);
+  reasonCell_ = QPersistentModelIndex();
+  freeReason_.clear();
   reasonLabel_->clear();
   updateGroupFields(true);
   table_->setFocus();
@@ -400,21 +411,20 @@ void MainWindow::showResults(std::shared_ptr<const FitResults> results) {
   plot_->setFit(results->report);
 }
 
-void MainWindow::cellRefused(int row, int column, const QString& why) {
-  showReason(tr("Row %1, %2: not taken, %3. The former value stays.")
-                 .arg(row + 1)
-                 .arg(ColumnTitle(document_->model(), column), why));
+void MainWindow::cellRefused(int row, int column) {
+  // Of the cells a paste refused, the first is named, as the status bar does.
+  if (pasting_ && reasonCell_.isValid()) return;
+  reasonCell_ = QPersistentModelIndex(document_->model()->index(row, column));
+  freeReason_.clear();
+  updateReason();
+  statusBar()->showMessage(reasonLabel_->text());
 }
 
 void MainWindow::currentCellChanged() {
   const QModelIndex at = table_->currentIndex();
   if (!at.isValid()) return;
-  const QString why = document_->model()->refusal(at.row(), at.column());
-  if (!why.isEmpty()) {
-    reasonLabel_->setText(tr("Row %1, %2: not taken, %3. The former value stays.")
-                              .arg(at.row() + 1)
-                              .arg(ColumnTitle(document_->model(), at.column()), why));
-  }
+  freeReason_.clear();
+  updateReason();
   plot_->selectRow(at.row());
   updateLeaveOutAction();
   if (auto moon = MoonOfColumn(at.column())) document_->setPeriodogramMoon(*moon);
@@ -427,10 +437,34 @@ void MainWindow::updateLeaveOutAction() {
   leaveOutAction_->setChecked(moon && document_->model()->isLeftOutByHand(at.row(), *moon));
 }
 
-// The reason a cell or a paste was not taken: under the table and in the
-// status bar.
-void MainWindow::showReason(const QString& text) {
+// What is shown under the table: the refusal of the current cell, else
+// that of the cell refused last, named by the row it is on now; it goes
+// when the cell takes a valid value. A refusal that names no cell (a paste
+// that was not a reading) stays until the next change or move.
+void MainWindow::updateReason() {
+  const SheetModel* model = document_->model();
+  QModelIndex cell = table_->currentIndex();
+  if (!cell.isValid() || model->refusal(cell.row(), cell.column()).isEmpty()) cell = reasonCell_;
+  QString text = freeReason_;
+  if (cell.isValid()) {
+    const QString why = model->refusal(cell.row(), cell.column());
+    if (!why.isEmpty())
+      text = tr("Row %1, %2: not taken, %3. The former value stays.")
+                 .arg(cell.row() + 1)
+                 .arg(SheetModel::columnName(cell.column()), why);
+  }
+  if (text == reasonLabel_->text()) return;
+  // A message that went from under the table goes from the status bar too.
+  if (!reasonLabel_->text().isEmpty() && statusBar()->currentMessage() == reasonLabel_->text())
+    statusBar()->clearMessage();
   reasonLabel_->setText(text);
+}
+
+// The reason a paste was not taken, naming no cell: under the table and in
+// the status bar.
+void MainWindow::showReason(const QString& text) {
+  freeReason_ = text;
+  updateReason();
   statusBar()->showMessage(text);
 }
 
@@ -485,10 +519,13 @@ void MainWindow::addRow(int column) {
 
 void MainWindow::paste(const QString& text) {
   const QModelIndex at = table_->currentIndex();
+  pasting_ = true;
+  reasonCell_ = QPersistentModelIndex();
   const PasteOutcome outcome = document_->paste(text, at.isValid() ? at.row() : -1, at.isValid() ? at.column() : -1);
+  pasting_ = false;
   if (outcome.message.isEmpty()) return;
-  if (outcome.refused)
-    showReason(outcome.message);
+  if (outcome.refused && !reasonCell_.isValid())
+    showReason(outcome.message);  // nothing pasted, so no cell to name
   else
     statusBar()->showMessage(outcome.message);
   if (outcome.row >= 0) {

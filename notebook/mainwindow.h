@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QString>
 
@@ -77,9 +78,11 @@ class MainWindow : public QMainWindow {
   void opened();
   void changed();
   void showResults(std::shared_ptr<const FitResults> results);
-  void cellRefused(int row, int column, const QString& why);
+  // The message under the table names the cell refused; it follows the cell.
+  void cellRefused(int row, int column);
   void currentCellChanged();
   void showReason(const QString& text);
+  void updateReason();
   void showProblem(const QString& title, const QString& text);
   void showWritesStopped(bool stopped, const QString& why);
   void updateTitle();
@@ -106,6 +109,9 @@ class MainWindow : public QMainWindow {
   // The window's parts.
   SheetTableView* table_ = nullptr;
   QLabel* reasonLabel_ = nullptr;
+  QPersistentModelIndex reasonCell_;  // the cell refused last
+  QString freeReason_;                // a refusal that names no cell
+  bool pasting_ = false;
   QLineEdit* namesEdit_ = nullptr;
   QLineEdit* tableNumberEdit_ = nullptr;
   QFrame* conflictBar_ = nullptr;

@@ -438,6 +438,10 @@ void SheetModel::clearCells(const QModelIndexList& cells) {
     auto [it, fresh] = changed.try_emplace(cell.row(), rows_[size_t(cell.row())]);
     parseInto(it->second, cell.column(), QString(), 0, {}, nullptr);
   }
+  // An emptied cell holds a valid value: what it refused before goes.
+  for (const QModelIndex& cell : cells)
+    if (cell.isValid() && cell.column() != kDateColumn && cell.column() != kTimeColumn)
+      clearRefusal(ids_[size_t(cell.row())], cell.column());
   SheetEdit edit;
   for (const auto& [row, reading] : changed)
     if (!SameReading(reading, rows_[size_t(row)])) edit.rows.push_back({ids_[size_t(row)], rows_[size_t(row)], reading});
@@ -481,6 +485,7 @@ int SheetModel::pasteBlock(int row, int column, const QString& text, QString* fi
     QString text, why;
   };
   std::vector<Refused> refused;
+  std::vector<std::pair<quint64, int>> taken;  // (row id, column) of the cells filled
   auto others = [&] {
     std::vector<std::pair<quint64, const Reading*>> list;
     for (size_t i = 0; i < work.size(); ++i) list.emplace_back(ids[i], &work[i]);
@@ -513,6 +518,8 @@ int SheetModel::pasteBlock(int row, int column, const QString& text, QString* fi
       }
       if (instant && !duplicate) {
         reading.instant = *instant;
+        taken.emplace_back(id, kDateColumn);
+        taken.emplace_back(id, kTimeColumn);
       } else {
         refused.push_back({id, kTimeColumn, cells[timeAt], QString::fromStdString(why)});
       }
@@ -523,11 +530,15 @@ int SheetModel::pasteBlock(int row, int column, const QString& text, QString* fi
       if (c >= kColumnCount) break;
       if (instantDone && (c == kDateColumn || c == kTimeColumn)) continue;
       QString why;
-      if (!parseInto(reading, c, cells[k], id, others(), &why)) refused.push_back({id, c, cells[k], why});
+      if (parseInto(reading, c, cells[k], id, others(), &why))
+        taken.emplace_back(id, c);
+      else
+        refused.push_back({id, c, cells[k], why});
     }
   }
   SheetEdit edit = editTo(work, ids);
-  for (const auto& r : refused) clearRefusal(r.id, r.column);
+  // A cell the paste filled validly is no longer refused.
+  for (const auto& [id, c] : taken) clearRefusal(id, c);
   commit(std::move(edit), QStringLiteral("Paste"));
   for (const auto& r : refused) markRefused(r.id, r.column, r.text, r.why);
   if (firstWhy && !refused.empty()) *firstWhy = refused.front().why;
@@ -542,6 +553,7 @@ bool SheetModel::pasteViewLines(const QString& text, int currentColumn, QString*
   std::vector<Reading> work = rows_;
   std::vector<quint64> ids = ids_;
   quint64 lastId = 0;
+  std::vector<std::pair<quint64, int>> taken;  // (row id, column) of the cells filled
   for (std::string_view line : analysis::ViewLines(lines)) {
     std::string reason;
     const std::optional<analysis::ViewReading> reading = analysis::ParseViewLine(line, &reason);
@@ -569,8 +581,10 @@ bool SheetModel::pasteViewLines(const QString& text, int currentColumn, QString*
     }
     work[at].moons[size_t(column - kIoColumn)] = *value;
     lastId = ids[at];
+    taken.emplace_back(ids[at], column);
   }
   SheetEdit edit = editTo(work, ids);
+  for (const auto& [id, c] : taken) clearRefusal(id, c);
   commit(std::move(edit), QStringLiteral("Paste Reading"));
   if (rowTouched) *rowTouched = rowOfId(lastId);
   return true;

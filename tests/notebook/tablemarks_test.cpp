@@ -91,5 +91,78 @@ TEST_F(TableMarks, TheTablesMenuLeavesOutTheReadingUnderThePointer) {
   EXPECT_EQ(Table()->currentIndex(), Model()->index(3, kIoColumn)) << "the cell clicked became the current one";
 }
 
+class RefusalMarks : public NotebookTest {
+ protected:
+  // Types `text` into the cell as a user does: the cell chosen, F2, the old
+  // text removed, the new one typed, Enter.
+  void TypeInto(int row, int column, const QString& text) {
+    SelectCell(row, column);
+    Press(Qt::Key_F2);
+    QApplication::focusWidget()->setProperty("text", QString());
+    Type(text);
+    Press(Qt::Key_Return);
+  }
+  bool Pink(int row, int column) const { return Model()->index(row, column).data(Qt::BackgroundRole).isValid(); }
+};
+
+TEST_F(RefusalMarks, StaleRefusalAfterAPasteMadeTheCellValid) {
+  OpenSheet(FourNights());
+  TypeInto(1, kIoColumn, QStringLiteral("abc"));
+  ASSERT_TRUE(Pink(1, kIoColumn));
+  ASSERT_TRUE(ReasonText().contains("Row 2, Io")) << ReasonText().toStdString();
+  // A block from a spreadsheet puts a valid reading into the refused cell.
+  SelectCell(1, kIoColumn);
+  window_->paste(QStringLiteral("1.25\n"));
+  EXPECT_EQ(Cell(1, kIoColumn), "1.25");
+  EXPECT_FALSE(Pink(1, kIoColumn)) << "the cell is valid now";
+  EXPECT_TRUE(Model()->refusal(1, kIoColumn).isEmpty());
+  EXPECT_EQ(ReasonText().toStdString(), "") << "the message went with the refusal";
+
+  // The same for a reading pasted from the telescope view.
+  TypeInto(2, kEuropaColumn, QStringLiteral("2..5"));
+  ASSERT_TRUE(Pink(2, kEuropaColumn));
+  window_->paste(QStringLiteral("2031-02-16,00:00:00,Europa,0.75"));
+  EXPECT_EQ(Cell(2, kEuropaColumn), "0.75");
+  EXPECT_FALSE(Pink(2, kEuropaColumn));
+  EXPECT_EQ(ReasonText().toStdString(), "");
+
+  // And for a cell emptied (an empty cell is a valid one).
+  TypeInto(3, kIoColumn, QStringLiteral("west"));
+  ASSERT_TRUE(Pink(3, kIoColumn));
+  SelectCell(3, kIoColumn);
+  Press(Qt::Key_Delete);
+  EXPECT_EQ(Cell(3, kIoColumn), "");
+  EXPECT_FALSE(Pink(3, kIoColumn));
+  EXPECT_EQ(ReasonText().toStdString(), "");
+}
+
+TEST_F(RefusalMarks, StaleRefusalNamesTheWrongRowAfterASort) {
+  OpenSheet(FourNights());
+  TypeInto(0, kIoColumn, QStringLiteral("abc"));
+  ASSERT_TRUE(ReasonText().startsWith("Row 1, Io")) << ReasonText().toStdString();
+  // The row's date moves it to the end: the message follows the cell.
+  TypeInto(0, notebook::kDateColumn, QStringLiteral("2031-02-20"));
+  ASSERT_EQ(Cell(3, notebook::kDateColumn), "2031-02-20");
+  EXPECT_TRUE(Pink(3, kIoColumn)) << "the mark went with its row";
+  EXPECT_FALSE(Pink(0, kIoColumn));
+  EXPECT_TRUE(ReasonText().startsWith("Row 4, Io")) << ReasonText().toStdString();
+  // Typing a valid value there clears both.
+  TypeInto(3, kIoColumn, QStringLiteral("0.5"));
+  EXPECT_FALSE(Pink(3, kIoColumn));
+  EXPECT_EQ(ReasonText().toStdString(), "");
+}
+
+TEST_F(RefusalMarks, TheMessageOfARowDeletedGoesWithItAndComesBackWithUndo) {
+  OpenSheet(FourNights());
+  TypeInto(2, kIoColumn, QStringLiteral("abc"));
+  ASSERT_FALSE(ReasonText().isEmpty());
+  SelectCell(2, kIoColumn);
+  Model()->deleteRows({2});
+  EXPECT_EQ(Model()->rowCount(), 3);
+  EXPECT_EQ(ReasonText().toStdString(), "");
+  Document()->undoStack()->undo();
+  EXPECT_TRUE(Pink(2, kIoColumn));
+}
+
 }  // namespace
 }  // namespace notebooktest
