@@ -524,10 +524,13 @@ void MainWindow::paste(const QString& text) {
   const PasteOutcome outcome = document_->paste(text, at.isValid() ? at.row() : -1, at.isValid() ? at.column() : -1);
   pasting_ = false;
   if (outcome.message.isEmpty()) return;
+  const QString& replaced = document_->model()->lastPasteReplaced();
   if (outcome.refused && !reasonCell_.isValid())
     showReason(outcome.message);  // nothing pasted, so no cell to name
-  else
+  else if (replaced.isEmpty())
     statusBar()->showMessage(outcome.message);
+  else
+    statusBar()->showMessage(tr("%1 %2.").arg(outcome.message, replaced));
   if (outcome.row >= 0) {
     // The table goes to the reading pasted.
     const QModelIndex pasted = document_->model()->index(outcome.row, at.isValid() ? at.column() : 0);

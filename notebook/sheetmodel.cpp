@@ -77,6 +77,13 @@ std::optional<LeftOutNote> ParsedLeftOutNote(std::string_view note) {
   return std::nullopt;
 }
 
+// True when the row holds nothing but its instant.
+bool IsBlank(const Reading& r) {
+  return std::all_of(r.moons.begin(), r.moons.end(), [](const MoonCell& m) { return m.kind == MoonCell::Kind::Empty; }) &&
+         r.sky == analysis::Sky::Clear && r.note.empty() &&
+         std::all_of(r.extra.begin(), r.extra.end(), [](const std::string& e) { return e.empty(); });
+}
+
 }  // namespace
 
 std::optional<Moon> MoonOfColumn(int column) {
@@ -472,6 +479,7 @@ QString SheetModel::blockText(const QModelIndexList& cells) const {
 }
 
 int SheetModel::pasteBlock(int row, int column, const QString& text, QString* firstWhy) {
+  replacedText_.clear();
   const std::vector<std::vector<std::string>> block = analysis::SplitPastedBlock(text.toStdString());
   if (block.empty()) return 0;
   row = std::clamp(row, 0, int(rows_.size()));
@@ -536,13 +544,33 @@ int SheetModel::pasteBlock(int row, int column, const QString& text, QString* fi
         refused.push_back({id, c, cells[k], why});
     }
   }
+  // The values the block wrote over, in the cells it covers.
+  std::vector<Replaced> replaced;
+  const int width = int(std::max_element(block.begin(), block.end(), [](const auto& a, const auto& b) {
+                          return a.size() < b.size();
+                        })->size());
+  for (size_t i = 0; i < block.size() && size_t(row) + i < rows_.size(); ++i)
+    for (int c = column; c < std::min(column + width, int(kColumnCount)); ++c) {
+      const QString before = CellText(rows_[size_t(row) + i], c), after = CellText(work[size_t(row) + i], c);
+      if (!before.isEmpty() && before != after) replaced.push_back({ids[size_t(row) + i], c, before, after});
+    }
   SheetEdit edit = editTo(work, ids);
   // A cell the paste filled validly is no longer refused.
   for (const auto& [id, c] : taken) clearRefusal(id, c);
   commit(std::move(edit), QStringLiteral("Paste"));
   for (const auto& r : refused) markRefused(r.id, r.column, r.text, r.why);
+  replacedText_ = replacedText(replaced);
   if (firstWhy && !refused.empty()) *firstWhy = refused.front().why;
   return int(refused.size());
+}
+
+QString SheetModel::replacedText(const std::vector<Replaced>& replaced) const {
+  if (replaced.empty()) return {};
+  if (replaced.size() > 1) return QStringLiteral("replaced %1 values (Ctrl+Z undoes)").arg(replaced.size());
+  const Replaced& r = replaced.front();
+  return QStringLiteral("Row %1, %2: replaced %3 with %4 (Ctrl+Z undoes)")
+      .arg(rowOfId(r.id) + 1)
+      .arg(columnName(r.column), r.before, r.after);
 }
 
 bool SheetModel::isViewLines(const QString& text) { return analysis::IsViewText(text.toStdString()); }
@@ -554,6 +582,8 @@ bool SheetModel::pasteViewLines(const QString& text, int currentColumn, QString*
   std::vector<quint64> ids = ids_;
   quint64 lastId = 0;
   std::vector<std::pair<quint64, int>> taken;  // (row id, column) of the cells filled
+  std::vector<Replaced> replaced;
+  replacedText_.clear();
   for (std::string_view line : analysis::ViewLines(lines)) {
     std::string reason;
     const std::optional<analysis::ViewReading> reading = analysis::ParseViewLine(line, &reason);
@@ -575,17 +605,26 @@ bool SheetModel::pasteViewLines(const QString& text, int currentColumn, QString*
     size_t at = work.size();
     for (size_t i = 0; i < work.size(); ++i)
       if (InstantKey(work[i].instant) / 1000 == second) at = i;
-    if (at == work.size()) {
+    if (at == work.size() && work.size() == 1 && IsBlank(work[0])) {
+      // The row a new sheet starts with, still empty: the reading takes it.
+      at = 0;
+      work[0].instant = *instant;
+    } else if (at == work.size()) {
       work.push_back(analysis::EmptyReading(*instant));
       ids.push_back(nextId_++);
     }
-    work[at].moons[size_t(column - kIoColumn)] = *value;
+    MoonCell& cell = work[at].moons[size_t(column - kIoColumn)];
+    if (at < rows_.size() && cell.kind != MoonCell::Kind::Empty && !(cell == *value))
+      replaced.push_back({ids[at], column, QString::fromStdString(analysis::FormatMoonCell(cell)),
+                          QString::fromStdString(analysis::FormatMoonCell(*value))});
+    cell = *value;
     lastId = ids[at];
     taken.emplace_back(ids[at], column);
   }
   SheetEdit edit = editTo(work, ids);
   for (const auto& [id, c] : taken) clearRefusal(id, c);
   commit(std::move(edit), QStringLiteral("Paste Reading"));
+  replacedText_ = replacedText(replaced);
   if (rowTouched) *rowTouched = rowOfId(lastId);
   return true;
 }

@@ -81,6 +81,10 @@ class SheetModel : public QAbstractTableModel {
   // none has it) and its moon's column, or `currentColumn` when the name is
   // empty. False when the text is not such lines (nothing is changed).
   bool pasteViewLines(const QString& text, int currentColumn, QString* why, int* rowTouched = nullptr);
+  // What the last paste wrote over: "Row 3, Io: replaced 2.35 with 2.40
+  // (Ctrl+Z undoes)", or "replaced 4 values (Ctrl+Z undoes)"; empty when it
+  // filled only empty cells.
+  const QString& lastPasteReplaced() const { return replacedText_; }
   // True when the text is one or more lines copied from the telescope view.
   static bool isViewLines(const QString& text);
 
@@ -135,6 +139,13 @@ class SheetModel : public QAbstractTableModel {
     QString why;
   };
   int rowOfId(quint64 id) const;
+  // A cell's value a paste wrote over.
+  struct Replaced {
+    quint64 id;
+    int column;
+    QString before, after;
+  };
+  QString replacedText(const std::vector<Replaced>& replaced) const;
   // The edit that turns the rows into `work` (the present rows in their
   // order, then new ones), `ids` naming each row of `work`.
   SheetEdit editTo(const std::vector<analysis::Reading>& work, const std::vector<quint64>& ids) const;
@@ -161,6 +172,7 @@ class SheetModel : public QAbstractTableModel {
   analysis::Instant nextInstant() const;
 
   QUndoStack* undo_;
+  QString replacedText_;  // see lastPasteReplaced()
   std::vector<std::string> notes_;
   std::vector<std::string> columns_;
   std::vector<analysis::Reading> rows_;
