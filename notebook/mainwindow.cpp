@@ -60,6 +60,7 @@ MainWindow::MainWindow(QSettings* settings, QWidget* parent)
     : QMainWindow(parent), settings_(settings), document_(new SheetDocument(settings, this)) {
   setObjectName(QStringLiteral("notebookWindow"));
   buildActions();
+  setStandardShortcuts();
   buildMenus();
   buildCentre();
   bindParts();
@@ -126,8 +127,45 @@ void MainWindow::buildActions() {
   compareAction_->setCheckable(true);
   compareAction_->setChecked(settings_->value(kCompareKey, false).toBool());
 
+  nextPaneAction_ = make(tr("&Next Pane"), QKeySequence(), [this] { focusPane(+1); });
+  nextPaneAction_->setObjectName(QStringLiteral("nextPaneAction"));
+  previousPaneAction_ = make(tr("&Previous Pane"), QKeySequence(), [this] { focusPane(-1); });
+  previousPaneAction_->setObjectName(QStringLiteral("previousPaneAction"));
+
   howToAction_ = make(tr("&How to Use the Notebook"), QKeySequence::HelpContents, [this] { ShowHowToUse(this); });
   aboutAction_ = make(tr("&About"), QKeySequence(), [this] { ShowAbout(this); });
+}
+
+// The desktop's keys for a command, all of them (a desktop may give more
+// than one), and the ones students know from other programs where the
+// desktop gives none of them: without a desktop environment Qt has no key
+// for Save As and only Ctrl+Shift+Z for Redo.
+static QList<QKeySequence> StandardKeys(QKeySequence::StandardKey command, std::initializer_list<const char*> also = {}) {
+  QList<QKeySequence> keys = QKeySequence::keyBindings(command);
+  for (const char* key : also) {
+    const QKeySequence sequence(QString::fromLatin1(key));
+    if (!keys.contains(sequence)) keys << sequence;
+  }
+  return keys;
+}
+
+void MainWindow::setStandardShortcuts() {
+  newAction_->setShortcuts(StandardKeys(QKeySequence::New, {"Ctrl+N"}));
+  openAction_->setShortcuts(StandardKeys(QKeySequence::Open, {"Ctrl+O"}));
+  saveAsAction_->setShortcuts(StandardKeys(QKeySequence::SaveAs, {"Ctrl+Shift+S"}));
+  printAction_->setShortcuts(StandardKeys(QKeySequence::Print, {"Ctrl+P"}));
+  quitAction_->setShortcuts(StandardKeys(QKeySequence::Quit, {"Ctrl+Q"}));
+  undoAction_->setShortcuts(StandardKeys(QKeySequence::Undo, {"Ctrl+Z"}));
+  redoAction_->setShortcuts(StandardKeys(QKeySequence::Redo, {"Ctrl+Y", "Ctrl+Shift+Z"}));
+  cutAction_->setShortcuts(StandardKeys(QKeySequence::Cut, {"Ctrl+X"}));
+  copyAction_->setShortcuts(StandardKeys(QKeySequence::Copy, {"Ctrl+C"}));
+  pasteAction_->setShortcuts(StandardKeys(QKeySequence::Paste, {"Ctrl+V"}));
+  // Between the panes: Ctrl+Tab or F6, back with Shift. (Tab itself stays
+  // in the table, as in a spreadsheet.)
+  nextPaneAction_->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Tab")), QKeySequence(Qt::Key_F6)});
+  previousPaneAction_->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Backtab")),
+                                     QKeySequence(QStringLiteral("Ctrl+Shift+Tab")),
+                                     QKeySequence(QStringLiteral("Shift+F6"))});
 }
 
 void MainWindow::buildMenus() {
@@ -159,6 +197,8 @@ void MainWindow::buildMenus() {
 
   QMenu* view = menuBar()->addMenu(tr("&View"));
   view->addAction(tableAboveAction_);
+  view->addAction(nextPaneAction_);
+  view->addAction(previousPaneAction_);
   view->addSeparator();
   view->addAction(showFitAction_);
   view->addAction(compareAction_);
@@ -237,6 +277,7 @@ void MainWindow::buildCentre() {
   plotTabs_->addTab(periodogram_, tr("Periodogram"));
   right->addWidget(plotTabs_);
   auto* lower = new QTabWidget;
+  lowerTabs_ = lower;
   results_ = new ResultsView;
   handFit_ = new HandFitPanel;
   lower->addTab(results_, tr("Results"));
@@ -504,6 +545,33 @@ void MainWindow::rebuildRecentMenu() {
     connect(a, &QAction::triggered, document_, [this, path] { document_->open(path); });
   }
   recentMenu_->setEnabled(!recent.isEmpty());
+}
+
+// --- the panes ---
+
+void MainWindow::focusPane(int step) {
+  // The table, the plot (or the periodogram, whichever shows), the results
+  // and the fit panel, in a ring.
+  QWidget* const panes[] = {table_, plotTabs_, results_, handFit_};
+  constexpr int kPaneCount = 4;
+  QWidget* focus = QApplication::focusWidget();
+  int at = -1;
+  for (int i = 0; i < kPaneCount && focus; ++i)
+    if (panes[i] == focus || panes[i]->isAncestorOf(focus)) at = i;
+  const int next = at < 0 ? 0 : (at + step + kPaneCount) % kPaneCount;
+  QWidget* pane = panes[next];
+  if (pane == results_ || pane == handFit_) lowerTabs_->setCurrentWidget(pane);
+  if (pane == plotTabs_) pane = plotTabs_->currentWidget();
+  // A pane that takes no focus itself gives it to its first part that does.
+  QWidget* target = pane;
+  if (!(pane->focusPolicy() & Qt::TabFocus)) {
+    for (QWidget* part : pane->findChildren<QWidget*>())
+      if ((part->focusPolicy() & Qt::TabFocus) && part->isVisibleTo(pane) && part->isEnabled()) {
+        target = part;
+        break;
+      }
+  }
+  target->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 // --- editing ---

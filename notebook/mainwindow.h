@@ -63,6 +63,7 @@ class MainWindow : public QMainWindow {
 
  private:
   void buildActions();
+  void setStandardShortcuts();
   void buildMenus();
   void buildCentre();
   void setDefaultColumnWidths();
@@ -101,6 +102,8 @@ class MainWindow : public QMainWindow {
   void leaveOutTriggered();
   void showTableMenu(const QPoint& at);
   void updateLeaveOutAction();
+  // Moves the focus to the next pane (+1) or the one before (-1).
+  void focusPane(int step);
 
   QSettings* settings_;
   SheetDocument* document_;
@@ -117,6 +120,7 @@ class MainWindow : public QMainWindow {
   QFrame* conflictBar_ = nullptr;
   QLabel* conflictLabel_ = nullptr;
   QTabWidget* plotTabs_ = nullptr;
+  QTabWidget* lowerTabs_ = nullptr;  // the results and the fit panel
   QSplitter* mainSplit_ = nullptr;   // the table | the plot over the results
   QSplitter* rightSplit_ = nullptr;  // the plot over the results
   PlotView* plot_ = nullptr;
@@ -130,7 +134,7 @@ class MainWindow : public QMainWindow {
       *quitAction_;
   QAction *undoAction_, *redoAction_, *cutAction_, *copyAction_, *pasteAction_, *addRowAction_, *deleteRowAction_,
       *clearAction_, *leaveOutAction_;
-  QAction *tableAboveAction_, *showFitAction_, *compareAction_;
+  QAction *tableAboveAction_, *nextPaneAction_, *previousPaneAction_, *showFitAction_, *compareAction_;
   QAction *howToAction_, *aboutAction_;
   QMenu* recentMenu_ = nullptr;
 };
