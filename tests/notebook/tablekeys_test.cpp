@@ -4,7 +4,11 @@
 // while the model changes under it.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QElapsedTimer>
 #include <QFileDialog>
+
+#include <functional>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
@@ -140,6 +144,103 @@ TEST_F(TableKeys, RedoByItsStandardKeysWhileTheTableHasFocus) {
     EXPECT_FALSE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
     Press(Qt::Key_Z, Qt::ControlModifier);
   }
+}
+
+// Under load a typed "2.01" was once saved as "0.01": the key that opened
+// the cell's editor was lost. Each way the model changes under a cell being
+// typed comes here right after that first key.
+TEST_F(TableKeys, FirstKeyLostWhenTheModelChangesUnderTheNewEditor) {
+  OpenSheet(ThreeNights());
+  ASSERT_TRUE(WaitForResults());
+  struct Change {
+    const char* what;
+    std::function<void()> happen;
+  };
+  const Change changes[] = {
+      {"the cell's mark changes", [&] { Model()->setOutliers({std::vector<int>{Model()->lineOfRow(1)}, {}, {}, {}}); }},
+      {"every cell changes", [&] { emit Model()->dataChanged(Model()->index(0, 0), Model()->index(2, kNoteColumn)); }},
+      {"the layout changes", [&] {
+         emit Model()->layoutAboutToBeChanged();
+         emit Model()->layoutChanged();
+       }},
+      {"a fit arrives", [&] {
+         Document()->fitRunner()->submit(Model()->sheet(), false);
+         QElapsedTimer t;
+         t.start();
+         while (!Document()->resultsCurrent() && t.elapsed() < 10000) QCoreApplication::processEvents();
+       }},
+      {"the sky's values come", [&] { Find<QAction>("compareAction")->toggle(); }},
+      {"another cell's note is left out", [&] { Model()->setLeftOutByHand(2, analysis::Moon::Io, true); }},
+      {"the group's names change", [&] { Model()->setGroupNames(QStringLiteral("Ann Lee; Cy Dunn")); }},
+  };
+  int row = 0;
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    const int column = kIoColumn + 1 + (row % 3);
+    SelectCell(row % 3, column);
+    QTest::keyClick(Table(), '2');
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget())) << "the first key opened the editor";
+    change.happen();
+    Type(".01");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Cell(row % 3, column), "2.01");
+    ++row;
+  }
+  ExpectFileIsSheet();
+}
+
+// The same loss when the window loses the focus for a moment between the
+// first key and the next (another window, a grab of the keyboard, or under
+// load a focus that comes back late): the editor took the "2" as the cell's
+// value and closed, and ".01" opened a new editor.
+TEST_F(TableKeys, FirstKeyLostWhenTheWindowLosesTheFocusForAMoment) {
+  OpenSheet(ThreeNights());
+  SelectCell(1, kIoColumn);
+  QTest::keyClick(Table(), '2');
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_TRUE(editor);
+  QWidget other;
+  other.resize(200, 100);
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  EXPECT_EQ(QApplication::focusWidget(), editor) << "the cell is still being typed";
+  Type(".01");
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(Cell(1, kIoColumn), "2.01");
+  EXPECT_EQ(Document()->undoStack()->count(), 1) << "one change, the value typed";
+  ExpectFileIsSheet();
+}
+
+TEST_F(TableKeys, AReadingFromTheTelescopePastedWhileACellIsTypedGoesToItsRow) {
+  OpenSheet(ThreeNights());
+  SelectCell(2, notebook::kEuropaColumn);
+  Type("0.7");
+  ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+  QGuiApplication::clipboard()->setText(QStringLiteral("2031-02-14,00:00:00,Io,-1.73"));
+  Press(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Cell(0, kIoColumn), "-1.73");
+  EXPECT_EQ(Cell(2, notebook::kEuropaColumn), "0.70") << "the cell typed was taken as the cursor left it";
+  // Other text pastes into the cell being typed, as in any text field.
+  SelectCell(1, notebook::kNoteColumn);
+  Type("seen ");
+  QGuiApplication::clipboard()->setText(QStringLiteral("low"));
+  Press(Qt::Key_V, Qt::ControlModifier);
+  Press(Qt::Key_Return);
+  EXPECT_EQ(Cell(1, notebook::kNoteColumn), "seen low");
+  ExpectFileIsSheet();
+}
+
+TEST_F(TableKeys, ACellBeingTypedIsTakenWhenTheWindowCloses) {
+  OpenSheet(ThreeNights());
+  SelectCell(1, kIoColumn);
+  Type("1.75");
+  StopWindow();
+  const analysis::SheetReadResult read = analysis::ReadSheetFile(Path("group.csv"));
+  ASSERT_TRUE(read.sheet);
+  EXPECT_EQ(analysis::FormatMoonCell(read.sheet->rows[1].moons[0]), "1.75");
 }
 
 }  // namespace
