@@ -9,7 +9,6 @@
 #include <cmath>
 #include <map>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
 #include "analysis/instants.h"
@@ -52,29 +51,9 @@ qint64 WrittenKey(Instant instant) {
   return InstantKey(instant);
 }
 
-// "# left out: 2031-02-14 00:00:00 io": a reading the students left out of
-// the fit by hand, named by its instant (UT, as the row writes it) and moon.
-struct LeftOutNote {
-  Instant instant;
-  Moon moon;
-};
-
+// A left-out note's line for the reading of `moon` at `instant`.
 std::string LeftOutNoteText(const Instant& instant, Moon moon) {
-  return "# left out: " + analysis::FormatDate(instant) + " " + analysis::FormatTime(instant) + " " +
-         std::string(analysis::MoonColumn(moon));
-}
-
-std::optional<LeftOutNote> ParsedLeftOutNote(std::string_view note) {
-  const std::optional<std::string> value = analysis::NoteKeyValue(note, "left out");
-  if (!value) return std::nullopt;
-  std::istringstream words(*value);
-  std::string date, time, moon, more;
-  if (!(words >> date >> time >> moon) || (words >> more)) return std::nullopt;
-  const std::optional<Instant> instant = analysis::ParseDateTime(date, time);
-  if (!instant) return std::nullopt;
-  for (Moon m : analysis::kAllMoons)
-    if (analysis::AsciiLower(moon) == analysis::MoonColumn(m)) return LeftOutNote{*instant, m};
-  return std::nullopt;
+  return analysis::FormatLeftOutNote(analysis::LeftOutNote{instant, moon});
 }
 
 // True when the row holds nothing but its instant.
@@ -681,7 +660,7 @@ void SheetModel::setLeftOutByHand(int row, Moon moon, bool leftOut) {
   const qint64 key = WrittenKey(instant);
   std::vector<std::string> notes;
   for (const std::string& note : notes_) {
-    const std::optional<LeftOutNote> left = ParsedLeftOutNote(note);
+    const std::optional<analysis::LeftOutNote> left = analysis::ParseLeftOutNote(note);
     if (!left || left->moon != moon || WrittenKey(left->instant) != key) notes.push_back(note);
   }
   if (leftOut) notes.push_back(LeftOutNoteText(instant, moon));
@@ -695,7 +674,7 @@ void SheetModel::setLeftOutByHand(int row, Moon moon, bool leftOut) {
 QSet<QPair<qint64, int>> SheetModel::indexLeftOutNotes() {
   QSet<QPair<qint64, int>> marks;
   for (const std::string& note : notes_)
-    if (const std::optional<LeftOutNote> left = ParsedLeftOutNote(note))
+    if (const std::optional<analysis::LeftOutNote> left = analysis::ParseLeftOutNote(note))
       marks.insert({WrittenKey(left->instant), int(left->moon)});
   QSet<QPair<qint64, int>> changed = marks;
   changed.unite(leftOut_);
@@ -715,10 +694,10 @@ int SheetModel::rowOfWrittenKey(qint64 key) const {
 
 void SheetModel::carryLeftOutNotes(SheetEdit& edit) const {
   const std::vector<std::string>& notes = edit.notesAfter ? *edit.notesAfter : notes_;
-  std::vector<std::optional<LeftOutNote>> parsed;
+  std::vector<std::optional<analysis::LeftOutNote>> parsed;
   bool any = false;
   for (const std::string& note : notes) {
-    parsed.push_back(ParsedLeftOutNote(note));
+    parsed.push_back(analysis::ParseLeftOutNote(note));
     any = any || parsed.back();
   }
   if (!any) return;

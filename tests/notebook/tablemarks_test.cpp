@@ -46,6 +46,13 @@ TEST_F(TableMarks, CtrlLLeavesTheCurrentReadingOutAndTakesItBack) {
   ExpectFileIsSheet();
   EXPECT_NE(testsupport::ReadText(Path("group.csv")).find("# left out: 2031-02-16 00:00:00 europa\n"),
             std::string::npos);
+  // The fit leaves it out.
+  ASSERT_TRUE(WaitForResults());
+  bool leftOutOfTheFit = false;
+  for (const auto& fit : Document()->lastResults()->report.moons)
+    if (fit.moon == Moon::Europa)
+      for (int line : fit.leftOutByHandLines) leftOutOfTheFit = leftOutOfTheFit || line == Model()->lineOfRow(2);
+  EXPECT_TRUE(leftOutOfTheFit);
   Press(Qt::Key_L, Qt::ControlModifier);
   EXPECT_FALSE(Model()->isLeftOutByHand(2, Moon::Europa));
   EXPECT_FALSE(Find<QAction>("leaveOutAction")->isChecked());
