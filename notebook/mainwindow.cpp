@@ -425,6 +425,12 @@ void MainWindow::opened() {
   table_->setFocus();
   SheetModel* model = document_->model();
   if (model->rowCount() > 0) table_->setCurrentIndex(model->index(0, 0));
+  if (const int kept = model->keptCellCount(); kept > 0)
+    showReason(kept == 1 ? tr("1 cell of this sheet does not read: it is marked red, kept as written and left out "
+                              "of the fit until you correct it.")
+                         : tr("%1 cells of this sheet do not read: they are marked red, kept as written and left "
+                              "out of the fit until you correct them.")
+                               .arg(kept));
 }
 
 void MainWindow::changed() {
@@ -489,10 +495,16 @@ void MainWindow::updateReason() {
   QString text = freeReason_;
   if (cell.isValid()) {
     const QString why = model->refusal(cell.row(), cell.column());
-    if (!why.isEmpty())
+    const bool typed = model->hasTypedRefusal(cell.row(), cell.column());
+    if (!why.isEmpty() && typed)
       text = tr("Row %1, %2: not taken, %3. The former value stays.")
                  .arg(cell.row() + 1)
                  .arg(SheetModel::columnName(cell.column()), why);
+    else if (!why.isEmpty())
+      text = tr("Row %1, %2: the sheet's file has “%3” here, which does not read: %4. It stays as written, "
+                "and out of the fit, until you correct it.")
+                 .arg(cell.row() + 1)
+                 .arg(SheetModel::columnName(cell.column()), cell.data(Qt::EditRole).toString(), why);
   }
   if (text == reasonLabel_->text()) return;
   // A message that went from under the table goes from the status bar too.

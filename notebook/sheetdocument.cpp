@@ -53,7 +53,8 @@ void SheetDocument::adopt(const QString& path, const analysis::Sheet& sheet, con
 }
 
 bool SheetDocument::open(const QString& path) {
-  const analysis::SheetReadResult read = analysis::ReadSheetFile(QFile::encodeName(path).toStdString());
+  const analysis::SheetReadResult read =
+      analysis::ReadSheetFile(QFile::encodeName(path).toStdString(), analysis::ReadMode::Tolerant);
   if (!read.sheet) {
     report(tr("Not a readings sheet"), tr("%1 is not opened: it is not a readings sheet.\n\n%2")
                                            .arg(QFileInfo(path).fileName(), QString::fromStdString(read.error.Text())));

@@ -39,6 +39,8 @@ constexpr const char* kMoonUnitLine = "diam., W +";
 const QColor kRefusedColour(255, 205, 205);
 const QColor kSuspectColour(255, 226, 150);
 const QColor kOutlierColour(222, 222, 222);
+// The text of a cell kept as written because it does not read.
+const QColor kKeptTextColour(160, 0, 0);
 
 QString InstantText(const Instant& instant) {
   return QString::fromStdString(analysis::FormatDate(instant) + " " + analysis::FormatTime(instant));
@@ -54,6 +56,26 @@ qint64 WrittenKey(Instant instant) {
 // A left-out note's line for the reading of `moon` at `instant`.
 std::string LeftOutNoteText(const Instant& instant, Moon moon) {
   return analysis::FormatLeftOutNote(analysis::LeftOutNote{instant, moon});
+}
+
+// The table's column of a header name that a cell kept as written can
+// stand in: a moon's, the sky's or the note's; -1 for another.
+int TableColumnOfName(const std::string& name) {
+  const std::string lower = analysis::AsciiLower(analysis::Trimmed(name));
+  for (Moon moon : analysis::kAllMoons)
+    if (lower == analysis::MoonColumn(moon)) return kIoColumn + int(moon);
+  if (lower == "sky") return kSkyColumn;
+  if (lower == "note") return kNoteColumn;
+  return -1;
+}
+
+// The header's own name for a table column, as the writer finds it.
+std::string HeaderNameOf(const std::vector<std::string>& columns, int column) {
+  for (const std::string& name : columns)
+    if (TableColumnOfName(name) == column) return name;
+  return column == kSkyColumn    ? std::string("sky")
+         : column == kNoteColumn ? std::string("note")
+                                 : std::string(analysis::MoonColumn(Moon(column - kIoColumn)));
 }
 
 // True when the row holds nothing but its instant.
@@ -78,16 +100,32 @@ void SheetModel::setSheet(analysis::Sheet sheet) {
   beginResetModel();
   notes_ = std::move(sheet.notes);
   columns_ = std::move(sheet.columns);
-  rows_ = std::move(sheet.rows);
-  ids_.clear();
-  for (size_t i = 0; i < rows_.size(); ++i) ids_.push_back(nextId_++);
   refused_.clear();
+  kept_.clear();
   check_.clear();
   outliers_.clear();
-  indexLeftOutNotes();
-  std::stable_sort(rows_.begin(), rows_.end(), [](const Reading& a, const Reading& b) {
-    return InstantKey(a.instant) < InstantKey(b.instant);
+  // The rows in time order, each with its identity.
+  std::vector<size_t> order(sheet.rows.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return InstantKey(sheet.rows[a].instant) < InstantKey(sheet.rows[b].instant);
   });
+  rows_.clear();
+  ids_.clear();
+  std::vector<quint64> idOfRead(sheet.rows.size());
+  for (size_t i : order) {
+    rows_.push_back(std::move(sheet.rows[i]));
+    ids_.push_back(nextId_++);
+    idOfRead[i] = ids_.back();
+  }
+  // The cells the file holds as written because they do not read.
+  for (const analysis::RefusedCell& cell : sheet.refused) {
+    const int column = TableColumnOfName(cell.column);
+    if (cell.row < 0 || size_t(cell.row) >= idOfRead.size() || column < 0) continue;
+    kept_.insert({idOfRead[size_t(cell.row)], column},
+                 SheetEdit::KeptText{QString::fromStdString(cell.text), QString::fromStdString(cell.message)});
+  }
+  indexLeftOutNotes();
   renumber();
   endResetModel();
 }
@@ -97,7 +135,30 @@ analysis::Sheet SheetModel::sheet() const {
   s.notes = notes_;
   s.columns = columns_;
   s.rows = rows_;
+  if (!kept_.isEmpty()) {
+    for (size_t row = 0; row < rows_.size(); ++row)
+      for (int column = kIoColumn; column < kColumnCount; ++column) {
+        const auto it = kept_.constFind({ids_[row], column});
+        if (it == kept_.constEnd()) continue;
+        s.refused.push_back(analysis::RefusedCell{int(row), rows_[row].line, HeaderNameOf(columns_, column),
+                                                  it->text.toStdString(), it->why.toStdString()});
+      }
+  }
   return s;
+}
+
+bool SheetModel::hasTypedRefusal(int row, int column) const {
+  return row >= 0 && row < int(rows_.size()) && refused_.contains({ids_[size_t(row)], column});
+}
+
+QString SheetModel::keptRefusal(int row, int column) const {
+  if (row < 0 || row >= int(rows_.size())) return {};
+  const auto it = kept_.constFind({ids_[size_t(row)], column});
+  return it == kept_.constEnd() ? QString() : it->why;
+}
+
+bool SheetModel::isKeptAsWritten(int row, int column) const {
+  return row >= 0 && row < int(rows_.size()) && kept_.contains({ids_[size_t(row)], column});
 }
 
 int SheetModel::lineOfRow(int row) const {
@@ -138,6 +199,8 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const {
   const Reading& r = rows_[size_t(index.row())];
   const int column = index.column();
   const auto refusal = refused_.constFind({ids_[size_t(index.row())], column});
+  const auto kept = kept_.constFind({ids_[size_t(index.row())], column});
+  const bool isKept = kept != kept_.constEnd();
   const auto moon = MoonOfColumn(column);
   const analysis::CheckEntry* entry = nullptr;
   if (showCheck_ && moon) {
@@ -146,6 +209,7 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const {
   }
   switch (role) {
     case Qt::DisplayRole: {
+      if (isKept) return kept->text;
       QString text = CellText(r, column);
       if (entry) {
         text += QStringLiteral("   sky %1").arg(QString::fromStdString(analysis::FormatMoonCell(entry->sky)));
@@ -157,9 +221,12 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const {
       }
       return text;
     }
-    case Qt::EditRole: return CellText(r, column);
+    case Qt::EditRole: return isKept ? kept->text : CellText(r, column);
+    case Qt::ForegroundRole:
+      if (isKept) return QBrush(kKeptTextColour);
+      return {};
     case Qt::BackgroundRole:
-      if (refusal != refused_.constEnd()) return QBrush(kRefusedColour);
+      if (refusal != refused_.constEnd() || isKept) return QBrush(kRefusedColour);
       if (entry && entry->suspect) return QBrush(kSuspectColour);
       if (moon && outliers_.contains({r.line, int(*moon)}) && r.moons[size_t(*moon)].kind == MoonCell::Kind::Number)
         return QBrush(kOutlierColour);
@@ -167,6 +234,10 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole:
       if (refusal != refused_.constEnd())
         return QStringLiteral("“%1” was not taken: %2").arg(refusal->text, refusal->why);
+      if (isKept)
+        return QStringLiteral("“%1” in the sheet's file does not read: %2. It stays as written, and out of the fit, "
+                              "until you correct it.")
+            .arg(kept->text, kept->why);
       if (entry && entry->suspect) return QStringLiteral("Compared with the sky: ") + SuspectText(*entry->suspect);
       if (moon && leftOut_.contains({WrittenKey(r.instant), int(*moon)}))
         return QStringLiteral("Left out of the fit by hand (Ctrl+L takes it back)");
@@ -226,7 +297,9 @@ bool SheetModel::setData(const QModelIndex& index, const QVariant& value, int ro
 QString SheetModel::refusal(int row, int column) const {
   if (row < 0 || row >= int(rows_.size())) return {};
   auto it = refused_.constFind({ids_[size_t(row)], column});
-  return it == refused_.constEnd() ? QString() : it->why;
+  if (it != refused_.constEnd()) return it->why;
+  auto kept = kept_.constFind({ids_[size_t(row)], column});
+  return kept == kept_.constEnd() ? QString() : kept->why;
 }
 
 int SheetModel::rowOfId(quint64 id) const {
@@ -247,6 +320,14 @@ void SheetModel::clearRefusal(quint64 id, int column) {
   if (refused_.remove({id, column}) == 0) return;
   const int row = rowOfId(id);
   if (row >= 0) emit dataChanged(index(row, column), index(row, column));
+}
+
+void SheetModel::addKeptCorrected(SheetEdit& edit, quint64 id, int column) const {
+  const auto it = kept_.constFind({id, column});
+  if (it == kept_.constEnd()) return;
+  for (const SheetEdit::Kept& k : edit.kept)
+    if (k.id == id && k.column == column) return;
+  edit.kept.push_back({id, column, *it, std::nullopt});
 }
 
 bool SheetModel::parseInto(Reading& reading, int column, const QString& text, quint64 selfId,
@@ -342,6 +423,14 @@ void SheetModel::apply(const SheetEdit& edit, bool forwards) {
       emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
     }
   }
+  for (const SheetEdit::Kept& change : edit.kept) {
+    const auto& to = forwards ? change.after : change.before;
+    if (to)
+      kept_.insert({change.id, change.column}, *to);
+    else
+      kept_.remove({change.id, change.column});
+    if (const int row = rowOfId(change.id); row >= 0) emit dataChanged(index(row, change.column), index(row, change.column));
+  }
   restoreTimeOrder();
   renumber();
   for (const auto& [key, moon] : marksChanged) {
@@ -390,9 +479,10 @@ bool SheetModel::editCell(int row, int column, const QString& text, QString* why
     return false;
   }
   clearRefusal(id, column);
-  if (SameReading(changed, rows_[size_t(row)])) return true;
   SheetEdit edit;
-  edit.rows.push_back({id, rows_[size_t(row)], changed});
+  addKeptCorrected(edit, id, column);
+  if (SameReading(changed, rows_[size_t(row)]) && edit.kept.empty()) return true;
+  if (!SameReading(changed, rows_[size_t(row)])) edit.rows.push_back({id, rows_[size_t(row)], changed});
   commit(std::move(edit), QStringLiteral("Typing in %1").arg(columnName(column)));
   return true;
 }
@@ -431,6 +521,9 @@ void SheetModel::clearCells(const QModelIndexList& cells) {
   SheetEdit edit;
   for (const auto& [row, reading] : changed)
     if (!SameReading(reading, rows_[size_t(row)])) edit.rows.push_back({ids_[size_t(row)], rows_[size_t(row)], reading});
+  for (const QModelIndex& cell : cells)
+    if (cell.isValid() && cell.column() != kDateColumn && cell.column() != kTimeColumn)
+      addKeptCorrected(edit, ids_[size_t(cell.row())], cell.column());
   commit(std::move(edit), QStringLiteral("Clear Cells"));
 }
 
@@ -449,7 +542,9 @@ QString SheetModel::blockText(const QModelIndexList& cells) const {
   for (int row = top; row <= bottom; ++row) {
     QStringList line;
     for (int column = left; column <= right; ++column) {
-      const QString cell = chosen.contains({row, column}) ? CellText(rows_[size_t(row)], column) : QString();
+      const QString cell = !chosen.contains({row, column}) ? QString()
+                           : isKeptAsWritten(row, column) ? kept_.value({ids_[size_t(row)], column}).text
+                                                          : CellText(rows_[size_t(row)], column);
       line << QString::fromStdString(analysis::PastedBlockCell(cell.toStdString()));
     }
     text += line.join(u'\t') + u'\n';
@@ -535,7 +630,10 @@ int SheetModel::pasteBlock(int row, int column, const QString& text, QString* fi
     }
   SheetEdit edit = editTo(work, ids);
   // A cell the paste filled validly is no longer refused.
-  for (const auto& [id, c] : taken) clearRefusal(id, c);
+  for (const auto& [id, c] : taken) {
+    clearRefusal(id, c);
+    addKeptCorrected(edit, id, c);
+  }
   commit(std::move(edit), QStringLiteral("Paste"));
   for (const auto& r : refused) markRefused(r.id, r.column, r.text, r.why);
   replacedText_ = replacedText(replaced);
@@ -601,7 +699,10 @@ bool SheetModel::pasteViewLines(const QString& text, int currentColumn, QString*
     taken.emplace_back(ids[at], column);
   }
   SheetEdit edit = editTo(work, ids);
-  for (const auto& [id, c] : taken) clearRefusal(id, c);
+  for (const auto& [id, c] : taken) {
+    clearRefusal(id, c);
+    addKeptCorrected(edit, id, c);
+  }
   commit(std::move(edit), QStringLiteral("Paste Reading"));
   replacedText_ = replacedText(replaced);
   if (rowTouched) *rowTouched = rowOfId(lastId);

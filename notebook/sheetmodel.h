@@ -46,6 +46,7 @@ class SheetModel : public QAbstractTableModel {
   explicit SheetModel(QUndoStack* undoStack, QObject* parent = nullptr);
 
   // Replaces the whole sheet (a file opened or reloaded); clears the marks.
+  // The cells of Sheet::refused show as written, marked.
   void setSheet(analysis::Sheet sheet);
   // The sheet as it stands, each row's line set to the line it has in the
   // written file.
@@ -114,8 +115,19 @@ class SheetModel : public QAbstractTableModel {
   void setLeftOutByHand(int row, analysis::Moon moon, bool leftOut);
   bool isLeftOutByHand(int row, analysis::Moon moon) const;
 
-  // The refusal remembered for a cell, empty when the cell holds what was typed.
+  // The refusal remembered for a cell, empty when the cell holds what was
+  // typed: why what was typed was not taken, or why the text the file holds
+  // there does not read.
   QString refusal(int row, int column) const;
+  // True when the cell shows the file's own text, which does not read: kept
+  // as written (and written back so) and left out of the fit until the
+  // student corrects it. sheet() puts these into Sheet::refused.
+  bool isKeptAsWritten(int row, int column) const;
+  // Why the file's text in such a cell does not read; empty for another cell.
+  QString keptRefusal(int row, int column) const;
+  int keptCellCount() const { return int(kept_.size()); }
+  // True when what was last typed into the cell was not taken.
+  bool hasTypedRefusal(int row, int column) const;
 
   // The check against the sky shown beside each reading (empty: not shown).
   void setCheck(std::vector<analysis::CheckEntry> entries);
@@ -179,6 +191,10 @@ class SheetModel : public QAbstractTableModel {
   std::vector<quint64> ids_;  // a stable identity per row, parallel to rows_
   quint64 nextId_ = 1;
   QHash<QPair<quint64, int>, Refusal> refused_;
+  // Cells the file holds as written, by (row id, column).
+  QHash<QPair<quint64, int>, SheetEdit::KeptText> kept_;
+  // Adds to `edit` that the cell, if kept as written, is corrected.
+  void addKeptCorrected(SheetEdit& edit, quint64 id, int column) const;
   bool showCheck_ = false;
   // Check entries by (line, moon).
   QHash<QPair<int, int>, analysis::CheckEntry> check_;
