@@ -57,10 +57,6 @@ const char* const kRightSplitKey = "window/plotAndResults";
 const char* const kShowFitKey = "view/showFit";
 const char* const kCompareKey = "view/compareWithSky";
 
-QString ColumnTitle(const SheetModel* model, int column) {
-  return model->headerData(column, Qt::Horizontal).toString();
-}
-
 }  // namespace
 
 MainWindow::MainWindow(QSettings* settings, QWidget* parent)
@@ -70,6 +66,7 @@ MainWindow::MainWindow(QSettings* settings, QWidget* parent)
       files_(new FileCommands(document_, this, [this](const QString& text) { statusBar()->showMessage(text); })) {
   setObjectName(QStringLiteral("notebookWindow"));
   buildActions();
+  setStandardShortcuts();
   buildMenus();
   buildCentre();
   bindParts();
@@ -121,6 +118,24 @@ void MainWindow::buildActions() {
   addRowAction_ = make(tr("&Add Row"), QKeySequence(tr("Ctrl+Return")), [this] { addRow(); });
   deleteRowAction_ = make(tr("&Delete Row"), QKeySequence(tr("Ctrl+-")), &MainWindow::deleteRowsTriggered);
   clearAction_ = make(tr("Clear Cells"), QKeySequence::Delete, &MainWindow::clearCellsTriggered);
+  leaveOutAction_ = make(tr("&Leave Out of the Fit"), QKeySequence(tr("Ctrl+L")), &MainWindow::leaveOutTriggered);
+  leaveOutAction_->setObjectName(QStringLiteral("leaveOutAction"));
+  leaveOutAction_->setCheckable(true);
+  leaveOutAction_->setEnabled(false);
+
+  tableAboveAction_ = new QAction(tr("&Table Above the Plot"), this);
+  tableAboveAction_->setObjectName(QStringLiteral("tableAboveAction"));
+  tableAboveAction_->setCheckable(true);
+  connect(tableAboveAction_, &QAction::triggered, this, [this](bool above) {
+    const QSize room = mainSplit_->size();
+    mainSplit_->setOrientation(above ? Qt::Vertical : Qt::Horizontal);
+    if (above) {
+      mainSplit_->setSizes({room.height() * 2 / 5, room.height() * 3 / 5});
+    } else {
+      const int tableWidth = std::min(wholeTableWidth(), room.width() / 2);
+      mainSplit_->setSizes({tableWidth, room.width() - tableWidth});
+    }
+  });
 
   showFitAction_ = new QAction(tr("Show &Fit"), this);
   showFitAction_->setObjectName(QStringLiteral("showFitAction"));
@@ -131,8 +146,45 @@ void MainWindow::buildActions() {
   compareAction_->setCheckable(true);
   compareAction_->setChecked(settings_->value(kCompareKey, false).toBool());
 
+  nextPaneAction_ = make(tr("&Next Pane"), QKeySequence(), [this] { focusPane(+1); });
+  nextPaneAction_->setObjectName(QStringLiteral("nextPaneAction"));
+  previousPaneAction_ = make(tr("&Previous Pane"), QKeySequence(), [this] { focusPane(-1); });
+  previousPaneAction_->setObjectName(QStringLiteral("previousPaneAction"));
+
   howToAction_ = make(tr("&How to Use the Notebook"), QKeySequence::HelpContents, [this] { ShowHowToUse(this); });
   aboutAction_ = make(tr("&About"), QKeySequence(), [this] { ShowAbout(this); });
+}
+
+// The desktop's keys for a command, all of them (a desktop may give more
+// than one), and the ones students know from other programs where the
+// desktop gives none of them: without a desktop environment Qt has no key
+// for Save As and only Ctrl+Shift+Z for Redo.
+static QList<QKeySequence> StandardKeys(QKeySequence::StandardKey command, std::initializer_list<const char*> also = {}) {
+  QList<QKeySequence> keys = QKeySequence::keyBindings(command);
+  for (const char* key : also) {
+    const QKeySequence sequence(QString::fromLatin1(key));
+    if (!keys.contains(sequence)) keys << sequence;
+  }
+  return keys;
+}
+
+void MainWindow::setStandardShortcuts() {
+  newAction_->setShortcuts(StandardKeys(QKeySequence::New, {"Ctrl+N"}));
+  openAction_->setShortcuts(StandardKeys(QKeySequence::Open, {"Ctrl+O"}));
+  saveAsAction_->setShortcuts(StandardKeys(QKeySequence::SaveAs, {"Ctrl+Shift+S"}));
+  printAction_->setShortcuts(StandardKeys(QKeySequence::Print, {"Ctrl+P"}));
+  quitAction_->setShortcuts(StandardKeys(QKeySequence::Quit, {"Ctrl+Q"}));
+  undoAction_->setShortcuts(StandardKeys(QKeySequence::Undo, {"Ctrl+Z"}));
+  redoAction_->setShortcuts(StandardKeys(QKeySequence::Redo, {"Ctrl+Y", "Ctrl+Shift+Z"}));
+  cutAction_->setShortcuts(StandardKeys(QKeySequence::Cut, {"Ctrl+X"}));
+  copyAction_->setShortcuts(StandardKeys(QKeySequence::Copy, {"Ctrl+C"}));
+  pasteAction_->setShortcuts(StandardKeys(QKeySequence::Paste, {"Ctrl+V"}));
+  // Between the panes: Ctrl+Tab or F6, back with Shift. (Tab itself stays
+  // in the table, as in a spreadsheet.)
+  nextPaneAction_->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Tab")), QKeySequence(Qt::Key_F6)});
+  previousPaneAction_->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Backtab")),
+                                     QKeySequence(QStringLiteral("Ctrl+Shift+Tab")),
+                                     QKeySequence(QStringLiteral("Shift+F6"))});
 }
 
 void MainWindow::buildMenus() {
@@ -160,8 +212,14 @@ void MainWindow::buildMenus() {
   edit->addSeparator();
   edit->addAction(addRowAction_);
   edit->addAction(deleteRowAction_);
+  edit->addSeparator();
+  edit->addAction(leaveOutAction_);
 
   QMenu* view = menuBar()->addMenu(tr("&View"));
+  view->addAction(tableAboveAction_);
+  view->addAction(nextPaneAction_);
+  view->addAction(previousPaneAction_);
+  view->addSeparator();
   view->addAction(showFitAction_);
   view->addAction(compareAction_);
 
@@ -213,6 +271,10 @@ void MainWindow::buildCentre() {
 
   auto* split = new QSplitter(Qt::Horizontal);
   split->setObjectName(QStringLiteral("mainSplitter"));
+  // A divider that shows: wide enough to catch, shaded, darker under the pointer.
+  split->setHandleWidth(8);
+  split->setStyleSheet(QStringLiteral("QSplitter#mainSplitter::handle { background: #c4c4c4; margin: 1px; }"
+                                      "QSplitter#mainSplitter::handle:hover { background: #8c9cc0; }"));
   auto* left = new QWidget;
   auto* leftLayout = new QVBoxLayout(left);
   leftLayout->setContentsMargins(0, 0, 0, 0);
@@ -235,6 +297,7 @@ void MainWindow::buildCentre() {
   plotTabs_->addTab(periodogram_, tr("Periodogram"));
   right->addWidget(plotTabs_);
   auto* lower = new QTabWidget;
+  lowerTabs_ = lower;
   results_ = new ResultsView;
   handFit_ = new HandFitPanel;
   lower->addTab(results_, tr("Results"));
@@ -253,27 +316,39 @@ void MainWindow::buildCentre() {
   setCentralWidget(centre);
 }
 
+int MainWindow::wholeTableWidth() const {
+  int width = table_->verticalHeader()->sizeHint().width() + table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+              2 * table_->frameWidth() + 2;
+  for (int c = 0; c < kColumnCount; ++c) width += table_->columnWidth(c);
+  return width;
+}
+
 void MainWindow::divideWindow(int width, int height) {
-  // The table as wide as its columns, but no more than this share of the
-  // window: the plot takes the rest.
-  constexpr double kMaxTableShare = 0.45;
-  int tableWidth =
-      table_->verticalHeader()->sizeHint().width() + table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
-  for (int c = 0; c < kColumnCount; ++c) tableWidth += table_->columnWidth(c);
-  tableWidth = std::min(tableWidth, int(width * kMaxTableShare));
-  mainSplit_->setSizes({tableWidth, width - tableWidth});
-  rightSplit_->setSizes({height * 3 / 5, height * 2 / 5});
+  const int tableWidth = wholeTableWidth();
+  if (TableFitsBesidePlot(width, tableWidth)) {
+    // The table as wide as its columns; the plot takes the rest.
+    mainSplit_->setOrientation(Qt::Horizontal);
+    mainSplit_->setSizes({tableWidth, width - tableWidth});
+    rightSplit_->setSizes({height * 3 / 5, height * 2 / 5});
+  } else {
+    // Too narrow for both side by side: the table above, every column shown.
+    mainSplit_->setOrientation(Qt::Vertical);
+    mainSplit_->setSizes({height * 2 / 5, height * 3 / 5});
+    rightSplit_->setSizes({height * 3 / 10, height * 2 / 10});
+  }
+  tableAboveAction_->setChecked(mainSplit_->orientation() == Qt::Vertical);
 }
 
 void MainWindow::setDefaultColumnWidths() {
   const QFontMetrics metrics(table_->font());
-  const int pad = 2 * metrics.horizontalAdvance(QLatin1Char('0'));
+  // Narrow enough that the whole table shows beside the exercise's window.
+  const int pad = metrics.horizontalAdvance(QLatin1Char('0')) + 4;
   auto width = [&](const char* sample) { return metrics.horizontalAdvance(QString::fromLatin1(sample)) + pad; };
   table_->setColumnWidth(kDateColumn, width("-0000-00-00"));
   table_->setColumnWidth(kTimeColumn, width("00:00:00.00"));
   for (int c = kIoColumn; c <= kCallistoColumn; ++c) table_->setColumnWidth(c, width("Ganymede"));
   table_->setColumnWidth(kSkyColumn, width("cloudy"));
-  table_->setColumnWidth(kNoteColumn, width("a short note"));
+  table_->setColumnWidth(kNoteColumn, width("a note"));
 }
 
 // The periodogram marks the period the fit chose, so it goes with the fit.
@@ -287,11 +362,31 @@ void MainWindow::showPeriodogramTab(bool show) {
 void MainWindow::bindParts() {
   SheetModel* model = document_->model();
   connect(model, &SheetModel::cellRefused, this, &MainWindow::cellRefused);
+  // The message under the table follows its cell through sorts, pastes,
+  // deletions and undo.
+  connect(model, &QAbstractItemModel::dataChanged, this, &MainWindow::updateReason);
+  connect(model, &QAbstractItemModel::layoutChanged, this, &MainWindow::updateReason);
+  connect(model, &QAbstractItemModel::rowsRemoved, this, &MainWindow::updateReason);
+  connect(model, &QAbstractItemModel::modelReset, this, &MainWindow::updateReason);
+  connect(model, &SheetModel::sheetChanged, this, [this] {
+    if (freeReason_.isEmpty()) return;
+    freeReason_.clear();
+    updateReason();
+  });
   connect(table_, &SheetTableView::rowWanted, this, &MainWindow::addRow);
   connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this, &MainWindow::currentCellChanged);
   // Delete empties the chosen cells while the table itself has the focus.
   clearAction_->setShortcutContext(Qt::WidgetShortcut);
   table_->addAction(clearAction_);
+  table_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(table_, &QWidget::customContextMenuRequested, this, &MainWindow::showTableMenu);
+  // The cell's mark comes and goes with undo as well.
+  connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+    const QModelIndex at = table_->currentIndex();
+    if (at.isValid() && at.row() >= from.row() && at.row() <= to.row() && at.column() >= from.column() &&
+        at.column() <= to.column())
+      updateLeaveOutAction();
+  });
 
   // Show Fit shows or hides every fitted value: the results, the hand
   // panel's best fit, the fitted curves and the periodogram.
@@ -346,11 +441,19 @@ void MainWindow::bindDocument() {
 
 void MainWindow::opened() {
   table_->setEnabled(true);
+  reasonCell_ = QPersistentModelIndex();
+  freeReason_.clear();
   reasonLabel_->clear();
   updateGroupFields(true);
   table_->setFocus();
   SheetModel* model = document_->model();
   if (model->rowCount() > 0) table_->setCurrentIndex(model->index(0, 0));
+  if (const int kept = model->keptCellCount(); kept > 0)
+    showReason(kept == 1 ? tr("1 cell of this sheet does not read: it is marked red, kept as written and left out "
+                              "of the fit until you correct it.")
+                         : tr("%1 cells of this sheet do not read: they are marked red, kept as written and left "
+                              "out of the fit until you correct them.")
+                               .arg(kept));
 }
 
 void MainWindow::changed() {
@@ -378,29 +481,66 @@ void MainWindow::showResults(std::shared_ptr<const FitResults> results) {
   plot_->setFit(results->report);
 }
 
-void MainWindow::cellRefused(int row, int column, const QString& why) {
-  showReason(tr("Row %1, %2: not taken, %3. The former value stays.")
-                 .arg(row + 1)
-                 .arg(ColumnTitle(document_->model(), column), why));
+void MainWindow::cellRefused(int row, int column) {
+  // Of the cells a paste refused, the first is named, as the status bar does.
+  if (pasting_ && reasonCell_.isValid()) return;
+  reasonCell_ = QPersistentModelIndex(document_->model()->index(row, column));
+  freeReason_.clear();
+  updateReason();
+  statusBar()->showMessage(reasonLabel_->text());
 }
 
 void MainWindow::currentCellChanged() {
   const QModelIndex at = table_->currentIndex();
   if (!at.isValid()) return;
-  const QString why = document_->model()->refusal(at.row(), at.column());
-  if (!why.isEmpty()) {
-    reasonLabel_->setText(tr("Row %1, %2: not taken, %3. The former value stays.")
-                              .arg(at.row() + 1)
-                              .arg(ColumnTitle(document_->model(), at.column()), why));
-  }
+  freeReason_.clear();
+  updateReason();
   plot_->selectRow(at.row());
+  updateLeaveOutAction();
   if (auto moon = MoonOfColumn(at.column())) document_->setPeriodogramMoon(*moon);
 }
 
-// The reason a cell or a paste was not taken: under the table and in the
-// status bar.
-void MainWindow::showReason(const QString& text) {
+void MainWindow::updateLeaveOutAction() {
+  const QModelIndex at = table_->currentIndex();
+  const std::optional<analysis::Moon> moon = at.isValid() ? MoonOfColumn(at.column()) : std::nullopt;
+  leaveOutAction_->setEnabled(moon.has_value());
+  leaveOutAction_->setChecked(moon && document_->model()->isLeftOutByHand(at.row(), *moon));
+}
+
+// What is shown under the table: the refusal of the current cell, else
+// that of the cell refused last, named by the row it is on now; it goes
+// when the cell takes a valid value. A refusal that names no cell (a paste
+// that was not a reading) stays until the next change or move.
+void MainWindow::updateReason() {
+  const SheetModel* model = document_->model();
+  QModelIndex cell = table_->currentIndex();
+  if (!cell.isValid() || model->refusal(cell.row(), cell.column()).isEmpty()) cell = reasonCell_;
+  QString text = freeReason_;
+  if (cell.isValid()) {
+    const QString why = model->refusal(cell.row(), cell.column());
+    const bool typed = model->hasTypedRefusal(cell.row(), cell.column());
+    if (!why.isEmpty() && typed)
+      text = tr("Row %1, %2: not taken, %3. The former value stays.")
+                 .arg(cell.row() + 1)
+                 .arg(SheetModel::columnName(cell.column()), why);
+    else if (!why.isEmpty())
+      text = tr("Row %1, %2: the sheet's file has “%3” here, which does not read: %4. It stays as written, "
+                "and out of the fit, until you correct it.")
+                 .arg(cell.row() + 1)
+                 .arg(SheetModel::columnName(cell.column()), cell.data(Qt::EditRole).toString(), why);
+  }
+  if (text == reasonLabel_->text()) return;
+  // A message that went from under the table goes from the status bar too.
+  if (!reasonLabel_->text().isEmpty() && statusBar()->currentMessage() == reasonLabel_->text())
+    statusBar()->clearMessage();
   reasonLabel_->setText(text);
+}
+
+// The reason a paste was not taken, naming no cell: under the table and in
+// the status bar.
+void MainWindow::showReason(const QString& text) {
+  freeReason_ = text;
+  updateReason();
   statusBar()->showMessage(text);
 }
 
@@ -458,6 +598,33 @@ void MainWindow::rebuildRecentMenu() {
   recentMenu_->setEnabled(!recent.isEmpty());
 }
 
+// --- the panes ---
+
+void MainWindow::focusPane(int step) {
+  // The table, the plot (or the periodogram, whichever shows), the results
+  // and the fit panel, in a ring.
+  QWidget* const panes[] = {table_, plotTabs_, results_, handFit_};
+  constexpr int kPaneCount = 4;
+  QWidget* focus = QApplication::focusWidget();
+  int at = -1;
+  for (int i = 0; i < kPaneCount && focus; ++i)
+    if (panes[i] == focus || panes[i]->isAncestorOf(focus)) at = i;
+  const int next = at < 0 ? 0 : (at + step + kPaneCount) % kPaneCount;
+  QWidget* pane = panes[next];
+  if (pane == results_ || pane == handFit_) lowerTabs_->setCurrentWidget(pane);
+  if (pane == plotTabs_) pane = plotTabs_->currentWidget();
+  // A pane that takes no focus itself gives it to its first part that does.
+  QWidget* target = pane;
+  if (!(pane->focusPolicy() & Qt::TabFocus)) {
+    for (QWidget* part : pane->findChildren<QWidget*>())
+      if ((part->focusPolicy() & Qt::TabFocus) && part->isVisibleTo(pane) && part->isEnabled()) {
+        target = part;
+        break;
+      }
+  }
+  target->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
 // --- editing ---
 
 void MainWindow::addRow(int column) {
@@ -471,12 +638,18 @@ void MainWindow::addRow(int column) {
 
 void MainWindow::paste(const QString& text) {
   const QModelIndex at = table_->currentIndex();
+  pasting_ = true;
+  reasonCell_ = QPersistentModelIndex();
   const PasteOutcome outcome = document_->paste(text, at.isValid() ? at.row() : -1, at.isValid() ? at.column() : -1);
+  pasting_ = false;
   if (outcome.message.isEmpty()) return;
-  if (outcome.refused)
-    showReason(outcome.message);
-  else
+  const QString& replaced = document_->model()->lastPasteReplaced();
+  if (outcome.refused && !reasonCell_.isValid())
+    showReason(outcome.message);  // nothing pasted, so no cell to name
+  else if (replaced.isEmpty())
     statusBar()->showMessage(outcome.message);
+  else
+    statusBar()->showMessage(tr("%1 %2.").arg(outcome.message, replaced));
   if (outcome.row >= 0) {
     // The table goes to the reading pasted.
     const QModelIndex pasted = document_->model()->index(outcome.row, at.isValid() ? at.column() : 0);
@@ -502,6 +675,34 @@ void MainWindow::deleteRowsTriggered() {
   for (const QModelIndex& index : table_->selectionModel()->selectedIndexes()) rows << index.row();
   if (rows.isEmpty() && table_->currentIndex().isValid()) rows << table_->currentIndex().row();
   document_->model()->deleteRows(rows);
+}
+
+void MainWindow::leaveOutTriggered() {
+  const QModelIndex at = table_->currentIndex();
+  const std::optional<analysis::Moon> moon = at.isValid() ? MoonOfColumn(at.column()) : std::nullopt;
+  if (!moon) return;
+  SheetModel* model = document_->model();
+  const bool leaveOut = !model->isLeftOutByHand(at.row(), *moon);
+  model->setLeftOutByHand(at.row(), *moon, leaveOut);
+  const QString reading = tr("Row %1, %2").arg(at.row() + 1).arg(MoonText(*moon));
+  statusBar()->showMessage(leaveOut ? tr("%1 is left out of the fit (Ctrl+L takes it back).").arg(reading)
+                                    : tr("%1 counts in the fit again.").arg(reading));
+  updateLeaveOutAction();
+}
+
+void MainWindow::showTableMenu(const QPoint& at) {
+  const QModelIndex cell = table_->indexAt(at);
+  if (cell.isValid() && cell != table_->currentIndex())
+    table_->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("tableMenu"));
+  menu.addAction(cutAction_);
+  menu.addAction(copyAction_);
+  menu.addAction(pasteAction_);
+  menu.addAction(clearAction_);
+  menu.addSeparator();
+  menu.addAction(leaveOutAction_);
+  menu.exec(table_->viewport()->mapToGlobal(at));
 }
 
 // --- file commands ---
@@ -565,6 +766,7 @@ void MainWindow::placeWindow() {
     restoreState(settings_->value(kStateKey).toByteArray());
     mainSplit_->restoreState(settings_->value(kMainSplitKey).toByteArray());
     rightSplit_->restoreState(settings_->value(kRightSplitKey).toByteArray());
+    tableAboveAction_->setChecked(mainSplit_->orientation() == Qt::Vertical);
     return;
   }
   QScreen* screen = QGuiApplication::primaryScreen();

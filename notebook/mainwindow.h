@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QString>
 
@@ -70,11 +71,15 @@ class MainWindow : public QMainWindow {
 
  private:
   void buildActions();
+  void setStandardShortcuts();
   void buildMenus();
   void buildCentre();
   void setDefaultColumnWidths();
-  // Shares a window of this size between the table, the plot and the results.
+  // Shares a window of this size between the table, the plot and the
+  // results: the table beside the plot where both fit, else above it.
   void divideWindow(int width, int height);
+  // The table's width with every column shown.
+  int wholeTableWidth() const;
   void showPeriodogramTab(bool show);
   void bindParts();
   void bindDocument();
@@ -82,9 +87,11 @@ class MainWindow : public QMainWindow {
   void opened();
   void changed();
   void showResults(std::shared_ptr<const FitResults> results);
-  void cellRefused(int row, int column, const QString& why);
+  // The message under the table names the cell refused; it follows the cell.
+  void cellRefused(int row, int column);
   void currentCellChanged();
   void showReason(const QString& text);
+  void updateReason();
   void showProblem(const QString& title, const QString& text);
   void showWritesStopped(bool stopped, const QString& why);
   void updateTitle();
@@ -98,6 +105,12 @@ class MainWindow : public QMainWindow {
   void cutTriggered();
   void deleteRowsTriggered();
   void clearCellsTriggered();
+  // Leaves the current cell's reading out of the fit, or takes it back.
+  void leaveOutTriggered();
+  void showTableMenu(const QPoint& at);
+  void updateLeaveOutAction();
+  // Moves the focus to the next pane (+1) or the one before (-1).
+  void focusPane(int step);
 
   QSettings* settings_;
   SheetDocument* document_;
@@ -107,11 +120,15 @@ class MainWindow : public QMainWindow {
   // The window's parts.
   SheetTableView* table_ = nullptr;
   QLabel* reasonLabel_ = nullptr;
+  QPersistentModelIndex reasonCell_;  // the cell refused last
+  QString freeReason_;                // a refusal that names no cell
+  bool pasting_ = false;
   QLineEdit* namesEdit_ = nullptr;
   QLineEdit* tableNumberEdit_ = nullptr;
   QFrame* conflictBar_ = nullptr;
   QLabel* conflictLabel_ = nullptr;
   QTabWidget* plotTabs_ = nullptr;
+  QTabWidget* lowerTabs_ = nullptr;  // the results and the fit panel
   QSplitter* mainSplit_ = nullptr;   // the table | the plot over the results
   QSplitter* rightSplit_ = nullptr;  // the plot over the results
   PlotView* plot_ = nullptr;
@@ -124,8 +141,8 @@ class MainWindow : public QMainWindow {
   QAction *newAction_, *openAction_, *saveAction_, *saveAsAction_, *exportReportAction_, *exportPlotAction_, *printAction_,
       *quitAction_;
   QAction *undoAction_, *redoAction_, *cutAction_, *copyAction_, *pasteAction_, *addRowAction_, *deleteRowAction_,
-      *clearAction_;
-  QAction *showFitAction_, *compareAction_;
+      *clearAction_, *leaveOutAction_;
+  QAction *tableAboveAction_, *nextPaneAction_, *previousPaneAction_, *showFitAction_, *compareAction_;
   QAction *howToAction_, *aboutAction_;
   QMenu* recentMenu_ = nullptr;
 };

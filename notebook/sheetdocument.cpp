@@ -96,7 +96,7 @@ bool SheetDocument::open(const QString& path) {
   const QByteArray bytes = file.readAll();
   // The sheet is read from the very bytes that are kept for the write-back.
   std::istringstream in(bytes.toStdString());
-  analysis::SheetReadResult read = analysis::ReadSheet(in, QFile::encodeName(path).toStdString());
+  analysis::SheetReadResult read = analysis::ReadSheet(in, QFile::encodeName(path).toStdString(), analysis::ReadMode::Tolerant);
   if (!read.sheet) {
     report(tr("Not a readings sheet"), tr("%1 is not opened: it is not a readings sheet.\n\n%2")
                                            .arg(QFileInfo(path).fileName(), QString::fromStdString(read.error.Text())));

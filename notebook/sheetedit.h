@@ -15,7 +15,8 @@
 namespace notebook {
 
 // One change of the sheet: rows replaced, added or removed (by their row
-// identity) and the notes and columns before and after. Applied forwards by
+// identity), cells kept as written that were corrected, and the notes and
+// columns before and after. Applied forwards by
 // redo and backwards by undo.
 struct SheetEdit {
   struct Row {
@@ -23,10 +24,21 @@ struct SheetEdit {
     std::optional<analysis::Reading> before;  // none: the row is new
     std::optional<analysis::Reading> after;   // none: the row is removed
   };
+  // A cell the file holds as written because it does not read (kept until
+  // the student corrects it): its text and why it does not read.
+  struct KeptText {
+    QString text, why;
+  };
+  struct Kept {
+    quint64 id = 0;  // the row
+    int column = 0;  // the table's column
+    std::optional<KeptText> before, after;  // none: the cell holds no such text
+  };
   std::vector<Row> rows;
+  std::vector<Kept> kept;
   std::optional<std::vector<std::string>> notesBefore, notesAfter;
   std::optional<std::vector<std::string>> columnsBefore, columnsAfter;
-  bool empty() const { return rows.empty() && !notesAfter && !columnsAfter; }
+  bool empty() const { return rows.empty() && kept.empty() && !notesAfter && !columnsAfter; }
 };
 
 // One accepted change on the undo stack: `apply(edit, true)` redoes it,

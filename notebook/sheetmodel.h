@@ -46,6 +46,7 @@ class SheetModel : public QAbstractTableModel {
   explicit SheetModel(QUndoStack* undoStack, QObject* parent = nullptr);
 
   // Replaces the whole sheet (a file opened or reloaded); clears the marks.
+  // The cells of Sheet::refused show as written, marked.
   void setSheet(analysis::Sheet sheet);
   // The sheet as it stands, each row's line set to the line it has in the
   // written file.
@@ -61,6 +62,9 @@ class SheetModel : public QAbstractTableModel {
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  // A column's name as messages give it ("Io", "Time (UT)"); the header
+  // adds the unit under a moon's name.
+  static QString columnName(int column);
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
@@ -78,6 +82,10 @@ class SheetModel : public QAbstractTableModel {
   // none has it) and its moon's column, or `currentColumn` when the name is
   // empty. False when the text is not such lines (nothing is changed).
   bool pasteViewLines(const QString& text, int currentColumn, QString* why, int* rowTouched = nullptr);
+  // What the last paste wrote over: "Row 3, Io: replaced 2.35 with 2.40
+  // (Ctrl+Z undoes)", or "replaced 4 values (Ctrl+Z undoes)"; empty when it
+  // filled only empty cells.
+  const QString& lastPasteReplaced() const { return replacedText_; }
   // True when the text is one or more lines copied from the telescope view.
   static bool isViewLines(const QString& text);
 
@@ -97,8 +105,29 @@ class SheetModel : public QAbstractTableModel {
   void setGroupNames(const QString& names);
   void setTableNumber(const QString& table);
 
-  // The refusal remembered for a cell, empty when the cell holds what was typed.
+  // Sets, replaces or (empty `line`) removes the note line whose text begins
+  // with `prefix`, as one undoable change named `what`. Further notes with
+  // the same beginning go, so that one line holds the value.
+  void setNoteLine(const QString& prefix, const QString& line, const QString& what);
+  // Leaves a reading out of the fit by hand (a "# left out: DATE TIME moon"
+  // note) or takes it back, as one undoable change. Such a note follows its
+  // reading when the row's date or time is edited and goes with the row.
+  void setLeftOutByHand(int row, analysis::Moon moon, bool leftOut);
+  bool isLeftOutByHand(int row, analysis::Moon moon) const;
+
+  // The refusal remembered for a cell, empty when the cell holds what was
+  // typed: why what was typed was not taken, or why the text the file holds
+  // there does not read.
   QString refusal(int row, int column) const;
+  // True when the cell shows the file's own text, which does not read: kept
+  // as written (and written back so) and left out of the fit until the
+  // student corrects it. sheet() puts these into Sheet::refused.
+  bool isKeptAsWritten(int row, int column) const;
+  // Why the file's text in such a cell does not read; empty for another cell.
+  QString keptRefusal(int row, int column) const;
+  int keptCellCount() const { return int(kept_.size()); }
+  // True when what was last typed into the cell was not taken.
+  bool hasTypedRefusal(int row, int column) const;
 
   // The check against the sky shown beside each reading (empty: not shown).
   void setCheck(std::vector<analysis::CheckEntry> entries);
@@ -129,6 +158,13 @@ class SheetModel : public QAbstractTableModel {
     QString why;
   };
   int rowOfId(quint64 id) const;
+  // A cell's value a paste wrote over.
+  struct Replaced {
+    quint64 id;
+    int column;
+    QString before, after;
+  };
+  QString replacedText(const std::vector<Replaced>& replaced) const;
   // The edit that turns the rows into `work` (the present rows in their
   // order, then new ones), `ids` naming each row of `work`.
   SheetEdit editTo(const std::vector<analysis::Reading>& work, const std::vector<quint64>& ids) const;
@@ -146,23 +182,37 @@ class SheetModel : public QAbstractTableModel {
   // Tells the view of changed marks on these (line, moon) cells.
   void emitCellsChanged(const QSet<QPair<int, int>>& lineAndMoon);
   void clearRefusal(quint64 id, int column);
+  // The left-out notes that follow the rows `edit` moves to another instant
+  // (rewritten) or removes (dropped), added to `edit`.
+  void carryLeftOutNotes(SheetEdit& edit) const;
   void ensureColumns(SheetEdit& edit, const std::vector<analysis::Reading>& after) const;
   QString noteValue(const QString& key) const;
   void setNoteValue(const QString& key, const QString& value, const QString& what);
   analysis::Instant nextInstant() const;
 
   QUndoStack* undo_;
+  QString replacedText_;  // see lastPasteReplaced()
   std::vector<std::string> notes_;
   std::vector<std::string> columns_;
   std::vector<analysis::Reading> rows_;
   std::vector<quint64> ids_;  // a stable identity per row, parallel to rows_
   quint64 nextId_ = 1;
   QHash<QPair<quint64, int>, Refusal> refused_;
+  // Cells the file holds as written, by (row id, column).
+  QHash<QPair<quint64, int>, SheetEdit::KeptText> kept_;
+  // Adds to `edit` that the cell, if kept as written, is corrected.
+  void addKeptCorrected(SheetEdit& edit, quint64 id, int column) const;
   bool showCheck_ = false;
   bool readOnly_ = false;
   // Check entries by (line, moon).
   QHash<QPair<int, int>, analysis::CheckEntry> check_;
   QSet<QPair<int, int>> outliers_;  // (line, moon)
+  // The readings the notes leave out by hand: (WrittenKey of the instant, moon).
+  QSet<QPair<qint64, int>> leftOut_;
+  // Reads leftOut_ from the notes; returns the entries that came or went.
+  QSet<QPair<qint64, int>> indexLeftOutNotes();
+  // The row whose instant, as written, has this key; -1 for none.
+  int rowOfWrittenKey(qint64 key) const;
 };
 
 }  // namespace notebook

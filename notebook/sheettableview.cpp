@@ -1,5 +1,8 @@
 #include "notebook/sheettableview.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -29,6 +32,25 @@ class CellDelegate : public QStyledItemDelegate {
  protected:
   bool eventFilter(QObject* object, QEvent* event) override {
     auto* editor = qobject_cast<QWidget*>(object);
+    if (editor && event->type() == QEvent::FocusOut) {
+      // The window losing the focus (another window, a grab of the keyboard,
+      // under load a focus that comes back late) leaves the cell being typed
+      // as it is, as spreadsheets do: taking it then would end the editor, and
+      // the next key would open a new one, losing the first ("2.01" saved as
+      // "0.01"). Focus moving within the window still takes the cell.
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+      if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || !editor->isActiveWindow())
+        return false;
+    }
+    if (editor && event->type() == QEvent::ShortcutOverride) {
+      // Readings copied from the telescope view go to their rows, as when no
+      // cell is being typed, rather than into the cell's text.
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (key->matches(QKeySequence::Paste) && SheetModel::isViewLines(QGuiApplication::clipboard()->text())) {
+        event->ignore();
+        return true;
+      }
+    }
     if (editor && event->type() == QEvent::KeyPress) {
       const auto* key = static_cast<QKeyEvent*>(event);
       EndEditHint hint = NoHint;
@@ -156,6 +178,19 @@ bool SheetTableView::focusNextPrevChild(bool next) {
     return true;
   }
   return QTableView::focusNextPrevChild(next);
+}
+
+void SheetTableView::keyboardSearch(const QString&) {
+  // A typed key either opens the cell's editor or does nothing: it never
+  // moves the cursor to a cell that begins with it.
+}
+
+void SheetTableView::hideEvent(QHideEvent* event) {
+  // The window closing or hidden takes the cell being typed.
+  if (state() == QAbstractItemView::EditingState) {
+    if (QWidget* editor = indexWidget(currentIndex())) commitData(editor);
+  }
+  QTableView::hideEvent(event);
 }
 
 void SheetTableView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {

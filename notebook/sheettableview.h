@@ -24,6 +24,8 @@ class SheetTableView : public QTableView {
   void keyPressEvent(QKeyEvent* event) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   bool focusNextPrevChild(bool next) override;
+  void keyboardSearch(const QString& search) override;
+  void hideEvent(QHideEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
  private:

@@ -17,4 +17,6 @@ QRect FirstWindowFrame(const QRect& available) {
   return QRect(x, available.top(), width, height);
 }
 
+bool TableFitsBesidePlot(int windowWidth, int tableWidth) { return windowWidth - tableWidth >= kMinimumPlotWidth; }
+
 }  // namespace notebook

@@ -15,6 +15,13 @@ inline constexpr int kFirstWindowWidth = 1000;
 inline constexpr int kFirstWindowHeight = 720;
 // Narrower than this beside the exercise, the notebook overlaps it instead.
 inline constexpr int kMinimumBesideWidth = 640;
+// The narrowest plot worth showing beside the table.
+inline constexpr int kMinimumPlotWidth = 400;
+
+// True when a window `windowWidth` wide holds the whole table, `tableWidth`
+// wide, and a plot beside it; otherwise the table goes above the plot, so
+// that every column shows.
+bool TableFitsBesidePlot(int windowWidth, int tableWidth);
 
 // The notebook's first frame (title bar and borders included) on a screen
 // whose free area is `available`: beside the exercise's window, as wide as
