@@ -16,6 +16,7 @@
 
 #include "analysis/fit.h"
 #include "analysis/sheet.h"
+#include "analysis/sheetnotes.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/workingfolder.h"
 #include "tests/tools/minijson.h"
@@ -147,7 +148,7 @@ TEST(FitJson, ShapeOfTheReport) {
   EXPECT_EQ(report.keys, (std::vector<std::string>{"moons", "mass_solar", "mass_sigma_solar", "mass_kg",
                                                    "mass_earth", "accepted_mass_solar", "warnings", "readings"}));
   const std::vector<std::string> moonKeys = {
-      "moon", "points", "outliers", "period_seen_days", "period_seen_sigma_days", "period_sidereal_days",
+      "moon", "points", "outliers", "left_out_by_hand", "period_seen_days", "period_seen_sigma_days", "period_sidereal_days",
       "period_sidereal_sigma_days", "amplitude_diameters", "amplitude_sigma_diameters", "radius_jupiter_radii",
       "radius_au", "mass_solar", "mass_sigma_solar", "rms_diameters", "warnings", "in_mean"};
   for (const minijson::Value& moon : report["moons"].array) {
@@ -200,6 +201,48 @@ TEST(FitJson, MoonWithoutAFitHasNulls) {
   EXPECT_EQ(report["warnings"][0]["code"].string, "no-mass");
   EXPECT_NE(report["warnings"][0]["text"].string.find("read every 10 hours for at least 26 days"), std::string::npos)
       << report["warnings"][0]["text"].string;
+}
+
+TEST(FitNotes, ReadingsLeftOutByHandAreNamedAndNotesNamingNoReadingWarned) {
+  const testsupport::TempFolder folder;
+  const analysis::SheetReadResult read = analysis::ReadSheetFile(AnswerKeySheet(folder.Path(), 2019, 6, 6, 120));
+  ASSERT_TRUE(read.sheet) << read.error.Text();
+  analysis::Sheet sheet = *read.sheet;
+  // A slip of the pen in one of Io's readings, which the students left out by hand.
+  std::size_t slip = 40;
+  while (sheet.rows[slip].moons[0].kind != analysis::MoonCell::Kind::Number) ++slip;
+  sheet.rows[slip].moons[0].diameters += 1.5;
+  analysis::Instant nowhere = sheet.rows[slip].instant;
+  nowhere.minute = 17;
+  sheet.notes.push_back(analysis::FormatLeftOutNote({sheet.rows[slip].instant, analysis::Moon::Io}));
+  sheet.notes.push_back(analysis::FormatLeftOutNote({nowhere, analysis::Moon::Io}));
+  sheet.notes.push_back(analysis::FormatHandFitNote({analysis::Moon::Io, {2.9, 1.77, 2458635.5, 0.0}}));
+  testsupport::WriteBytes(folder.Path() / "noted.csv", analysis::SheetText(sheet));
+  // The line the slip is written on: the notes, the header, then the rows.
+  const int line = static_cast<int>(sheet.notes.size() + 2 + slip);
+
+  const ToolRun json = RunFit({"--format", "json", (folder.Path() / "noted.csv").string()}, folder.Path());
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  const minijson::Value report = minijson::Parse(json.out);
+  const minijson::Value& io = report["moons"][0];
+  ASSERT_EQ(io["left_out_by_hand"].array.size(), 1u);
+  EXPECT_EQ(io["left_out_by_hand"][0].number, line);
+  EXPECT_TRUE(io["outliers"].array.empty()) << json.out;
+  EXPECT_TRUE(report["moons"][1]["left_out_by_hand"].array.empty());
+  const std::string unmatched = "the note \"" + analysis::FormatLeftOutNote({nowhere, analysis::Moon::Io}) +
+                                "\" names no reading of the sheet";
+  EXPECT_NE(json.err.find(unmatched), std::string::npos) << json.err;
+  EXPECT_EQ(json.err.find(analysis::FormatLeftOutNote({sheet.rows[slip].instant, analysis::Moon::Io})),
+            std::string::npos)
+      << json.err;
+
+  const ToolRun table = RunFit({(folder.Path() / "noted.csv").string()}, folder.Path());
+  ASSERT_EQ(table.exitCode, 0) << table.err;
+  EXPECT_NE(table.out.find("Left out of the fit by hand (# left out: notes):\n  Io: line " + std::to_string(line) +
+                           "\n"),
+            std::string::npos)
+      << table.out;
+  EXPECT_NE(table.err.find(unmatched), std::string::npos) << table.err;
 }
 
 TEST(FitCheck, SwappedIoAndEuropaOnTwoNightsAreNamedAndNothingElse) {

@@ -72,6 +72,8 @@ std::string UsageText() {
          "orbital radius, the mass from that moon, the rms of the readings about the\n"
          "fitted curve and warnings (few-points, short-span, outliers, alias); then the\n"
          "weighted mean mass over the moons without an alias or few-points warning.\n"
+         "Readings named by the sheet's \"# left out:\" notes are left out of the fits\n"
+         "and listed apart.\n"
          "docs/readings-sheet.md describes the sheet. A bad sheet or bad arguments give\n"
          "a message on standard error and exit code 2.\n";
 }

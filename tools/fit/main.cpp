@@ -10,6 +10,7 @@
 #include "analysis/check.h"
 #include "analysis/fit.h"
 #include "analysis/sheet.h"
+#include "analysis/sheetnotes.h"
 #include "tools/cliargs/tooloutput.h"
 #include "tools/fit/fitargs.h"
 #include "tools/fit/fitreport.h"
@@ -35,6 +36,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const analysis::Sheet& sheet = *read.sheet;
+  for (const analysis::LeftOutNote& note : analysis::LeftOutNotesNamingNoReading(sheet))
+    std::cerr << "taldris-fit: warning: the note \"" << analysis::FormatLeftOutNote(note)
+              << "\" names no reading of the sheet (no row at that instant holds a number for "
+              << analysis::MoonName(note.moon) << "); it is ignored\n";
   const analysis::FitReport report = analysis::FitSheet(sheet);
   std::vector<analysis::CheckEntry> checks;
   if (options.check) checks = analysis::CheckSheet(sheet);
