@@ -38,6 +38,7 @@ QString RowListText(const analysis::Sheet& sheet, const std::vector<int>& lines)
 
 std::vector<int> LeftOutLines(const analysis::MoonFit& fit) {
   std::vector<int> lines = fit.outlierLines;
+  lines.insert(lines.end(), fit.leftOutByHandLines.begin(), fit.leftOutByHandLines.end());
   std::sort(lines.begin(), lines.end());
   lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
   return lines;

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/sheetnotes.h"
 #include "notebook/dragslider.h"
 #include "notebook/fittext.h"
 #include "notebook/moontext.h"
@@ -40,25 +42,36 @@ int LogStep(double value) {
   return int(std::lround(std::clamp(t, 0.0, 1.0) * kPeriodSteps));
 }
 
-// The numeric readings of a moon the fit used (its outliers left out), and
-// the students' curve's rms over them.
+// The numeric readings of a moon the fit uses (those it left out as
+// outliers and those left out by hand aside), and the students' curve's rms
+// over them.
 struct Score {
   double rms = 0.0;
   int readings = 0;
 };
+bool Holds(const std::vector<double>& jds, double jd) { return std::find(jds.begin(), jds.end(), jd) != jds.end(); }
+
 Score ScoreOver(const analysis::Sheet& sheet, analysis::Moon moon, const analysis::WaveParams& wave,
-                const std::vector<int>& leftOutLines) {
+                const std::vector<double>& leftOutJd) {
+  const std::vector<analysis::LeftOutNote> byHand = analysis::LeftOutNotes(sheet);
   double sum = 0.0;
   int n = 0;
   for (const analysis::Reading& row : sheet.rows) {
     const analysis::MoonCell& cell = row.moons[analysis::MoonIndex(moon)];
     if (cell.kind != analysis::MoonCell::Kind::Number) continue;
-    if (std::find(leftOutLines.begin(), leftOutLines.end(), row.line) != leftOutLines.end()) continue;
-    const double r = cell.diameters - analysis::SeenCurveAt(wave, analysis::InstantJd(row.instant));
+    const double jd = analysis::InstantJd(row.instant);
+    if (Holds(leftOutJd, jd) || analysis::IsLeftOutByHand(byHand, row, moon)) continue;
+    const double r = cell.diameters - analysis::SeenCurveAt(wave, jd);
     sum += r * r;
     ++n;
   }
   return {n ? std::sqrt(sum / n) : 0.0, n};
+}
+
+bool SameWave(const std::optional<analysis::WaveParams>& a, const std::optional<analysis::WaveParams>& b) {
+  if (a.has_value() != b.has_value()) return false;
+  return !a || (a->amplitudeDiameters == b->amplitudeDiameters && a->periodDays == b->periodDays &&
+                a->t0Jd == b->t0Jd && a->offsetDiameters == b->offsetDiameters);
 }
 
 }  // namespace
@@ -235,11 +248,30 @@ void HandFitPanel::setParams(analysis::Moon m, const analysis::WaveParams& given
 
 void HandFitPanel::setSheet(const analysis::Sheet& sheet) {
   sheet_ = sheet;
+  // The curves the sheet keeps (the last note for a moon holds): one that
+  // changed there, by opening, undo or another program, comes back.
+  std::array<std::optional<analysis::WaveParams>, analysis::kMoonCount> noted;
+  for (const analysis::HandFitNote& note : analysis::HandFitNotes(sheet)) noted[analysis::MoonIndex(note.moon)] = note.wave;
+  for (analysis::Moon m : analysis::kAllMoons) {
+    const std::size_t i = analysis::MoonIndex(m);
+    if (SameWave(noted[i], kept_[i])) continue;
+    kept_[i] = noted[i];
+    params_[i] = noted[i];
+    if (m == moon()) showParams();
+    emit handCurveChanged(m, noted[i]);
+  }
   updateRms();
 }
 
-void HandFitPanel::setFit(const analysis::FitReport& report) {
+void HandFitPanel::setFit(const analysis::FitReport& report, const analysis::Sheet& fitted) {
   report_ = report;
+  for (analysis::Moon m : analysis::kAllMoons) {
+    std::vector<double>& jds = leftOutJd_[analysis::MoonIndex(m)];
+    jds.clear();
+    for (int line : LeftOutLines(report.moons[analysis::MoonIndex(m)]))
+      for (const analysis::Reading& row : fitted.rows)
+        if (row.line == line) jds.push_back(analysis::InstantJd(row.instant));
+  }
   updateRms();
 }
 
@@ -302,8 +334,8 @@ void HandFitPanel::placeSliders(bool recentre) {
   const bool was = updating_;
   updating_ = true;
   const double period = shown_.periodDays;
-  if (recentre || std::abs(period / fineCentreDays_ - 1.0) > kFineReach) fineCentreDays_ = period;
-  if (recentre || std::abs(shown_.t0Jd - t0CentreJd_) > period / 2.0) t0CentreJd_ = shown_.t0Jd;
+  if (recentre || std::abs(period / fineCentreDays_ - 1.0) > kFineReach * (1.0 + 1e-9)) fineCentreDays_ = period;
+  if (recentre || std::abs(shown_.t0Jd - t0CentreJd_) > period / 2.0 * (1.0 + 1e-9)) t0CentreJd_ = shown_.t0Jd;
   amplitudeSlider_->setValue(int(std::lround(shown_.amplitudeDiameters / kAmplitudeMax * kAmplitudeSteps)));
   periodSlider_->setValue(LogStep(period));
   finePeriodSlider_->setValue(int(std::lround((period / fineCentreDays_ - 1.0) / kFineReach * kFineSteps)));
@@ -376,15 +408,17 @@ void HandFitPanel::curveEdited() {
 void HandFitPanel::settle() {
   settleTimer_->stop();
   placeSliders(true);
-  const analysis::Moon m = moon();
-  const auto& p = params_[size_t(m)];
-  const auto& kept = kept_[size_t(m)];
-  const bool same = p.has_value() == kept.has_value() &&
-                    (!p || (p->amplitudeDiameters == kept->amplitudeDiameters && p->periodDays == kept->periodDays &&
-                            p->t0Jd == kept->t0Jd && p->offsetDiameters == kept->offsetDiameters));
-  if (same) return;
-  kept_[size_t(m)] = p;
-  emit handFitSettled(m, p);
+  for (analysis::Moon m : analysis::kAllMoons) {
+    const auto& p = params_[size_t(m)];
+    // As the note will read back.
+    std::optional<analysis::WaveParams> noted;
+    if (p) {
+      if (auto back = analysis::ParseHandFitNote(analysis::FormatHandFitNote({m, *p}))) noted = back->wave;
+    }
+    if (SameWave(noted, kept_[size_t(m)])) continue;
+    kept_[size_t(m)] = noted;
+    emit handFitSettled(m, p);
+  }
 }
 
 void HandFitPanel::updateRms() {
@@ -393,14 +427,28 @@ void HandFitPanel::updateRms() {
   const auto& p = params_[size_t(m)];
   // Both figures over the readings the fit uses.
   const analysis::MoonFit* fit = report_ ? &report_->moons[size_t(m)] : nullptr;
-  const std::vector<int> leftOut = fit ? LeftOutLines(*fit) : std::vector<int>{};
+  const std::vector<double>& leftOut = leftOutJd_[size_t(m)];
   const bool bestShown = showFit_ && fit && fit->fitted;
   QString over;
   {
     const Score count = ScoreOver(sheet_, m, analysis::WaveParams{}, leftOut);
     over = count.readings == 1 ? tr("over 1 reading") : tr("over %1 readings").arg(count.readings);
-    const QString out = fit ? LeftOutText(sheet_, *fit) : QString();
-    if (!out.isEmpty()) over += QStringLiteral(", ") + out;
+    // The readings left out, by the rows the table shows now.
+    std::vector<int> rows;
+    const std::vector<analysis::LeftOutNote> byHand = analysis::LeftOutNotes(sheet_);
+    for (std::size_t i = 0; i < sheet_.rows.size(); ++i) {
+      const analysis::Reading& row = sheet_.rows[i];
+      if (row.moons[size_t(m)].kind != analysis::MoonCell::Kind::Number) continue;
+      if (Holds(leftOut, analysis::InstantJd(row.instant)) || analysis::IsLeftOutByHand(byHand, row, m))
+        rows.push_back(int(i) + 1);
+    }
+    if (!rows.empty()) {
+      QStringList numbers;
+      for (int r : rows) numbers << QString::number(r);
+      over += tr(", %1 left out (%2 %3)")
+                  .arg(rows.size())
+                  .arg(rows.size() == 1 ? tr("row") : tr("rows"), numbers.join(QStringLiteral(", ")));
+    }
   }
   QString text;
   if (p) {

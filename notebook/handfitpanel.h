@@ -41,7 +41,9 @@ class HandFitPanel : public QWidget {
 
   // The sheet as it stands; the curves kept in its notes come back.
   void setSheet(const analysis::Sheet& sheet);
-  void setFit(const analysis::FitReport& report);
+  // The fit and the sheet it is of (the readings it left out are known by
+  // their instants, as the lines move when notes are added).
+  void setFit(const analysis::FitReport& report, const analysis::Sheet& fitted);
   // Whether the automatic fit's numbers may be shown (View > Show Fit).
   void setShowFit(bool show);
 
@@ -117,6 +119,8 @@ class HandFitPanel : public QWidget {
 
   analysis::Sheet sheet_;
   std::optional<analysis::FitReport> report_;
+  // Per moon the UT Julian Days of the readings the fit left out.
+  std::array<std::vector<double>, analysis::kMoonCount> leftOutJd_;
   bool showFit_ = true;
   bool updating_ = false;
   double shownRms_ = 0.0;

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 
+#include "analysis/sheetnotes.h"
 #include "notebook/handfitpanel.h"
 #include "notebook/helpdialogs.h"
 #include "notebook/moontext.h"
@@ -293,6 +294,15 @@ void MainWindow::bindParts() {
   document_->setCheckWanted(compareAction_->isChecked());
 
   connect(handFit_, &HandFitPanel::handCurveChanged, plot_, &PlotView::setHandCurve);
+  // The students' curve is kept in the sheet's notes when they settle on it.
+  connect(handFit_, &HandFitPanel::handFitSettled, this,
+          [this](analysis::Moon moon, std::optional<analysis::WaveParams> wave) {
+            if (!document_->isOpen()) return;
+            const std::string line = analysis::FormatHandFitNote({moon, wave.value_or(analysis::WaveParams{})});
+            const QString prefix = QString::fromStdString(line.substr(0, line.find(':') + 1));
+            document_->model()->setNoteLine(prefix, wave ? QString::fromStdString(line) : QString(),
+                                            tr("Fit by Hand of %1").arg(MoonText(moon)));
+          });
   connect(plot_, &PlotView::rowClicked, this, [this](int row) {
     SheetModel* rows = document_->model();
     if (row < 0 || row >= rows->rowCount()) return;
@@ -351,7 +361,7 @@ void MainWindow::showResults(std::shared_ptr<const FitResults> results) {
     checkColumnsSized_ = true;
   }
   results_->setFit(results->report);
-  handFit_->setFit(results->report);
+  handFit_->setFit(results->report, results->sheet);
   plot_->setFit(results->report);
 }
 
