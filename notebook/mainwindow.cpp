@@ -360,7 +360,7 @@ void MainWindow::showResults(std::shared_ptr<const FitResults> results) {
     for (int c = kIoColumn; c <= kCallistoColumn; ++c) table_->resizeColumnToContents(c);
     checkColumnsSized_ = true;
   }
-  results_->setFit(results->report);
+  results_->setFit(results->report, results->sheet);
   handFit_->setFit(results->report, results->sheet);
   plot_->setFit(results->report);
 }
