@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/sheetnotes.h"
 #include "ephemeris/calendar.h"
 #include "ephemeris/dynamicaltime.h"
 #include "notebook/moontext.h"
@@ -50,6 +51,32 @@ QString LeftOutText(const analysis::Sheet& sheet, const analysis::MoonFit& fit) 
   const QString rows = RowListText(sheet, lines);
   const QString count = QObject::tr("%1 left out").arg(lines.size());
   return rows.isEmpty() ? count : QStringLiteral("%1 (%2)").arg(count, rows);
+}
+
+std::vector<double> LeftOutJd(const analysis::Sheet& fitted, const analysis::MoonFit& fit) {
+  std::vector<double> jds;
+  for (int line : LeftOutLines(fit))
+    for (const analysis::Reading& row : fitted.rows)
+      if (row.line == line) jds.push_back(analysis::InstantJd(row.instant));
+  return jds;
+}
+
+CurveScore SeenCurveScore(const analysis::Sheet& sheet, analysis::Moon moon, const analysis::WaveParams& wave,
+                          const std::vector<double>& leftOutJd) {
+  const std::vector<analysis::LeftOutNote> byHand = analysis::LeftOutNotes(sheet);
+  double sum = 0.0;
+  int n = 0;
+  for (const analysis::Reading& row : sheet.rows) {
+    const analysis::MoonCell& cell = row.moons[analysis::MoonIndex(moon)];
+    if (cell.kind != analysis::MoonCell::Kind::Number) continue;
+    const double jd = analysis::InstantJd(row.instant);
+    if (std::find(leftOutJd.begin(), leftOutJd.end(), jd) != leftOutJd.end()) continue;
+    if (analysis::IsLeftOutByHand(byHand, row, moon)) continue;
+    const double r = cell.diameters - analysis::SeenCurveAt(wave, jd);
+    sum += r * r;
+    ++n;
+  }
+  return {n ? std::sqrt(sum / n) : 0.0, n};
 }
 
 QString WarningText(const analysis::Sheet& sheet, const analysis::MoonFit& fit, const analysis::FitWarning& warning) {
@@ -128,6 +155,12 @@ QString EquationText(const analysis::MoonFit& fit) {
   return QStringLiteral("x(t) = %1 sin(2\u03C0 (\u03C4 \u2212 T0)/%2 d + g(t))%3, T0 = %4")
       .arg(QString::number(fit.wave.amplitudeDiameters, 'f', 3), QString::number(fit.wave.periodDays, 'f', decimals),
            Term(fit.wave.offsetDiameters, 3), UtInstantText(FittedT0Ut(fit)));
+}
+
+QString SeenEquationText(const analysis::WaveParams& wave) {
+  return QStringLiteral("x(t) = %1 sin(2\u03C0 (t \u2212 T0)/%2 d)%3, T0 = %4")
+      .arg(QString::number(wave.amplitudeDiameters, 'f', 3), QString::number(wave.periodDays, 'f', 5),
+           Term(wave.offsetDiameters, 3), UtInstantText(wave.t0Jd));
 }
 
 QString EquationLegend() {

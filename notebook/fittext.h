@@ -28,6 +28,25 @@ std::vector<int> LeftOutLines(const analysis::MoonFit& fit);
 // "1 left out (row 10)", "2 left out (rows 10, 14)"; empty when none is.
 QString LeftOutText(const analysis::Sheet& sheet, const analysis::MoonFit& fit);
 
+// The UT Julian Days of the readings the fit of `fitted` left out (as
+// outliers or by hand): the readings known by their instants, which stay
+// when notes added since move the lines.
+std::vector<double> LeftOutJd(const analysis::Sheet& fitted, const analysis::MoonFit& fit);
+
+// A students' seen curve x = A sin(2 pi (t - T0) / P) + c scored over the
+// moon's numeric readings the fit uses: those at `leftOutJd` and those left
+// out by hand in the sheet's notes aside.
+struct CurveScore {
+  double rmsDiameters = 0.0;  // rms residual, Jupiter diameters; 0 for no readings
+  int readings = 0;           // readings it is over
+};
+CurveScore SeenCurveScore(const analysis::Sheet& sheet, analysis::Moon moon, const analysis::WaveParams& wave,
+                          const std::vector<double>& leftOutJd);
+
+// The students' curve with its numbers:
+// "x(t) = 2.95 sin(2π (t − T0)/1.7691 d) + 0.00, T0 = 2026-12-25 13:45:07 UT".
+QString SeenEquationText(const analysis::WaveParams& wave);
+
 // A warning's sentence as the notebook gives it: the readings it names by
 // their rows.
 QString WarningText(const analysis::Sheet& sheet, const analysis::MoonFit& fit, const analysis::FitWarning& warning);

@@ -42,31 +42,7 @@ int LogStep(double value) {
   return int(std::lround(std::clamp(t, 0.0, 1.0) * kPeriodSteps));
 }
 
-// The numeric readings of a moon the fit uses (those it left out as
-// outliers and those left out by hand aside), and the students' curve's rms
-// over them.
-struct Score {
-  double rms = 0.0;
-  int readings = 0;
-};
 bool Holds(const std::vector<double>& jds, double jd) { return std::find(jds.begin(), jds.end(), jd) != jds.end(); }
-
-Score ScoreOver(const analysis::Sheet& sheet, analysis::Moon moon, const analysis::WaveParams& wave,
-                const std::vector<double>& leftOutJd) {
-  const std::vector<analysis::LeftOutNote> byHand = analysis::LeftOutNotes(sheet);
-  double sum = 0.0;
-  int n = 0;
-  for (const analysis::Reading& row : sheet.rows) {
-    const analysis::MoonCell& cell = row.moons[analysis::MoonIndex(moon)];
-    if (cell.kind != analysis::MoonCell::Kind::Number) continue;
-    const double jd = analysis::InstantJd(row.instant);
-    if (Holds(leftOutJd, jd) || analysis::IsLeftOutByHand(byHand, row, moon)) continue;
-    const double r = cell.diameters - analysis::SeenCurveAt(wave, jd);
-    sum += r * r;
-    ++n;
-  }
-  return {n ? std::sqrt(sum / n) : 0.0, n};
-}
 
 bool SameWave(const std::optional<analysis::WaveParams>& a, const std::optional<analysis::WaveParams>& b) {
   if (a.has_value() != b.has_value()) return false;
@@ -265,13 +241,8 @@ void HandFitPanel::setSheet(const analysis::Sheet& sheet) {
 
 void HandFitPanel::setFit(const analysis::FitReport& report, const analysis::Sheet& fitted) {
   report_ = report;
-  for (analysis::Moon m : analysis::kAllMoons) {
-    std::vector<double>& jds = leftOutJd_[analysis::MoonIndex(m)];
-    jds.clear();
-    for (int line : LeftOutLines(report.moons[analysis::MoonIndex(m)]))
-      for (const analysis::Reading& row : fitted.rows)
-        if (row.line == line) jds.push_back(analysis::InstantJd(row.instant));
-  }
+  for (analysis::Moon m : analysis::kAllMoons)
+    leftOutJd_[analysis::MoonIndex(m)] = LeftOutJd(fitted, report.moons[analysis::MoonIndex(m)]);
   updateRms();
 }
 
@@ -431,7 +402,7 @@ void HandFitPanel::updateRms() {
   const bool bestShown = showFit_ && fit && fit->fitted;
   QString over;
   {
-    const Score count = ScoreOver(sheet_, m, analysis::WaveParams{}, leftOut);
+    const CurveScore count = SeenCurveScore(sheet_, m, analysis::WaveParams{}, leftOut);
     over = count.readings == 1 ? tr("over 1 reading") : tr("over %1 readings").arg(count.readings);
     // The readings left out, by the rows the table shows now.
     std::vector<int> rows;
@@ -452,8 +423,8 @@ void HandFitPanel::updateRms() {
   }
   QString text;
   if (p) {
-    const Score score = ScoreOver(sheet_, m, *p, leftOut);
-    shownRms_ = score.rms;
+    const CurveScore score = SeenCurveScore(sheet_, m, *p, leftOut);
+    shownRms_ = score.rmsDiameters;
     shownRmsReadings_ = score.readings;
     text = tr("RMS residual of your curve: %1 diameters").arg(shownRms_, 0, 'f', 3);
     text += bestShown ? tr("; best fit: %1; %2.").arg(fit->rmsDiameters, 0, 'f', 3).arg(over)
