@@ -257,14 +257,6 @@ void MainWindow::setDefaultColumnWidths() {
   table_->setColumnWidth(kNoteColumn, width("a short note"));
 }
 
-// The periodogram marks the period the fit chose, so it goes with the fit.
-void MainWindow::showPeriodogramTab(bool show) {
-  const int tab = plotTabs_->indexOf(periodogram_);
-  if (!show && plotTabs_->currentIndex() == tab) plotTabs_->setCurrentWidget(plot_);
-  plotTabs_->setTabEnabled(tab, show);
-  plotTabs_->setTabToolTip(tab, show ? QString() : tr("Shown with the fit (View > Show Fit)"));
-}
-
 void MainWindow::bindParts() {
   SheetModel* model = document_->model();
   connect(model, &SheetModel::cellRefused, this, &MainWindow::cellRefused);
@@ -275,12 +267,13 @@ void MainWindow::bindParts() {
   table_->addAction(clearAction_);
 
   // Show Fit shows or hides every fitted value: the results, the hand
-  // panel's best fit, the fitted curves and the periodogram.
+  // panel's best fit, the fitted curves and the periodogram's marks (its
+  // curve shows either way).
   connect(showFitAction_, &QAction::toggled, this, [this](bool show) { settings_->setValue(kShowFitKey, show); });
   connect(showFitAction_, &QAction::toggled, results_, &ResultsView::setShowFit);
   connect(showFitAction_, &QAction::toggled, handFit_, &HandFitPanel::setShowFit);
   connect(showFitAction_, &QAction::toggled, plot_, &PlotView::setShowFit);
-  connect(showFitAction_, &QAction::toggled, this, &MainWindow::showPeriodogramTab);
+  connect(showFitAction_, &QAction::toggled, periodogram_, &PeriodogramView::setShowFit);
   emit showFitAction_->toggled(showFitAction_->isChecked());
 
   connect(compareAction_, &QAction::toggled, this, [this](bool on) {
@@ -326,6 +319,10 @@ void MainWindow::bindDocument() {
   connect(document_, &SheetDocument::periodogramChanged, this,
           [this](analysis::Moon moon, const analysis::Periodogram& periodogram) {
             periodogram_->setPeriodogram(periodogram, MoonText(moon), PlotView::moonColor(moon));
+            // The period marked is the one the results give, of the same fit.
+            if (const auto results = document_->lastResults())
+              periodogram_->setFit(results->report.moons[analysis::MoonIndex(moon)]);
+            plotTabs_->setTabText(plotTabs_->indexOf(periodogram_), tr("Periodogram of %1").arg(MoonText(moon)));
           });
 }
 

@@ -67,7 +67,6 @@ class MainWindow : public QMainWindow {
   void setDefaultColumnWidths();
   // Shares a window of this size between the table, the plot and the results.
   void divideWindow(int width, int height);
-  void showPeriodogramTab(bool show);
   void bindParts();
   void bindDocument();
 

@@ -14,6 +14,7 @@
 
 #include "analysis/fit.h"
 #include "notebook/handfitpanel.h"
+#include "notebook/periodogramview.h"
 #include "notebook/plotview.h"
 #include "notebook/resultsview.h"
 #include "notebookfixture.h"
@@ -114,7 +115,9 @@ TEST_F(FitByHand, ShowFitOffHidesTheAutomaticNumbers) {
   EXPECT_FALSE(Find<notebook::HandFitPanel>()->rmsLabel()->text().contains("best fit"));
   auto* tabs = Find<PlotView>()->parentWidget()->parentWidget();
   ASSERT_TRUE(qobject_cast<QTabWidget*>(tabs));
-  EXPECT_FALSE(qobject_cast<QTabWidget*>(tabs)->isTabEnabled(1)) << "the periodogram marks the chosen period";
+  // The periodogram stays, its curve without any period marked.
+  EXPECT_TRUE(qobject_cast<QTabWidget*>(tabs)->isTabEnabled(1));
+  EXPECT_EQ(Find<notebook::PeriodogramView>()->markedPeriodDays(), 0.0);
   Find<QAction>("showFitAction")->setChecked(true);
   EXPECT_TRUE(Find<notebook::ResultsView>()->toPlainText().contains("Jupiter's mass"));
 }
