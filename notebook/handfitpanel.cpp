@@ -50,6 +50,14 @@ bool SameWave(const std::optional<analysis::WaveParams>& a, const std::optional<
                 a->t0Jd == b->t0Jd && a->offsetDiameters == b->offsetDiameters);
 }
 
+// A curve as its note reads back (the note rounds its numbers).
+std::optional<analysis::WaveParams> AsNoted(analysis::Moon moon, const std::optional<analysis::WaveParams>& wave) {
+  if (!wave) return std::nullopt;
+  const std::optional<analysis::HandFitNote> back = analysis::ParseHandFitNote(analysis::FormatHandFitNote({moon, *wave}));
+  if (!back) return std::nullopt;
+  return back->wave;
+}
+
 }  // namespace
 
 HandFitPanel::HandFitPanel(QWidget* parent) : QWidget(parent) {
@@ -230,11 +238,17 @@ void HandFitPanel::setSheet(const analysis::Sheet& sheet) {
   for (const analysis::HandFitNote& note : analysis::HandFitNotes(sheet)) noted[analysis::MoonIndex(note.moon)] = note.wave;
   for (analysis::Moon m : analysis::kAllMoons) {
     const std::size_t i = analysis::MoonIndex(m);
-    if (SameWave(noted[i], kept_[i])) continue;
-    kept_[i] = noted[i];
-    params_[i] = noted[i];
-    if (m == moon()) showParams();
-    emit handCurveChanged(m, noted[i]);
+    if (SameWave(noted[i], noteSeen_[i])) continue;
+    noteSeen_[i] = noted[i];
+    if (noted[i]) {
+      setParams(m, *noted[i]);
+    } else {
+      params_[i].reset();
+      if (m == moon()) showParams();
+      emit handCurveChanged(m, std::nullopt);
+    }
+    // What the sheet holds needs no writing back.
+    kept_[i] = AsNoted(m, params_[i]);
   }
   updateRms();
 }
@@ -381,11 +395,7 @@ void HandFitPanel::settle() {
   placeSliders(true);
   for (analysis::Moon m : analysis::kAllMoons) {
     const auto& p = params_[size_t(m)];
-    // As the note will read back.
-    std::optional<analysis::WaveParams> noted;
-    if (p) {
-      if (auto back = analysis::ParseHandFitNote(analysis::FormatHandFitNote({m, *p}))) noted = back->wave;
-    }
+    const std::optional<analysis::WaveParams> noted = AsNoted(m, p);
     if (SameWave(noted, kept_[size_t(m)])) continue;
     kept_[size_t(m)] = noted;
     emit handFitSettled(m, p);

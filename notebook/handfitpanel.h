@@ -130,7 +130,10 @@ class HandFitPanel : public QWidget {
   double fineCentreDays_ = 3.0;  // the period at the fine slider's centre, days
   double t0CentreJd_ = 0.0;      // T-zero at the middle of its slider, UT Julian Day
   std::array<std::optional<analysis::WaveParams>, analysis::kMoonCount> params_;
-  // The curves as the sheet's notes last held them (after a settle: as told).
+  // The curves as the sheet's notes last held them, and the curves the
+  // sheet holds as the panel shows them (after a settle: as told; written
+  // again only when they change).
+  std::array<std::optional<analysis::WaveParams>, analysis::kMoonCount> noteSeen_;
   std::array<std::optional<analysis::WaveParams>, analysis::kMoonCount> kept_;
 };
 

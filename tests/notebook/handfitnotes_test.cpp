@@ -117,5 +117,28 @@ TEST_F(HandFitNotes, TheCurvesComeBackWhenTheSheetIsOpenedAgain) {
   EXPECT_EQ(left[0].moon, analysis::Moon::Callisto);
 }
 
+TEST_F(HandFitNotes, AKeptCurveIsNotWrittenAgainByLookingAtIt) {
+  // A note written elsewhere: a negative amplitude, T-zero many periods
+  // before the readings (the panel shows the same wave its own way).
+  analysis::Sheet sheet = SkySheet(At(1993, 1, 5), 6, 60);
+  sheet.notes.push_back("# hand fit io: A=-2.9 P=1.7691 T0=2448900.25");
+  OpenSheet(sheet);
+  ASSERT_TRUE(WaitForResults());
+  const std::string opened = testsupport::ReadText(Path("group.csv"));
+  notebook::HandFitPanel* panel = Find<notebook::HandFitPanel>();
+  const auto io = panel->params(analysis::Moon::Io);
+  ASSERT_TRUE(io);
+  EXPECT_NEAR(io->amplitudeDiameters, 2.9, 1e-9);
+  // The same curve: at the readings' instants the values agree.
+  analysis::WaveParams written{-2.9, 1.7691, 2448900.25, 0.0};
+  for (double jd : {2448992.5, 2448995.25, 2449001.75})
+    EXPECT_NEAR(analysis::SeenCurveAt(*io, jd), analysis::SeenCurveAt(written, jd), 1e-6);
+  for (analysis::Moon moon : {analysis::Moon::Europa, analysis::Moon::Io, analysis::Moon::Callisto})
+    panel->setMoon(moon);
+  QTest::qWait(700);  // past the pause after which a key settles
+  EXPECT_EQ(Document()->undoStack()->count(), 0);
+  EXPECT_EQ(testsupport::ReadText(Path("group.csv")), opened);
+}
+
 }  // namespace
 }  // namespace notebooktest
