@@ -167,10 +167,19 @@ class ReportLayout {
     plot.resize(static_cast<int>(content_.width()), static_cast<int>(height));
     plot.setSheet(sheet_);
     plot.setFit(fit_);
+    bool anyByHand = false;
+    for (Moon moon : analysis::kAllMoons) {
+      if (const std::optional<analysis::WaveParams> hand = handFit(moon)) {
+        plot.setHandCurve(moon, hand);
+        anyByHand = true;
+      }
+    }
     plot.render(painter_, QRectF(content_.left(), y_, content_.width(), height));
     y_ += height + 6.0;
-    paragraph(QObject::tr("Filled dots: readings; rings: readings the fit left out; lines: the fitted waves; "
-                          "triangles along the bottom: the moon hidden behind Jupiter; grey squares: cloudy nights."),
+    paragraph(QObject::tr("Filled dots: readings; rings: readings the fit left out; lines: the fitted waves; ") +
+                  (anyByHand ? QObject::tr("dashed lines: the curves fitted by hand; ") : QString()) +
+                  QObject::tr("triangles along the bottom: the moon hidden behind Jupiter; grey squares: cloudy "
+                              "nights."),
               ReportFont(kFooterPx + 1), 10.0);
   }
 
