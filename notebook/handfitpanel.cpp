@@ -431,23 +431,29 @@ void HandFitPanel::updateRms() {
                   .arg(rows.size() == 1 ? tr("row") : tr("rows"), numbers.join(QStringLiteral(", ")));
     }
   }
+  // The best fit of the same kind of curve as the students' (a sine in
+  // time, the period as seen), scored the same way: Best Fit's own curve
+  // scores what it says.
+  const double bestRms = bestShown ? SeenCurveScore(sheet_, m, fit->seenWave, leftOut).rmsDiameters : 0.0;
   QString text;
   if (p) {
     const CurveScore score = SeenCurveScore(sheet_, m, *p, leftOut);
     shownRms_ = score.rmsDiameters;
     shownRmsReadings_ = score.readings;
     text = tr("RMS residual of your curve: %1 diameters").arg(shownRms_, 0, 'f', 3);
-    text += bestShown ? tr("; best fit: %1; %2.").arg(fit->rmsDiameters, 0, 'f', 3).arg(over)
-                      : QStringLiteral(" %1.").arg(over);
+    text += bestShown ? tr("; best fit: %1; %2.").arg(bestRms, 0, 'f', 3).arg(over) : QStringLiteral(" %1.").arg(over);
   } else {
     shownRms_ = 0.0;
     shownRmsReadings_ = 0;
-    text = bestShown ? tr("Set the sliders to draw your curve; best fit: %1 diameters %2.")
-                           .arg(fit->rmsDiameters, 0, 'f', 3)
-                           .arg(over)
+    text = bestShown ? tr("Set the sliders to draw your curve; best fit: %1 diameters %2.").arg(bestRms, 0, 'f', 3).arg(over)
                      : tr("Set the sliders to draw your curve.");
   }
   rmsLabel_->setText(text);
+  rmsLabel_->setToolTip(bestShown ? tr("Both figures are over the readings the fit uses. The best fit is the best "
+                                       "curve of your kind (a sine in time with the period as seen); the results' "
+                                       "RMS is of the full model, which follows the turning of the Earth's view "
+                                       "as well.")
+                                  : QString());
   bestFitButton_->setEnabled(p.has_value() && showFit_);
 }
 

@@ -52,7 +52,10 @@ TEST_F(FitByHand, ThePeriodSliderMovesTheCurveAndTheRms) {
   const QList<QPointF> before = HandCurvePoints(Find<PlotView>());
   const QString rmsBefore = panel->rmsLabel()->text();
   ASSERT_FALSE(before.isEmpty());
-  EXPECT_TRUE(rmsBefore.contains(QString::number(best.rmsDiameters, 'f', 3))) << "the best fit's RMS beside";
+  // Beside it the best curve of the students' kind (the fit's seen wave) over the same readings.
+  const double bestSeen = analysis::RmsResidual(Document()->lastResults()->sheet, analysis::Moon::Io, best.seenWave);
+  EXPECT_TRUE(rmsBefore.contains(QStringLiteral("best fit: ") + QString::number(bestSeen, 'f', 3)))
+      << "the best fit's RMS beside: " << rmsBefore.toStdString();
 
   QSlider* slider = panel->periodSlider();
   slider->setValue(slider->value() - 40);

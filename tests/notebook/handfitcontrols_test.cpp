@@ -71,7 +71,9 @@ TEST_F(HandFitControls, HandRmsCountedTheReadingsTheFitLeftOut) {
   ASSERT_FALSE(yours.empty());
   ASSERT_FALSE(best.empty());
   // The same curve over the same readings scores the same.
-  EXPECT_NEAR(yours.front(), best.front(), 0.0015) << label.toStdString();
+  EXPECT_NEAR(yours.front(), best.front(), 0.0011) << label.toStdString();
+  // And the figure is the readings' own scatter about the curve, not the
+  // swapped reading's distance from it.
   EXPECT_NEAR(panel->shownRms(), io.rmsDiameters, 0.0015);
   // The label says over how many readings and how many were left out.
   EXPECT_TRUE(label.contains(QStringLiteral("%1 readings").arg(io.points))) << label.toStdString();
