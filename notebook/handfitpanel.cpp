@@ -32,15 +32,17 @@ constexpr int kT0Steps = 10000;         // over one period
 constexpr double kStartPeriod = 3.0;    // days; a neutral start the students move
 constexpr int kSettleMs = 600;          // a pause this long after a key settles the value
 
-double LogValue(int step) {
+// The coarse slider: logarithmic from `lo` to the longest period searched.
+double LogValue(int step, double lo) {
   const double t = double(step) / kPeriodSteps;
-  return HandFitPanel::kPeriodMinDays * std::pow(HandFitPanel::kPeriodMaxDays / HandFitPanel::kPeriodMinDays, t);
+  return lo * std::pow(HandFitPanel::kPeriodMaxDays / lo, t);
 }
-int LogStep(double value) {
-  const double t = std::log(value / HandFitPanel::kPeriodMinDays) /
-                   std::log(HandFitPanel::kPeriodMaxDays / HandFitPanel::kPeriodMinDays);
+int LogStep(double value, double lo) {
+  const double t = std::log(value / lo) / std::log(HandFitPanel::kPeriodMaxDays / lo);
   return int(std::lround(std::clamp(t, 0.0, 1.0) * kPeriodSteps));
 }
+// The least period a spin box takes, days.
+constexpr double kPeriodBoxMinDays = 0.05;
 
 bool Holds(const std::vector<double>& jds, double jd) { return std::find(jds.begin(), jds.end(), jd) != jds.end(); }
 
@@ -98,7 +100,7 @@ HandFitPanel::HandFitPanel(QWidget* parent) : QWidget(parent) {
   finePeriodSlider_->setSingleStep(1);
   finePeriodSlider_->setPageStep(100);
   finePeriodSlider_->setStepsPerPixel(kFineStepsPerPixel);
-  periodBox_ = box(5, kPeriodMinDays, kPeriodMaxDays, 0.0001);
+  periodBox_ = box(5, kPeriodBoxMinDays, kPeriodMaxDays, 0.0001);
   t0Slider_ = slider(0, kT0Steps, 10, 500);
   // Any Julian Day the program's calendar reaches.
   t0Box_ = box(4, 0.0, 5000000.0, 0.001);
@@ -110,9 +112,8 @@ HandFitPanel::HandFitPanel(QWidget* parent) : QWidget(parent) {
   auto* periodLabel = new QLabel(tr("Period as seen"));
   const QString periodTip =
       tr("The period as seen from the Earth, the period of your curve: from one east-to-west passage to the next "
-         "as your readings show it. The coarse slider spans %1 to %2 days; the fine one ±10 % around the value "
-         "you last settled on. The results give the sidereal period.")
-          .arg(kPeriodMinDays)
+         "as your readings show it. The coarse slider spans every period searched, up to %1 days; the fine one "
+         "±10 % around the value you last settled on. The results give the sidereal period.")
           .arg(kPeriodMaxDays);
   for (QWidget* w : std::initializer_list<QWidget*>{periodLabel, periodSlider_, periodBox_})
     w->setToolTip(periodTip);
@@ -269,6 +270,20 @@ void HandFitPanel::setShowFit(bool show) {
   updateRms();
 }
 
+void HandFitPanel::setPeriodogram(analysis::Moon m, const analysis::Periodogram& periodogram) {
+  double shortest = 0.0;
+  for (double p : periodogram.periodsDays)
+    if (p > 0.0 && (shortest == 0.0 || p < shortest)) shortest = p;
+  if (shortest == shortestSearchedDays_[size_t(m)]) return;
+  shortestSearchedDays_[size_t(m)] = shortest;
+  if (m == moon()) placeSliders(false);
+}
+
+double HandFitPanel::shortestPeriodDays() const {
+  const double searched = shortestSearchedDays_[size_t(moon())];
+  return searched > 0.0 ? std::min(kPeriodMinDays, searched) : kPeriodMinDays;
+}
+
 std::optional<double> HandFitPanel::firstReadingJd() const {
   std::optional<double> first;
   for (const auto& r : sheet_.rows) {
@@ -322,7 +337,7 @@ void HandFitPanel::placeSliders(bool recentre) {
   if (recentre || std::abs(period / fineCentreDays_ - 1.0) > kFineReach * (1.0 + 1e-9)) fineCentreDays_ = period;
   if (recentre || std::abs(shown_.t0Jd - t0CentreJd_) > period / 2.0 * (1.0 + 1e-9)) t0CentreJd_ = shown_.t0Jd;
   amplitudeSlider_->setValue(int(std::lround(shown_.amplitudeDiameters / kAmplitudeMax * kAmplitudeSteps)));
-  periodSlider_->setValue(LogStep(period));
+  periodSlider_->setValue(LogStep(period, shortestPeriodDays()));
   finePeriodSlider_->setValue(int(std::lround((period / fineCentreDays_ - 1.0) / kFineReach * kFineSteps)));
   t0Slider_->setValue(int(std::lround((shown_.t0Jd - t0CentreJd_ + period / 2.0) / period * kT0Steps)));
   updating_ = was;
@@ -336,7 +351,7 @@ void HandFitPanel::amplitudeMoved(int step) {
 
 void HandFitPanel::periodMoved(int step) {
   if (updating_) return;
-  shown_.periodDays = LogValue(step);
+  shown_.periodDays = LogValue(step, shortestPeriodDays());
   // The fine slider follows the coarse one.
   fineCentreDays_ = shown_.periodDays;
   curveEdited();

@@ -46,6 +46,11 @@ class HandFitPanel : public QWidget {
   void setFit(const analysis::FitReport& report, const analysis::Sheet& fitted);
   // Whether the automatic fit's numbers may be shown (View > Show Fit).
   void setShowFit(bool show);
+  // The periods the search tried for a moon: the coarse slider reaches the
+  // shortest of them where it is below kPeriodMinDays.
+  void setPeriodogram(analysis::Moon moon, const analysis::Periodogram& periodogram);
+  // The shortest period the coarse slider reaches for the chosen moon, days.
+  double shortestPeriodDays() const;
 
   analysis::Moon moon() const;
   void setMoon(analysis::Moon moon);
@@ -69,7 +74,9 @@ class HandFitPanel : public QWidget {
   QLabel* rmsLabel() const { return rmsLabel_; }
   QPushButton* bestFitButton() const { return bestFitButton_; }
 
-  // The range the period's coarse slider spans, days.
+  // The range the period's coarse slider spans, days: at least from
+  // kPeriodMinDays (the search's floor for readings 6 hours apart), from
+  // the search's shortest period where readings closer together took it lower.
   static constexpr double kPeriodMinDays = 0.5;
   static constexpr double kPeriodMaxDays = analysis::kMaxSearchPeriodDays;
   // The fine slider's reach either side of its centre, as a share.
@@ -127,6 +134,7 @@ class HandFitPanel : public QWidget {
   int shownRmsReadings_ = 0;
   // The values on the controls, kept unrounded (the boxes round to their decimals).
   analysis::WaveParams shown_{};
+  std::array<double, analysis::kMoonCount> shortestSearchedDays_{};  // per moon; 0 while unknown
   double fineCentreDays_ = 3.0;  // the period at the fine slider's centre, days
   double t0CentreJd_ = 0.0;      // T-zero at the middle of its slider, UT Julian Day
   std::array<std::optional<analysis::WaveParams>, analysis::kMoonCount> params_;

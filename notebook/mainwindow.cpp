@@ -319,6 +319,7 @@ void MainWindow::bindDocument() {
   connect(document_, &SheetDocument::periodogramChanged, this,
           [this](analysis::Moon moon, const analysis::Periodogram& periodogram) {
             periodogram_->setPeriodogram(periodogram, MoonText(moon), PlotView::moonColor(moon));
+            handFit_->setPeriodogram(moon, periodogram);
             // The period marked is the one the results give, of the same fit.
             if (const auto results = document_->lastResults())
               periodogram_->setFit(results->report.moons[analysis::MoonIndex(moon)]);

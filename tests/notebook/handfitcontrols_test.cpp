@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/fit.h"
@@ -157,6 +158,25 @@ TEST_F(HandFitControls, TheCoarsePeriodSpansTheSearchAndTZeroOnePeriod) {
   const QRect groove = t0->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, t0);
   // Half an hour a pixel at most (the slider over forty days gave 3.5 hours).
   EXPECT_LT(1.77 * 24.0 / groove.width(), 0.5) << groove.width() << " pixels";
+}
+
+TEST_F(HandFitControls, TheCoarsePeriodReachesTheShortestPeriodSearchedForCloseReadings) {
+  // Readings two hours apart: the search goes below half a day.
+  OpenSheet(SkySheet(At(1993, 1, 5), 2, 240));
+  ASSERT_TRUE(WaitForResults());
+  notebook::HandFitPanel* panel = Find<notebook::HandFitPanel>();
+  panel->setMoon(analysis::Moon::Europa);
+  panel->setMoon(analysis::Moon::Io);
+  QTest::qWait(20);
+  const analysis::Periodogram searched = analysis::ComputePeriodogram(Document()->lastResults()->sheet, analysis::Moon::Io);
+  ASSERT_FALSE(searched.periodsDays.empty());
+  const double shortest = *std::min_element(searched.periodsDays.begin(), searched.periodsDays.end());
+  ASSERT_LT(shortest, notebook::HandFitPanel::kPeriodMinDays);
+  QSlider* coarse = panel->periodSlider();
+  coarse->setValue(coarse->minimum());
+  EXPECT_NEAR(panel->params(analysis::Moon::Io)->periodDays, shortest, 1e-5);
+  coarse->setValue(coarse->maximum());
+  EXPECT_NEAR(panel->params(analysis::Moon::Io)->periodDays, analysis::kMaxSearchPeriodDays, 1e-5);
 }
 
 TEST_F(HandFitControls, ArrowKeysStepFinelyAndPageKeysCoarsely) {
