@@ -32,6 +32,7 @@
 
 #include <algorithm>
 
+#include "analysis/sheetnotes.h"
 #include "notebook/handfitpanel.h"
 #include "notebook/exportreport.h"
 #include "notebook/filecommands.h"
@@ -351,14 +352,6 @@ void MainWindow::setDefaultColumnWidths() {
   table_->setColumnWidth(kNoteColumn, width("a note"));
 }
 
-// The periodogram marks the period the fit chose, so it goes with the fit.
-void MainWindow::showPeriodogramTab(bool show) {
-  const int tab = plotTabs_->indexOf(periodogram_);
-  if (!show && plotTabs_->currentIndex() == tab) plotTabs_->setCurrentWidget(plot_);
-  plotTabs_->setTabEnabled(tab, show);
-  plotTabs_->setTabToolTip(tab, show ? QString() : tr("Shown with the fit (View > Show Fit)"));
-}
-
 void MainWindow::bindParts() {
   SheetModel* model = document_->model();
   connect(model, &SheetModel::cellRefused, this, &MainWindow::cellRefused);
@@ -389,12 +382,13 @@ void MainWindow::bindParts() {
   });
 
   // Show Fit shows or hides every fitted value: the results, the hand
-  // panel's best fit, the fitted curves and the periodogram.
+  // panel's best fit, the fitted curves and the periodogram's marks (its
+  // curve shows either way).
   connect(showFitAction_, &QAction::toggled, this, [this](bool show) { settings_->setValue(kShowFitKey, show); });
   connect(showFitAction_, &QAction::toggled, results_, &ResultsView::setShowFit);
   connect(showFitAction_, &QAction::toggled, handFit_, &HandFitPanel::setShowFit);
   connect(showFitAction_, &QAction::toggled, plot_, &PlotView::setShowFit);
-  connect(showFitAction_, &QAction::toggled, this, &MainWindow::showPeriodogramTab);
+  connect(showFitAction_, &QAction::toggled, periodogram_, &PeriodogramView::setShowFit);
   emit showFitAction_->toggled(showFitAction_->isChecked());
 
   connect(compareAction_, &QAction::toggled, this, [this](bool on) {
@@ -408,6 +402,15 @@ void MainWindow::bindParts() {
   document_->setCheckWanted(compareAction_->isChecked());
 
   connect(handFit_, &HandFitPanel::handCurveChanged, plot_, &PlotView::setHandCurve);
+  // The students' curve is kept in the sheet's notes when they settle on it.
+  connect(handFit_, &HandFitPanel::handFitSettled, this,
+          [this](analysis::Moon moon, std::optional<analysis::WaveParams> wave) {
+            if (!document_->isOpen()) return;
+            const std::string line = analysis::FormatHandFitNote({moon, wave.value_or(analysis::WaveParams{})});
+            const QString prefix = QString::fromStdString(line.substr(0, line.find(':') + 1));
+            document_->model()->setNoteLine(prefix, wave ? QString::fromStdString(line) : QString(),
+                                            tr("Fit by Hand of %1").arg(MoonText(moon)));
+          });
   connect(plot_, &PlotView::rowClicked, this, [this](int row) {
     SheetModel* rows = document_->model();
     if (row < 0 || row >= rows->rowCount()) return;
@@ -434,6 +437,11 @@ void MainWindow::bindDocument() {
   connect(document_, &SheetDocument::periodogramChanged, this,
           [this](analysis::Moon moon, const analysis::Periodogram& periodogram) {
             periodogram_->setPeriodogram(periodogram, MoonText(moon), PlotView::moonColor(moon));
+            handFit_->setPeriodogram(moon, periodogram);
+            // The period marked is the one the results give, of the same fit.
+            if (const auto results = document_->lastResults())
+              periodogram_->setFit(results->report.moons[analysis::MoonIndex(moon)]);
+            plotTabs_->setTabText(plotTabs_->indexOf(periodogram_), tr("Periodogram of %1").arg(MoonText(moon)));
           });
 }
 
@@ -476,8 +484,8 @@ void MainWindow::showResults(std::shared_ptr<const FitResults> results) {
     for (int c = kIoColumn; c <= kCallistoColumn; ++c) table_->resizeColumnToContents(c);
     checkColumnsSized_ = true;
   }
-  results_->setFit(results->report);
-  handFit_->setFit(results->report);
+  results_->setFit(results->report, results->sheet);
+  handFit_->setFit(results->report, results->sheet);
   plot_->setFit(results->report);
 }
 

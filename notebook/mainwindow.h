@@ -80,7 +80,6 @@ class MainWindow : public QMainWindow {
   void divideWindow(int width, int height);
   // The table's width with every column shown.
   int wholeTableWidth() const;
-  void showPeriodogramTab(bool show);
   void bindParts();
   void bindDocument();
 

@@ -12,11 +12,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "notebook/moontext.h"
+#include "notebook/report.h"
+
 namespace notebook {
 
 namespace {
 
-// The chosen period's marker and the aliases' markers.
+// The fitted period's marker and the aliases' markers.
 constexpr QRgb kChosenRgb = 0xD55E00;  // vermillion
 constexpr QRgb kAliasRgb = 0x555555;
 
@@ -31,7 +34,7 @@ PeriodogramView::PeriodogramView(QWidget* parent) : QWidget(parent) {
   periodAxis_ = new QLogValueAxis;
   periodAxis_->setBase(10.0);
   periodAxis_->setLabelFormat(QStringLiteral("%g"));
-  periodAxis_->setTitleText(tr("Trial period (days)"));
+  periodAxis_->setTitleText(tr("Trial sidereal period (days)"));
   periodAxis_->setMinorTickCount(8);
   powerAxis_ = new QValueAxis;
   powerAxis_->setTitleText(tr("Power"));
@@ -50,12 +53,20 @@ PeriodogramView::PeriodogramView(QWidget* parent) : QWidget(parent) {
 }
 
 void PeriodogramView::clear() {
-  chart_->removeAllSeries();
-  chart_->setTitle(tr("Periodogram: choose a moon with at least six readings"));
-  periodAxis_->setRange(0.1, 40.0);
-  powerAxis_->setRange(0.0, 1.0);
-  chosenPeriodDays_ = 0.0;
-  aliasCount_ = 0;
+  periodogram_ = analysis::Periodogram{};
+  moonName_.clear();
+  fit_.reset();
+  draw();
+}
+
+void PeriodogramView::setFit(const std::optional<analysis::MoonFit>& fit) {
+  fit_ = fit;
+  draw();
+}
+
+void PeriodogramView::setShowFit(bool show) {
+  showFit_ = show;
+  draw();
 }
 
 QLineSeries* PeriodogramView::addMarker(double periodDays, const QPen& pen, const QString& name) {
@@ -72,25 +83,46 @@ QLineSeries* PeriodogramView::addMarker(double periodDays, const QPen& pen, cons
 
 void PeriodogramView::setPeriodogram(const analysis::Periodogram& periodogram, const QString& moonName,
                                      const QColor& colour) {
-  clear();
-  const std::size_t n = std::min(periodogram.periodsDays.size(), periodogram.power.size());
-  if (n == 0) return;
-  chart_->setTitle(moonName.isEmpty() ? tr("Periodogram") : tr("Periodogram of %1").arg(moonName));
+  periodogram_ = periodogram;
+  moonName_ = moonName;
+  colour_ = colour;
+  // A fit of another moon or sheet is not marked on this one.
+  if (fit_ && MoonText(fit_->moon) != moonName) fit_.reset();
+  draw();
+}
 
-  double lo = periodogram.periodsDays[0], hi = lo, top = 0.0;
+void PeriodogramView::draw() {
+  chart_->removeAllSeries();
+  markedPeriodDays_ = 0.0;
+  aliasCount_ = 0;
+  periodAxis_->setRange(0.1, 40.0);
+  powerAxis_->setRange(0.0, 1.0);
+  const std::size_t n = std::min(periodogram_.periodsDays.size(), periodogram_.power.size());
+  if (n == 0) {
+    chart_->setTitle(moonName_.isEmpty() ? tr("Periodogram: choose a moon with at least six readings")
+                                         : tr("Periodogram of %1: at least six readings needed").arg(moonName_));
+    return;
+  }
+  chart_->setTitle(moonName_.isEmpty() ? tr("Periodogram") : tr("Periodogram of %1").arg(moonName_));
+
+  // The search's periods are relative to the Sun's direction; the axis
+  // gives them as sidereal periods, as the results do.
+  double lo = 0.0, hi = 0.0, top = 0.0;
   auto* curve = new QLineSeries;
   curve->setName(tr("power"));
-  curve->setPen(QPen(colour, 1.5));
+  curve->setPen(QPen(colour_, 1.5));
   QList<QPointF> points;
   points.reserve(static_cast<qsizetype>(n));
   for (std::size_t i = 0; i < n; ++i) {
-    const double p = periodogram.periodsDays[i];
-    if (!(p > 0.0) || !std::isfinite(periodogram.power[i])) continue;
-    points.append(QPointF(p, periodogram.power[i]));
-    lo = std::min(lo, p);
-    hi = std::max(hi, p);
-    top = std::max(top, periodogram.power[i]);
+    const double p = periodogram_.periodsDays[i];
+    if (!(p > 0.0) || !std::isfinite(periodogram_.power[i])) continue;
+    const double sidereal = analysis::SiderealFromSynodic(p);
+    points.append(QPointF(sidereal, periodogram_.power[i]));
+    lo = points.size() == 1 ? sidereal : std::min(lo, sidereal);
+    hi = std::max(hi, sidereal);
+    top = std::max(top, periodogram_.power[i]);
   }
+  if (points.isEmpty()) return;
   // The curve in period order, whichever order the search went.
   std::sort(points.begin(), points.end(), [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
   curve->replace(points);
@@ -98,21 +130,24 @@ void PeriodogramView::setPeriodogram(const analysis::Periodogram& periodogram, c
   // The power runs from 0 to 1; room above the highest peak.
   powerAxis_->setRange(0.0, std::max(1.0, top * 1.05));
 
-  bool firstAlias = true;
-  for (double alias : periodogram.aliasPeriodsDays) {
-    if (!(alias >= lo && alias <= hi)) continue;
-    QLineSeries* marker = addMarker(alias, QPen(QColor(kAliasRgb), 1.2, Qt::DashLine), tr("aliases"));
-    // One legend entry for all the aliases.
-    if (!firstAlias) {
-      for (QLegendMarker* m : chart_->legend()->markers(marker)) m->setVisible(false);
+  // The fit's period and its aliases only with the fit shown.
+  const bool marked = showFit_ && fit_ && fit_->fitted && fit_->periodSiderealDays > 0.0;
+  if (marked) {
+    bool firstAlias = true;
+    for (double alias : periodogram_.aliasPeriodsDays) {
+      const double sidereal = analysis::SiderealFromSynodic(alias);
+      if (!(sidereal >= lo && sidereal <= hi)) continue;
+      QLineSeries* marker = addMarker(sidereal, QPen(QColor(kAliasRgb), 1.2, Qt::DashLine), tr("aliases"));
+      // One legend entry for all the aliases.
+      if (!firstAlias) {
+        for (QLegendMarker* m : chart_->legend()->markers(marker)) m->setVisible(false);
+      }
+      firstAlias = false;
+      ++aliasCount_;
     }
-    firstAlias = false;
-    ++aliasCount_;
-  }
-  if (periodogram.chosenPeriodDays > 0.0) {
-    chosenPeriodDays_ = periodogram.chosenPeriodDays;
-    addMarker(chosenPeriodDays_, QPen(QColor(kChosenRgb), 2.0),
-              tr("chosen period %1 d").arg(chosenPeriodDays_, 0, 'f', 4));
+    markedPeriodDays_ = fit_->periodSiderealDays;
+    addMarker(markedPeriodDays_, QPen(QColor(kChosenRgb), 2.0),
+              tr("fitted sidereal period %1 d").arg(ValueWithSigma(fit_->periodSiderealDays, fit_->periodSiderealSigmaDays)));
   }
   // The curve last, over the markers, so its peaks show through them.
   chart_->addSeries(curve);

@@ -11,8 +11,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <set>
 
+#include "analysis/sheetnotes.h"
+#include "notebook/fittext.h"
 #include "notebook/moontext.h"
 #include "notebook/plotview.h"
 #include "notebook/timelabels.h"
@@ -38,7 +41,12 @@ constexpr int kBodyPx = 12;
 constexpr int kTablePx = 11;
 constexpr int kFooterPx = 9;
 // The readings table: its columns' widths as shares of the content's width.
-constexpr std::array<double, 8> kColumnShares = {0.14, 0.11, 0.10, 0.10, 0.11, 0.10, 0.08, 0.26};
+// The first column numbers the rows as the notebook's table does.
+constexpr std::size_t kColumns = 9;
+constexpr std::array<double, kColumns> kColumnShares = {0.06, 0.13, 0.11, 0.10, 0.10, 0.11, 0.10, 0.08, 0.21};
+// The moons' columns, numbers right-aligned under their names.
+constexpr std::size_t kFirstMoonColumn = 3;
+bool IsMoonColumn(std::size_t c) { return c >= kFirstMoonColumn && c < kFirstMoonColumn + 4; }
 constexpr double kRowHeight = 17.0;
 // The font the reports are set in (Debian's fonts-dejavu-core).
 constexpr const char* kFontFamily = "DejaVu Sans";
@@ -63,9 +71,12 @@ QString NoteBody(const std::string& note) {
   return s.trimmed();
 }
 
-bool IsOutlier(const analysis::MoonFit& fit, int line) {
-  return line > 0 && std::find(fit.outlierLines.begin(), fit.outlierLines.end(), line) != fit.outlierLines.end();
+bool Lists(const std::vector<int>& lines, int line) {
+  return line > 0 && std::find(lines.begin(), lines.end(), line) != lines.end();
 }
+
+// The report's title, on its first page and in the PDF's properties.
+QString ReportTitle() { return QObject::tr("The Moons of Jupiter: Lab Report"); }
 
 // Lays the report out page by page with a cursor running down the page.
 class ReportLayout {
@@ -113,7 +124,7 @@ class ReportLayout {
   }
 
   void drawHeading() {
-    paragraph(QObject::tr("The Moons of Jupiter: Lab Report"), ReportFont(kTitlePx, true), 10.0);
+    paragraph(ReportTitle(), ReportFont(kTitlePx, true), 10.0);
     const ReportGroup group = ReportGroupOf(sheet_);
     paragraph(QObject::tr("Group: %1").arg(group.names.isEmpty() ? QObject::tr("(no names given)")
                                                                  : group.names.join(QStringLiteral("; "))),
@@ -156,10 +167,19 @@ class ReportLayout {
     plot.resize(static_cast<int>(content_.width()), static_cast<int>(height));
     plot.setSheet(sheet_);
     plot.setFit(fit_);
+    bool anyByHand = false;
+    for (Moon moon : analysis::kAllMoons) {
+      if (const std::optional<analysis::WaveParams> hand = handFit(moon)) {
+        plot.setHandCurve(moon, hand);
+        anyByHand = true;
+      }
+    }
     plot.render(painter_, QRectF(content_.left(), y_, content_.width(), height));
     y_ += height + 6.0;
-    paragraph(QObject::tr("Filled dots: readings; rings: readings the fit left out; lines: the fitted waves; "
-                          "triangles along the bottom: the moon hidden behind Jupiter; grey squares: cloudy nights."),
+    paragraph(QObject::tr("Filled dots: readings; rings: readings the fit left out; lines: the fitted waves; ") +
+                  (anyByHand ? QObject::tr("dashed lines: the curves fitted by hand; ") : QString()) +
+                  QObject::tr("triangles along the bottom: the moon hidden behind Jupiter; grey squares: cloudy "
+                              "nights."),
               ReportFont(kFooterPx + 1), 10.0);
   }
 
@@ -167,15 +187,13 @@ class ReportLayout {
     paragraph(QObject::tr("Jupiter's mass"), ReportFont(kHeadingPx, true), 4.0);
     QString text;
     if (fit_.hasMass) {
-      const double difference = (fit_.massSolar / analysis::kAcceptedMassSolar - 1.0) * 100.0;
       text = QObject::tr("Jupiter's mass: %1 solar masses, that is %2 kg or %3 Earth masses.")
                  .arg(ValueWithSigma(fit_.massSolar, fit_.massSigmaSolar), ScientificText(fit_.massKg, 4))
                  .arg(fit_.massEarth, 0, 'f', 1);
       text += QLatin1Char('\n');
-      text += QObject::tr("Accepted value: %1 solar masses (1/1047.35 of the Sun); difference %2%3 %.")
+      text += QObject::tr("Accepted value: %1 solar masses (1/1047.35 of the Sun); difference %2.")
                   .arg(analysis::kAcceptedMassSolar, 0, 'f', 8)
-                  .arg(difference >= 0 ? QStringLiteral("+") : QString())
-                  .arg(difference, 0, 'f', 2);
+                  .arg(MassDifferenceText(fit_.massSolar));
     } else {
       text = QObject::tr("Jupiter's mass: not found; no moon has a fit that can enter the mean.");
     }
@@ -195,14 +213,18 @@ class ReportLayout {
       const QString name = notebook::MoonText(moon);
       QString text;
       if (!f.fitted) {
-        text = QObject::tr("%1: no fit (%2 readings).").arg(name).arg(f.points);
+        text = f.points == 1 ? QObject::tr("%1: no fit (1 reading).").arg(name)
+                             : QObject::tr("%1: no fit (%2 readings).").arg(name).arg(f.points);
       } else {
         text = QObject::tr("%1: %2 readings used").arg(name).arg(f.points);
-        if (!f.outlierLines.empty()) {
-          QStringList lines;
-          for (int line : f.outlierLines) lines << QString::number(line);
-          text += QObject::tr(", %1 left out (lines %2)").arg(f.outlierLines.size()).arg(lines.join(QStringLiteral(", ")));
-        }
+        if (!f.outlierLines.empty())
+          text += QObject::tr(", %1 left out by the fit (%2)")
+                      .arg(f.outlierLines.size())
+                      .arg(RowListText(sheet_, f.outlierLines));
+        if (!f.leftOutByHandLines.empty())
+          text += QObject::tr(", %1 left out by hand (%2)")
+                      .arg(f.leftOutByHandLines.size())
+                      .arg(RowListText(sheet_, f.leftOutByHandLines));
         text += QStringLiteral(". ");
         text += QObject::tr("Period as seen %1 d; sidereal period %2 d. ")
                     .arg(ValueWithSigma(f.periodSeenDays, f.periodSeenSigmaDays),
@@ -212,26 +234,51 @@ class ReportLayout {
                     .arg(f.radiusJupiterRadii, 0, 'f', 3)
                     .arg(f.radiusKm, 0, 'f', 0)
                     .arg(f.radiusAu, 0, 'f', 7);
-        text += QObject::tr("Mass %1 solar masses (%2 kg). RMS residual %3 diameters.")
-                    .arg(ValueWithSigma(f.massSolar, f.massSigmaSolar), ScientificText(f.massKg, 4))
+        text += QObject::tr("Mass %1 solar masses (%2 kg)%3. RMS residual %4 diameters.")
+                    .arg(ValueWithSigma(f.massSolar, f.massSigmaSolar), ScientificText(f.massKg, 4),
+                         f.inMean ? QString() : QObject::tr(", not counted"))
                     .arg(f.rmsDiameters, 0, 'f', 3);
+        text += QLatin1Char('\n') + QObject::tr("Least-squares fit: %1.").arg(EquationText(f));
       }
-      for (const analysis::FitWarning& w : f.warnings) text += QStringLiteral("\n  \u2022 ") + Text(w.text);
+      if (const std::optional<analysis::WaveParams> hand = handFit(moon)) {
+        const CurveScore mine = SeenCurveScore(sheet_, moon, *hand, LeftOutJd(sheet_, f));
+        text += QLatin1Char('\n') + QObject::tr("Fitted by hand: %1; RMS residual %2 diameters over %3 readings")
+                                        .arg(SeenEquationText(*hand))
+                                        .arg(mine.rmsDiameters, 0, 'f', 3)
+                                        .arg(mine.readings);
+        text += f.fitted ? QObject::tr(", the least-squares fit's %1 over %2.").arg(f.rmsDiameters, 0, 'f', 3).arg(f.points)
+                         : QStringLiteral(".");
+      }
+      for (const analysis::FitWarning& w : f.warnings)
+        text += QStringLiteral("\n  \u2022 ") + (IsSeriousWarning(w) ? QObject::tr("Warning: ") : QString()) +
+                WarningText(sheet_, f, w);
       const double top = paragraph(text, ReportFont(kBodyPx), 8.0);
       // The moon's colour beside its paragraph, as on the plot.
       painter_->fillRect(QRectF(content_.left() - 14.0, top + 3.0, 8.0, 8.0), PlotView::moonColor(moon));
     }
+    if (std::any_of(fit_.moons.begin(), fit_.moons.end(), [](const analysis::MoonFit& f) { return f.fitted; }))
+      paragraph(EquationLegend() + QLatin1Char(' ') +
+                    QObject::tr("A curve fitted by hand is in t itself, with the period as seen."),
+                ReportFont(kFooterPx + 1), 10.0);
   }
 
-  void drawTableHeader(const std::array<double, 8>& widths) {
-    static const std::array<const char*, 8> kTitles = {"Date", "Time (UT)", "Io", "Europa", "Ganymede",
-                                                       "Callisto", "Sky", "Note"};
+  // The last hand fit the sheet's notes keep for the moon.
+  std::optional<analysis::WaveParams> handFit(Moon moon) const {
+    std::optional<analysis::WaveParams> wave;
+    for (const analysis::HandFitNote& note : analysis::HandFitNotes(sheet_))
+      if (note.moon == moon) wave = note.wave;
+    return wave;
+  }
+
+  void drawTableHeader(const std::array<double, kColumns>& widths) {
+    static const std::array<const char*, kColumns> kTitles = {"Row", "Date", "Time (UT)", "Io", "Europa",
+                                                              "Ganymede", "Callisto", "Sky", "Note"};
     painter_->setFont(ReportFont(kTablePx, true));
     painter_->setPen(Qt::black);
     double x = content_.left();
     for (std::size_t c = 0; c < widths.size(); ++c) {
       // The moons' columns are numbers, right-aligned under their names.
-      const Qt::Alignment align = (c >= 2 && c <= 5) ? Qt::AlignRight : Qt::AlignLeft;
+      const Qt::Alignment align = IsMoonColumn(c) || c == 0 ? Qt::AlignRight : Qt::AlignLeft;
       painter_->drawText(QRectF(x + 3, y_, widths[c] - 10, kRowHeight), static_cast<int>(Qt::AlignVCenter | align),
                          QObject::tr(kTitles[c]));
       x += widths[c];
@@ -246,9 +293,10 @@ class ReportLayout {
     } else {
       y_ += 6.0;
     }
-    paragraph(QObject::tr("The readings (east \u2212, west +, in Jupiter diameters; * left out of the fit)"),
+    paragraph(QObject::tr("The readings (east \u2212, west +, in Jupiter diameters; * left out by the fit, "
+                          "\u2020 left out by hand)"),
               ReportFont(kHeadingPx, true), 4.0);
-    std::array<double, 8> widths{};
+    std::array<double, kColumns> widths{};
     for (std::size_t c = 0; c < widths.size(); ++c) widths[c] = kColumnShares[c] * content_.width();
     drawTableHeader(widths);
     const QFont font = ReportFont(kTablePx);
@@ -260,22 +308,25 @@ class ReportLayout {
       }
       const analysis::Reading& r = sheet_.rows[row];
       if (row % 2 == 1) painter_->fillRect(QRectF(content_.left(), y_, content_.width(), kRowHeight), QColor(0xF0F0F0));
-      std::array<QString, 8> cells;
-      cells[0] = Text(analysis::FormatDate(r.instant));
-      cells[1] = Text(analysis::FormatTime(r.instant));
+      std::array<QString, kColumns> cells;
+      cells[0] = QString::number(row + 1);
+      cells[1] = Text(analysis::FormatDate(r.instant));
+      cells[2] = Text(analysis::FormatTime(r.instant));
       for (Moon moon : analysis::kAllMoons) {
         const auto k = static_cast<std::size_t>(moon);
-        cells[2 + k] = Text(analysis::FormatMoonCell(r.moons[k]));
-        if (r.moons[k].kind == analysis::MoonCell::Kind::Number && IsOutlier(fit_.moons[k], r.line))
-          cells[2 + k] += QLatin1Char('*');
+        QString& cell = cells[kFirstMoonColumn + k];
+        cell = Text(analysis::FormatMoonCell(r.moons[k]));
+        if (r.moons[k].kind != analysis::MoonCell::Kind::Number) continue;
+        if (Lists(fit_.moons[k].outlierLines, r.line)) cell += QLatin1Char('*');
+        if (Lists(fit_.moons[k].leftOutByHandLines, r.line)) cell += QChar(0x2020);
       }
-      cells[6] = r.sky == analysis::Sky::Cloudy ? QObject::tr("cloudy") : QString();
-      cells[7] = metrics.elidedText(Text(r.note), Qt::ElideRight, widths[7] - 6);
+      cells[7] = r.sky == analysis::Sky::Cloudy ? QObject::tr("cloudy") : QString();
+      cells[8] = metrics.elidedText(Text(r.note), Qt::ElideRight, widths[8] - 6);
       painter_->setFont(font);
       painter_->setPen(Qt::black);
       double x = content_.left();
       for (std::size_t c = 0; c < cells.size(); ++c) {
-        const Qt::Alignment align = (c >= 2 && c <= 5) ? Qt::AlignRight : Qt::AlignLeft;
+        const Qt::Alignment align = IsMoonColumn(c) || c == 0 ? Qt::AlignRight : Qt::AlignLeft;
         painter_->drawText(QRectF(x + 3, y_, widths[c] - 10, kRowHeight), static_cast<int>(Qt::AlignVCenter | align),
                            cells[c]);
         x += widths[c];
@@ -352,7 +403,7 @@ bool WriteReportPdf(const QString& path, const analysis::Sheet& sheet, const ana
   QPdfWriter writer(path);
   writer.setResolution(kUnitsPerInch);
   writer.setPageLayout(QPageLayout(ReportPageSize(), QPageLayout::Portrait, QMarginsF()));
-  writer.setTitle(QObject::tr("The Moons of Jupiter: Lab Report"));
+  writer.setTitle(ReportTitle());
   writer.setCreator(QStringLiteral("Taldris Notebook"));
   QPainter painter;
   if (!painter.begin(&writer)) {
@@ -369,6 +420,9 @@ bool WriteReportPdf(const QString& path, const analysis::Sheet& sheet, const ana
 
 void PrintReport(QPrinter* printer, const analysis::Sheet& sheet, const analysis::FitReport& fit) {
   printer->setResolution(kUnitsPerInch);
+  // The title a printed PDF and the print queue show.
+  printer->setDocName(ReportTitle());
+  printer->setCreator(QStringLiteral("Taldris Notebook"));
   QPainter painter;
   if (!painter.begin(printer)) return;
   ReportLayout(&painter, printer, sheet, fit).draw();

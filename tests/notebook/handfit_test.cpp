@@ -14,6 +14,7 @@
 
 #include "analysis/fit.h"
 #include "notebook/handfitpanel.h"
+#include "notebook/periodogramview.h"
 #include "notebook/plotview.h"
 #include "notebook/resultsview.h"
 #include "notebookfixture.h"
@@ -51,7 +52,10 @@ TEST_F(FitByHand, ThePeriodSliderMovesTheCurveAndTheRms) {
   const QList<QPointF> before = HandCurvePoints(Find<PlotView>());
   const QString rmsBefore = panel->rmsLabel()->text();
   ASSERT_FALSE(before.isEmpty());
-  EXPECT_TRUE(rmsBefore.contains(QString::number(best.rmsDiameters, 'f', 3))) << "the best fit's RMS beside";
+  // Beside it the best curve of the students' kind (the fit's seen wave) over the same readings.
+  const double bestSeen = analysis::RmsResidual(Document()->lastResults()->sheet, analysis::Moon::Io, best.seenWave);
+  EXPECT_TRUE(rmsBefore.contains(QStringLiteral("best fit: ") + QString::number(bestSeen, 'f', 3)))
+      << "the best fit's RMS beside: " << rmsBefore.toStdString();
 
   QSlider* slider = panel->periodSlider();
   slider->setValue(slider->value() - 40);
@@ -114,7 +118,9 @@ TEST_F(FitByHand, ShowFitOffHidesTheAutomaticNumbers) {
   EXPECT_FALSE(Find<notebook::HandFitPanel>()->rmsLabel()->text().contains("best fit"));
   auto* tabs = Find<PlotView>()->parentWidget()->parentWidget();
   ASSERT_TRUE(qobject_cast<QTabWidget*>(tabs));
-  EXPECT_FALSE(qobject_cast<QTabWidget*>(tabs)->isTabEnabled(1)) << "the periodogram marks the chosen period";
+  // The periodogram stays, its curve without any period marked.
+  EXPECT_TRUE(qobject_cast<QTabWidget*>(tabs)->isTabEnabled(1));
+  EXPECT_EQ(Find<notebook::PeriodogramView>()->markedPeriodDays(), 0.0);
   Find<QAction>("showFitAction")->setChecked(true);
   EXPECT_TRUE(Find<notebook::ResultsView>()->toPlainText().contains("Jupiter's mass"));
 }

@@ -436,13 +436,16 @@ TEST(PeriodogramViewTest, MarksTheChosenPeriodAndItsAliases) {
   const analysis::Sheet sheet = notebooktest::MonthSheet();
   const analysis::Periodogram periodogram = analysis::ComputePeriodogram(sheet, Moon::Io);
   ASSERT_FALSE(periodogram.periodsDays.empty());
+  const analysis::MoonFit io = analysis::FitSheet(sheet).moons[0];
   PeriodogramView view;
   view.resize(700, 400);
   view.setPeriodogram(periodogram, QStringLiteral("Io"), PlotView::moonColor(Moon::Io));
+  view.setFit(io);
   view.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-  EXPECT_DOUBLE_EQ(view.chosenPeriodDays(), periodogram.chosenPeriodDays);
-  EXPECT_NEAR(view.chosenPeriodDays(), 1.769, 0.02);
+  // The period the results give, on the axis of sidereal periods.
+  EXPECT_DOUBLE_EQ(view.markedPeriodDays(), io.periodSiderealDays);
+  EXPECT_NEAR(view.markedPeriodDays(), 1.769, 0.02);
   QChart* chart = view.chartView()->chart();
   EXPECT_EQ(chart->series().size(), 2 + view.aliasCount());
   const QImage picture = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -450,7 +453,7 @@ TEST(PeriodogramViewTest, MarksTheChosenPeriodAndItsAliases) {
   EXPECT_GT(CountColour(picture, PlotView::moonColor(Moon::Io)), 100) << "the power curve";
   view.clear();
   EXPECT_EQ(chart->series().size(), 0);
-  EXPECT_EQ(view.chosenPeriodDays(), 0.0);
+  EXPECT_EQ(view.markedPeriodDays(), 0.0);
 }
 
 TEST(PeriodogramViewTest, AliasesWithinTheSearchedPeriodsAreMarked) {
@@ -461,9 +464,16 @@ TEST(PeriodogramViewTest, AliasesWithinTheSearchedPeriodsAreMarked) {
   }
   periodogram.chosenPeriodDays = 3.55;
   periodogram.aliasPeriodsDays = {0.78, 1.39, 90.0};  // the last beyond the search
+  // A fit at the periodogram's peak, as the results would give it.
+  analysis::MoonFit europa;
+  europa.moon = Moon::Europa;
+  europa.fitted = true;
+  europa.periodSiderealDays = analysis::SiderealFromSynodic(3.55);
+  europa.periodSiderealSigmaDays = 0.001;
   PeriodogramView view;
   view.resize(700, 400);
   view.setPeriodogram(periodogram, QStringLiteral("Europa"), PlotView::moonColor(Moon::Europa));
+  view.setFit(europa);
   view.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
   EXPECT_EQ(view.aliasCount(), 2);

@@ -307,12 +307,15 @@ TEST_F(ExportReportTest, TheReadingsTableRunsOverPagesWithEveryRowOnce) {
   ASSERT_EQ(Export({QStringLiteral("--export-report"), pdf_, longSheet}).exitCode, 0);
   const int pages = PageCount(pdf_);
   ASSERT_GE(pages, 5);
-  // Each row once, as one line of the table (its date, time and cells in a row).
+  // Each row once, as one line of the table (its row number, date, time and
+  // cells in a row).
   QString all = Start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf_, QStringLiteral("-")}).out;
   const analysis::SheetReadResult read = analysis::ReadSheetFile(longSheet.toStdString());
   ASSERT_TRUE(read.sheet);
+  int number = 0;
   for (const analysis::Reading& r : read.sheet->rows) {
-    QString cells = QString::fromStdString(analysis::FormatDate(r.instant) + " +" + analysis::FormatTime(r.instant));
+    QString cells = QString::number(++number) + QStringLiteral(" +") +
+                    QString::fromStdString(analysis::FormatDate(r.instant) + " +" + analysis::FormatTime(r.instant));
     for (const analysis::MoonCell& cell : r.moons) cells += QStringLiteral(" +") + QString::fromStdString(analysis::FormatMoonCell(cell));
     const QRegularExpression row(QStringLiteral("^ *") + cells + QStringLiteral(" *$"), QRegularExpression::MultilineOption);
     ASSERT_EQ(all.count(row), 1) << cells.toStdString();
@@ -382,7 +385,9 @@ TEST_F(ExportReportTest, LeftOutReadingsAreMarkedAndNamed) {
   const QString cell = QString::fromStdString(analysis::FormatMoonCell(read.sheet->rows[20].moons[0])) + QLatin1Char('*');
   EXPECT_EQ(all.count(cell), 1) << cell.toStdString();
   EXPECT_EQ(all.count(QRegularExpression(QStringLiteral(R"(\d\*)"))), 1) << "no other reading marked";
-  EXPECT_TRUE(all.contains(QStringLiteral("1 left out (lines %1)").arg(line))) << all.toStdString();
+  // Named by the table's row, which the report's table numbers as well.
+  EXPECT_TRUE(all.contains(QStringLiteral("1 left out by the fit (row 21)"))) << all.toStdString();
+  EXPECT_FALSE(all.contains(QStringLiteral("line %1").arg(line))) << all.toStdString();
 }
 
 TEST_F(ExportReportTest, ASheetWithoutReadingsStillGivesItsReport) {
