@@ -1,6 +1,7 @@
 #include "notebook/plotchartview.h"
 
 #include <QChart>
+#include <QLegend>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -31,8 +32,15 @@ void PlotChartView::wheelEvent(QWheelEvent* event) {
   event->accept();
 }
 
+bool PlotChartView::onLegend(QPointF viewportPos) const {
+  const QLegend* legend = chart()->legend();
+  return legend->isVisible() && legend->sceneBoundingRect().contains(mapToScene(viewportPos.toPoint()));
+}
+
 void PlotChartView::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) {
+  // The legend's entries take their own clicks (a moon's name shows or hides
+  // it); everywhere else a press starts a click or a drag of the plot.
+  if (event->button() == Qt::LeftButton && !onLegend(event->position())) {
     pressPos_ = event->position();
     lastPos_ = pressPos_;
     dragging_ = false;
@@ -75,7 +83,8 @@ void PlotChartView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void PlotChartView::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) {
+  // A quick second click on a legend entry is a click on it too.
+  if (event->button() == Qt::LeftButton && !onLegend(event->position())) {
     owner_->resetZoom();
     event->accept();
     return;

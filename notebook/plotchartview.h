@@ -1,6 +1,7 @@
 // The readings plot's chart view: the wheel zooms the time axis about the
 // pointer, a drag pans, a click picks a point, a double click resets; each
-// handed to the PlotView that owns it.
+// handed to the PlotView that owns it. A click on the legend goes to the
+// legend's entry.
 #pragma once
 
 #include <QChartView>
@@ -22,6 +23,9 @@ class PlotChartView : public QChartView {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
+  // True when a point of the viewport is on the chart's legend.
+  bool onLegend(QPointF viewportPos) const;
+
   PlotView* owner_;
   QPointF pressPos_;
   QPointF lastPos_;

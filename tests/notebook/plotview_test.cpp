@@ -27,6 +27,7 @@
 #include "notebook/periodogramview.h"
 #include "notebook/plotview.h"
 #include "notebook/timelabels.h"
+#include "tests/notebook/plotpicture.h"
 #include "tests/notebook/skysheet.h"
 #include "tests/support/workingfolder.h"
 
@@ -36,52 +37,10 @@ using analysis::Moon;
 using notebook::PeriodogramView;
 using notebook::PlotView;
 
-bool Near(QRgb pixel, QColor colour, int tolerance) {
-  return std::abs(qRed(pixel) - colour.red()) <= tolerance && std::abs(qGreen(pixel) - colour.green()) <= tolerance &&
-         std::abs(qBlue(pixel) - colour.blue()) <= tolerance;
-}
-
-// True when a (2r+1)-square of pixels round p is all of the colour.
-bool SolidAt(const QImage& image, QPoint p, QColor colour, int r = 1, int tolerance = 24) {
-  for (int dy = -r; dy <= r; ++dy) {
-    for (int dx = -r; dx <= r; ++dx) {
-      const QPoint q = p + QPoint(dx, dy);
-      if (!image.valid(q) || !Near(image.pixel(q), colour, tolerance)) return false;
-    }
-  }
-  return true;
-}
-
-// True when a 3 x 3 block of the colour is centred within two pixels of p
-// (a dot is 9 pixels wide; a curve, 2, holds no such block). Qt Charts
-// draws a marker up to two pixels off its point's exact place.
-bool DotAt(const QImage& image, QPointF p, QColor colour) {
-  for (int dy = -2; dy <= 2; ++dy) {
-    for (int dx = -2; dx <= 2; ++dx) {
-      if (SolidAt(image, p.toPoint() + QPoint(dx, dy), colour, 1)) return true;
-    }
-  }
-  return false;
-}
-
-// True when a pixel of the colour lies within `radius` of p.
-bool ColourWithin(const QImage& image, QPoint p, QColor colour, int radius, int tolerance = 24) {
-  for (int dy = -radius; dy <= radius; ++dy) {
-    for (int dx = -radius; dx <= radius; ++dx) {
-      const QPoint q = p + QPoint(dx, dy);
-      if (image.valid(q) && Near(image.pixel(q), colour, tolerance)) return true;
-    }
-  }
-  return false;
-}
-
-int CountColour(const QImage& image, QColor colour, int tolerance = 10) {
-  int n = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) n += Near(image.pixel(x, y), colour, tolerance) ? 1 : 0;
-  }
-  return n;
-}
+using notebooktest::ColourWithin;
+using notebooktest::CountColour;
+using notebooktest::DotAt;
+using notebooktest::SolidAt;
 
 class PlotViewTest : public ::testing::Test {
  protected:
