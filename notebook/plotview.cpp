@@ -185,22 +185,39 @@ double PlotView::daysOf(const analysis::Instant& instant) const {
   return analysis::InstantJd(instant) - referenceJd_;
 }
 
+namespace {
+
+// True when a row holds something to plot: a moon's number or its being
+// hidden, or a cloudy sky. A row of only a date (a new sheet's starter row)
+// holds nothing and does not set the time axis.
+bool HasReadings(const analysis::Reading& r) {
+  if (r.sky == analysis::Sky::Cloudy) return true;
+  return std::any_of(r.moons.begin(), r.moons.end(),
+                     [](const analysis::MoonCell& cell) { return cell.kind != analysis::MoonCell::Kind::Empty; });
+}
+
+}  // namespace
+
 void PlotView::setSheet(const analysis::Sheet& sheet) {
   sheet_ = sheet;
-  referenceJd_ = sheet_.rows.empty() ? 0.0 : notebook::MidnightJd(analysis::InstantJd(sheet_.rows.front().instant));
-  double first = std::numeric_limits<double>::infinity();
-  double last = -first;
+  double firstJd = std::numeric_limits<double>::infinity();
+  double lastJd = -firstJd;
   for (const analysis::Reading& r : sheet_.rows) {
-    const double d = daysOf(r.instant);
-    first = std::min(first, d);
-    last = std::max(last, d);
+    if (!HasReadings(r)) continue;
+    const double jd = analysis::InstantJd(r.instant);
+    firstJd = std::min(firstJd, jd);
+    lastJd = std::max(lastJd, jd);
   }
-  if (sheet_.rows.empty()) {
-    first = 0.0;
-    last = 1.0;
+  if (std::isfinite(firstJd)) {
+    referenceJd_ = notebook::MidnightJd(firstJd);
+    spanStartDays_ = firstJd - referenceJd_;
+    spanEndDays_ = lastJd - referenceJd_;
+  } else {
+    // Nothing to plot: a day from 0 h UT of the first row's date.
+    referenceJd_ = sheet_.rows.empty() ? 0.0 : notebook::MidnightJd(analysis::InstantJd(sheet_.rows.front().instant));
+    spanStartDays_ = 0.0;
+    spanEndDays_ = 1.0;
   }
-  spanStartDays_ = first;
-  spanEndDays_ = last;
   if (selectedRow_ >= static_cast<int>(sheet_.rows.size())) selectedRow_ = -1;
   // The fitted curves wait for the fit of this sheet (setFit); the points
   // and the students' curves follow at once.

@@ -68,4 +68,34 @@ TEST_F(PlotInteraction, QuickSecondLegendClickIsNotTakenForAResetOfTheZoom) {
   EXPECT_TRUE(plot_.isMoonVisible(Moon::Europa));
 }
 
+TEST_F(PlotInteraction, StarterRowWithoutReadingsDoesNotStretchTheTimeAxis) {
+  const double start = plot_.shownStartDays(), end = plot_.shownEndDays(), reference = plot_.referenceJd();
+  const std::optional<QPointF> io3 = plot_.pointPosition(3, Moon::Io);
+  ASSERT_TRUE(io3);
+  // A new sheet's starter row, dated the day the sheet was made, years
+  // after the readings pasted into it; first or last in the sheet.
+  analysis::Reading starter;
+  starter.instant = analysis::Instant{2026, 12, 25, 0, 0, 0.0};
+  for (bool first : {false, true}) {
+    analysis::Sheet withStarter = sheet_;
+    withStarter.rows.insert(first ? withStarter.rows.begin() : withStarter.rows.end(), starter);
+    plot_.setSheet(withStarter);
+    EXPECT_DOUBLE_EQ(plot_.referenceJd(), reference) << (first ? "first" : "last");
+    EXPECT_DOUBLE_EQ(plot_.shownStartDays(), start) << (first ? "first" : "last");
+    EXPECT_DOUBLE_EQ(plot_.shownEndDays(), end) << (first ? "first" : "last");
+    // The readings stay where they were, and the starter row has no point.
+    const int shift = first ? 1 : 0;
+    EXPECT_EQ(plot_.pointPosition(shift + 3, Moon::Io), io3);
+    for (Moon moon : analysis::kAllMoons) EXPECT_FALSE(plot_.pointPosition(first ? 0 : 60, moon));
+  }
+  // A cloudy night is a reading of the sky: it counts for the axis.
+  analysis::Sheet cloudyLater = sheet_;
+  analysis::Reading cloudy = starter;
+  cloudy.instant = analysis::Instant{1993, 2, 10, 0, 0, 0.0};
+  cloudy.sky = analysis::Sky::Cloudy;
+  cloudyLater.rows.push_back(cloudy);
+  plot_.setSheet(cloudyLater);
+  EXPECT_GT(plot_.shownEndDays(), end + 9.0);
+}
+
 }  // namespace
