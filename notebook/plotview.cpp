@@ -141,22 +141,16 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
   selection_->setPen(QPen(Qt::black, 2.0));
   attach(selection_);
 
-  // Only the moons and the cloudy nights are in the legend; a click on a
-  // moon's entry shows or hides all its series.
-  for (QLegendMarker* marker : chart_->legend()->markers()) {
-    QAbstractSeries* series = marker->series();
-    bool isMoon = false;
-    for (Moon moon : analysis::kAllMoons) {
-      if (series == moons_[analysis::MoonIndex(moon)].readings) {
-        isMoon = true;
-        connect(marker, &QLegendMarker::clicked, this, [this, moon] {
-          setMoonVisible(moon, !isMoonVisible(moon));
-          emit moonVisibilityChanged(moon, isMoonVisible(moon));
-        });
-      }
+  // A click on a moon's legend entry shows or hides all its series.
+  for (Moon moon : analysis::kAllMoons) {
+    for (QLegendMarker* marker : chart_->legend()->markers(moons_[analysis::MoonIndex(moon)].readings)) {
+      connect(marker, &QLegendMarker::clicked, this, [this, moon] {
+        setMoonVisible(moon, !isMoonVisible(moon));
+        emit moonVisibilityChanged(moon, isMoonVisible(moon));
+      });
     }
-    if (!isMoon && series != cloudy_) marker->setVisible(false);
   }
+  updateLegend();
 
   view_ = new PlotChartView(chart_, this);
   // The reset button floats in the chart's bottom right corner, right of
@@ -264,15 +258,31 @@ void PlotView::applyMoonVisibility(int moon) {
   m.hidden->setVisible(m.visible);
   m.fit->setVisible(m.visible && showFit_);
   m.hand->setVisible(m.visible && m.handWave.has_value());
-  // Hiding a series hides its legend entry too; keep the entry, dimmed, so
-  // it can be clicked again.
-  for (QLegendMarker* marker : chart_->legend()->markers(m.readings)) {
+  updateLegend();
+}
+
+void PlotView::updateLegend() {
+  // Only the moons and the cloudy nights have legend entries. Qt shows a
+  // series' entry again whenever the series is shown, so every other entry
+  // is hidden again after each change of what is shown; a hidden moon keeps
+  // its entry, dimmed, so it can be clicked again.
+  for (QLegendMarker* marker : chart_->legend()->markers()) {
+    const QAbstractSeries* series = marker->series();
+    std::optional<Moon> moon;
+    for (Moon m : analysis::kAllMoons) {
+      if (series == moons_[analysis::MoonIndex(m)].readings) moon = m;
+    }
+    if (!moon) {
+      marker->setVisible(series == cloudy_);
+      continue;
+    }
+    const bool shown = moons_[analysis::MoonIndex(*moon)].visible;
     marker->setVisible(true);
     QColor label = chart_->legend()->labelColor();
-    label.setAlphaF(m.visible ? 1.0f : 0.4f);
+    label.setAlphaF(shown ? 1.0f : 0.4f);
     marker->setLabelBrush(label);
-    QColor fill = moonColor(static_cast<Moon>(moon));
-    fill.setAlphaF(m.visible ? 1.0 : 0.25);
+    QColor fill = moonColor(*moon);
+    fill.setAlphaF(shown ? 1.0f : 0.25f);
     marker->setBrush(fill);
     marker->setPen(QPen(fill));
   }

@@ -118,6 +118,7 @@ class PlotView : public QWidget {
   void rebuildTimeLabels();
   void updateDistanceTicks();
   void applyMoonVisibility(int moon);
+  void updateLegend();
   void zoomTime(double factor, double centreDays);
   void panBy(QPointF pixels);
   void clickAt(QPointF viewportPos);

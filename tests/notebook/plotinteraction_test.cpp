@@ -5,6 +5,8 @@
 
 #include <QChartView>
 #include <QImage>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -96,6 +98,30 @@ TEST_F(PlotInteraction, StarterRowWithoutReadingsDoesNotStretchTheTimeAxis) {
   cloudyLater.rows.push_back(cloudy);
   plot_.setSheet(cloudyLater);
   EXPECT_GT(plot_.shownEndDays(), end + 9.0);
+}
+
+TEST_F(PlotInteraction, NamelessLegendSquaresAfterDrawMyCurve) {
+  auto nameless = [this] {
+    int n = 0;
+    for (QLegendMarker* marker : plot_.findChild<QChartView*>()->chart()->legend()->markers())
+      n += marker->isVisible() && marker->label().isEmpty() ? 1 : 0;
+    return n;
+  };
+  ASSERT_EQ(nameless(), 0);
+  analysis::WaveParams wave;
+  wave.amplitudeDiameters = 2.9;
+  wave.periodDays = 1.77;
+  wave.t0Jd = plot_.referenceJd();
+  // Draw my curve, the fit shown and hidden, a moon hidden and shown.
+  plot_.setHandCurve(Moon::Io, wave);
+  EXPECT_EQ(nameless(), 0) << "after a hand curve";
+  plot_.setFit(analysis::FitSheet(sheet_));
+  plot_.setShowFit(false);
+  plot_.setShowFit(true);
+  EXPECT_EQ(nameless(), 0) << "after the fit";
+  plot_.setMoonVisible(Moon::Io, false);
+  plot_.setMoonVisible(Moon::Io, true);
+  EXPECT_EQ(nameless(), 0) << "after hiding and showing Io";
 }
 
 }  // namespace
