@@ -7,6 +7,7 @@
 #include <QChartView>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
+#include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -14,6 +15,7 @@
 #include <QResizeEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QtMath>
 #include <QScatterSeries>
 #include <QSvgGenerator>
 #include <QToolButton>
@@ -26,6 +28,7 @@
 
 #include "notebook/moontext.h"
 #include "notebook/plotchartview.h"
+#include "notebook/readingslayer.h"
 #include "notebook/timelabels.h"
 
 namespace notebook {
@@ -51,18 +54,18 @@ constexpr double kStripHeight = 0.03;
 constexpr qreal kReadingMarker = 9.0;
 constexpr qreal kStripMarker = 8.0;
 constexpr qreal kSelectionMarker = 17.0;
-// How near (pixels) a click must be to a point to pick its row.
+// How near (pixels) a click or the pointer must be to a point to pick it.
 constexpr qreal kPickRadius = 9.0;
 // Time axis zoom limits: the narrowest span shown (days) and the widest as a
 // multiple of the readings' span.
 constexpr double kNarrowestSpanDays = 0.1;
 constexpr double kWidestSpanFactor = 20.0;
-// Curve sampling: points per period of the wave, and bounds on the number
-// of points a curve has. Each point of a fitted curve is one computation of
-// the moons' theory, so a curve has no more than it needs to look smooth.
+// Curve sampling over the range shown: points per period of the wave, and
+// at most this many a pixel of the plot's width (a wave of many periods a
+// pixel is drawn as the band it fills).
 constexpr double kSamplesPerPeriod = 32.0;
+constexpr double kMostSamplesPerPixel = 2.0;
 constexpr int kMinCurvePoints = 200;
-constexpr int kMaxCurvePoints = 3000;
 
 }  // namespace
 
@@ -104,28 +107,18 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
     attach(m.fit);
     attach(m.hand);
   }
+  // The moons' and the cloudy nights' legend entries: series without points
+  // in the colours of the marks the layer draws.
   for (Moon moon : analysis::kAllMoons) {
     MoonSeries& m = moons_[analysis::MoonIndex(moon)];
     const QColor colour = moonColor(moon);
-    m.readings = new QScatterSeries;
-    m.readings->setName(notebook::MoonText(moon));
-    m.readings->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-    m.readings->setMarkerSize(kReadingMarker);
-    m.readings->setColor(colour);
-    m.readings->setBorderColor(colour);
-    m.leftOut = new QScatterSeries;
-    m.leftOut->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-    m.leftOut->setMarkerSize(kReadingMarker);
-    m.leftOut->setColor(Qt::white);
-    m.leftOut->setPen(QPen(colour, 2.0));
-    m.hidden = new QScatterSeries;
-    m.hidden->setMarkerShape(QScatterSeries::MarkerShapeTriangle);
-    m.hidden->setMarkerSize(kStripMarker);
-    m.hidden->setColor(colour);
-    m.hidden->setBorderColor(colour);
-    attach(m.readings);
-    attach(m.leftOut);
-    attach(m.hidden);
+    m.legend = new QScatterSeries;
+    m.legend->setName(notebook::MoonText(moon));
+    m.legend->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    m.legend->setMarkerSize(kReadingMarker);
+    m.legend->setColor(colour);
+    m.legend->setBorderColor(colour);
+    attach(m.legend);
   }
   cloudy_ = new QScatterSeries;
   cloudy_->setName(tr("cloudy"));
@@ -134,16 +127,32 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
   cloudy_->setColor(QColor(kCloudyRgb));
   cloudy_->setBorderColor(QColor(kCloudyRgb));
   attach(cloudy_);
-  selection_ = new QScatterSeries;
-  selection_->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-  selection_->setMarkerSize(kSelectionMarker);
-  selection_->setColor(Qt::transparent);
-  selection_->setPen(QPen(Qt::black, 2.0));
-  attach(selection_);
+
+  // The marks, over the curves: each moon's readings, those left out, those
+  // left out by hand, its hidden nights; the cloudy nights; the rings.
+  layer_ = new ReadingsLayer(chart_, timeAxis_, distanceAxis_);
+  auto group = [this](ReadingsLayer::Mark mark, QColor colour, double size) {
+    ReadingsLayer::Group g;
+    g.mark = mark;
+    g.colour = colour;
+    g.sizePixels = size;
+    layer_->groups().push_back(g);
+    return static_cast<int>(layer_->groups().size()) - 1;
+  };
+  for (Moon moon : analysis::kAllMoons) {
+    MoonSeries& m = moons_[analysis::MoonIndex(moon)];
+    const QColor colour = moonColor(moon);
+    m.usedGroup = group(ReadingsLayer::Mark::Dot, colour, kReadingMarker);
+    m.leftOutGroup = group(ReadingsLayer::Mark::Hollow, colour, kReadingMarker);
+    m.byHandGroup = group(ReadingsLayer::Mark::Crossed, colour, kReadingMarker);
+    m.hiddenGroup = group(ReadingsLayer::Mark::Triangle, colour, kStripMarker);
+  }
+  cloudyGroup_ = group(ReadingsLayer::Mark::Square, QColor(kCloudyRgb), kStripMarker);
+  selectionGroup_ = group(ReadingsLayer::Mark::Ring, Qt::black, kSelectionMarker);
 
   // A click on a moon's legend entry shows or hides all its series.
   for (Moon moon : analysis::kAllMoons) {
-    for (QLegendMarker* marker : chart_->legend()->markers(moons_[analysis::MoonIndex(moon)].readings)) {
+    for (QLegendMarker* marker : chart_->legend()->markers(moons_[analysis::MoonIndex(moon)].legend)) {
       connect(marker, &QLegendMarker::clicked, this, [this, moon] {
         setMoonVisible(moon, !isMoonVisible(moon));
         emit moonVisibilityChanged(moon, isMoonVisible(moon));
@@ -161,14 +170,23 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
   resetButton_->setAutoRaise(true);
   resetButton_->hide();
   connect(resetButton_, &QToolButton::clicked, this, &PlotView::resetZoom);
+  // The readout near the pointer over a reading.
+  readout_ = new QLabel(view_);
+  readout_->setObjectName(QStringLiteral("plotReadout"));
+  readout_->setStyleSheet(QStringLiteral("QLabel { background: #ffffe8; border: 1px solid #a0a0a0; padding: 2px 4px; }"));
+  readout_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  readout_->hide();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(view_);
 
-  connect(timeAxis_, &QCategoryAxis::rangeChanged, this, [this] { rebuildTimeLabels(); });
+  connect(timeAxis_, &QCategoryAxis::rangeChanged, this, &PlotView::rangeChanged);
+  connect(distanceAxis_, &QValueAxis::rangeChanged, this, [this] { layer_->changed(); });
   connect(chart_, &QChart::plotAreaChanged, this, [this] {
     rebuildTimeLabels();
     updateDistanceTicks();
+    rebuildCurves();
+    layer_->changed();
   });
   resetZoom();
 }
@@ -216,16 +234,19 @@ void PlotView::setSheet(const analysis::Sheet& sheet) {
   // The fitted curves wait for the fit of this sheet (setFit); the points
   // and the students' curves follow at once.
   rebuildPoints();
-  rebuildHandCurves();
   if (!userZoomed_) resetZoom();
+  rebuildCurves();
 }
 
 void PlotView::setFit(const analysis::FitReport& report) {
   fit_ = report;
+  // The curves' geometry over the readings' span, once for this fit.
+  geometry_ = sheet_.rows.empty() ? CurveGeometry()
+                                  : CurveGeometry(referenceJd_ + spanStartDays_, referenceJd_ + spanEndDays_);
   rebuildPoints();
-  rebuildFitCurves();
   // The curves may reach beyond the readings' distances.
   if (!userZoomed_) resetZoom();
+  rebuildCurves();
 }
 
 void PlotView::setShowFit(bool show) {
@@ -235,7 +256,7 @@ void PlotView::setShowFit(bool show) {
 
 void PlotView::setHandCurve(Moon moon, std::optional<analysis::WaveParams> wave) {
   moons_[analysis::MoonIndex(moon)].handWave = wave;
-  rebuildHandCurves();
+  rebuildCurves();
 }
 
 void PlotView::selectRow(int row) {
@@ -253,9 +274,10 @@ bool PlotView::isMoonVisible(Moon moon) const { return moons_[analysis::MoonInde
 
 void PlotView::applyMoonVisibility(int moon) {
   MoonSeries& m = moons_[static_cast<std::size_t>(moon)];
-  m.readings->setVisible(m.visible);
-  m.leftOut->setVisible(m.visible);
-  m.hidden->setVisible(m.visible);
+  m.legend->setVisible(m.visible);
+  for (int g : {m.usedGroup, m.leftOutGroup, m.byHandGroup, m.hiddenGroup})
+    layer_->groups()[static_cast<std::size_t>(g)].visible = m.visible;
+  layer_->changed();
   m.fit->setVisible(m.visible && showFit_);
   m.hand->setVisible(m.visible && m.handWave.has_value());
   updateLegend();
@@ -270,7 +292,7 @@ void PlotView::updateLegend() {
     const QAbstractSeries* series = marker->series();
     std::optional<Moon> moon;
     for (Moon m : analysis::kAllMoons) {
-      if (series == moons_[analysis::MoonIndex(m)].readings) moon = m;
+      if (series == moons_[analysis::MoonIndex(m)].legend) moon = m;
     }
     if (!moon) {
       marker->setVisible(series == cloudy_);
@@ -292,34 +314,35 @@ void PlotView::rebuildPoints() {
   // Which lines the fit left out, per moon.
   std::array<std::vector<int>, analysis::kMoonCount> outliers;
   if (fit_) {
-    for (int i = 0; i < analysis::kMoonCount; ++i) outliers[static_cast<std::size_t>(i)] = fit_->moons[static_cast<std::size_t>(i)].outlierLines;
+    for (std::size_t k = 0; k < outliers.size(); ++k) {
+      outliers[k] = fit_->moons[k].outlierLines;
+      std::sort(outliers[k].begin(), outliers[k].end());
+    }
   }
-  QList<QPointF> cloudyPoints;
-  std::array<QList<QPointF>, analysis::kMoonCount> used, leftOut, hidden;
+  std::vector<ReadingsLayer::Group>& groups = layer_->groups();
+  auto points = [&groups](int g) -> std::vector<ReadingsLayer::Point>& {
+    return groups[static_cast<std::size_t>(g)].points;
+  };
   for (MoonSeries& m : moons_) {
-    m.readingRows.clear();
-    m.leftOutRows.clear();
+    for (int g : {m.usedGroup, m.leftOutGroup, m.byHandGroup, m.hiddenGroup}) points(g).clear();
   }
+  points(cloudyGroup_).clear();
   double limit = 1.0;
+  // The strip's marks stand at a height known only once every reading is
+  // seen; they are placed after.
   for (int row = 0; row < static_cast<int>(sheet_.rows.size()); ++row) {
     const analysis::Reading& r = sheet_.rows[static_cast<std::size_t>(row)];
     const double t = daysOf(r.instant);
-    if (r.sky == analysis::Sky::Cloudy) cloudyPoints.append(QPointF(t, 0.0));
-    for (int i = 0; i < analysis::kMoonCount; ++i) {
-      const auto k = static_cast<std::size_t>(i);
+    if (r.sky == analysis::Sky::Cloudy) points(cloudyGroup_).push_back({t, 0.0, row});
+    for (std::size_t k = 0; k < moons_.size(); ++k) {
       const analysis::MoonCell& cell = r.moons[k];
+      const MoonSeries& m = moons_[k];
       if (cell.kind == analysis::MoonCell::Kind::Hidden) {
-        hidden[k].append(QPointF(t, 0.0));
+        points(m.hiddenGroup).push_back({t, 0.0, row});
       } else if (cell.kind == analysis::MoonCell::Kind::Number) {
         limit = std::max(limit, std::abs(cell.diameters));
-        const bool out = r.line > 0 && std::find(outliers[k].begin(), outliers[k].end(), r.line) != outliers[k].end();
-        if (out) {
-          leftOut[k].append(QPointF(t, cell.diameters));
-          moons_[k].leftOutRows.push_back(row);
-        } else {
-          used[k].append(QPointF(t, cell.diameters));
-          moons_[k].readingRows.push_back(row);
-        }
+        const bool out = r.line > 0 && std::binary_search(outliers[k].begin(), outliers[k].end(), r.line);
+        points(out ? m.leftOutGroup : m.usedGroup).push_back({t, cell.diameters, row});
       }
     }
   }
@@ -334,15 +357,11 @@ void PlotView::rebuildPoints() {
   // One row along the bottom, clear of the axis line, for the hidden moons
   // (each in its colour) and the cloudy nights.
   const double stripY = -distanceLimit_ + kStripHeight * 2.0 * distanceLimit_;
-  for (QPointF& p : cloudyPoints) p.setY(stripY);
-  cloudy_->replace(cloudyPoints);
-  for (int i = 0; i < analysis::kMoonCount; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    for (QPointF& p : hidden[k]) p.setY(stripY);
-    moons_[k].readings->replace(used[k]);
-    moons_[k].leftOut->replace(leftOut[k]);
-    moons_[k].hidden->replace(hidden[k]);
+  for (ReadingsLayer::Point& p : points(cloudyGroup_)) p.value = stripY;
+  for (MoonSeries& m : moons_) {
+    for (ReadingsLayer::Point& p : points(m.hiddenGroup)) p.value = stripY;
   }
+  for (ReadingsLayer::Group& g : groups) ReadingsLayer::SortByTime(g.points);
   distanceAxis_->setRange(-distanceLimit_, distanceLimit_);
   updateDistanceTicks();
   rebuildSelection();
@@ -350,14 +369,11 @@ void PlotView::rebuildPoints() {
 
 namespace {
 
-// The points of a curve over [startDays, endDays].
+// The points of a curve over [startDays, endDays], `n` intervals.
 template <typename ValueAtJd>
-QList<QPointF> SampleCurve(double referenceJd, double startDays, double endDays, double periodDays,
-                           const ValueAtJd& valueAtJd) {
+QList<QPointF> SampleCurve(double referenceJd, double startDays, double endDays, int n, const ValueAtJd& valueAtJd) {
   QList<QPointF> points;
-  if (!(endDays > startDays) || !(periodDays > 0.0)) return points;
-  const double wanted = (endDays - startDays) / periodDays * kSamplesPerPeriod;
-  const int n = std::clamp(static_cast<int>(std::ceil(wanted)), kMinCurvePoints, kMaxCurvePoints);
+  if (!(endDays > startDays) || n < 1) return points;
   points.reserve(n + 1);
   for (int i = 0; i <= n; ++i) {
     const double t = startDays + (endDays - startDays) * i / n;
@@ -369,45 +385,57 @@ QList<QPointF> SampleCurve(double referenceJd, double startDays, double endDays,
 
 }  // namespace
 
-void PlotView::rebuildFitCurves() {
-  for (int i = 0; i < analysis::kMoonCount; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    QList<QPointF> points;
-    if (fit_ && fit_->moons[k].fitted && !sheet_.rows.empty()) {
-      const analysis::MoonFit& f = fit_->moons[k];
-      points = SampleCurve(referenceJd_, spanStartDays_, spanEndDays_, f.wave.periodDays,
-                           [&f](double jd) { return f.ValueAt(jd); });
-    }
-    moons_[k].fit->replace(points);
-    applyMoonVisibility(i);
-  }
-}
-
-void PlotView::rebuildHandCurves() {
+void PlotView::rebuildCurves() {
+  // Each curve over the part of the readings' span in view, sampled finely
+  // enough for its period at this zoom.
+  const double start = std::max(spanStartDays_, timeAxis_->min());
+  const double end = std::min(spanEndDays_, timeAxis_->max());
+  const double width = chart_->plotArea().width() > 0.0 ? chart_->plotArea().width() : 600.0;
+  const double shownDays = timeAxis_->max() - timeAxis_->min();
+  auto intervals = [&](double periodDays) {
+    if (!(periodDays > 0.0) || !(end > start) || !(shownDays > 0.0)) return 0;
+    const double wanted = (end - start) / periodDays * kSamplesPerPeriod;
+    const double most = std::max(width * (end - start) / shownDays * kMostSamplesPerPixel, 1.0);
+    return static_cast<int>(std::ceil(std::clamp(wanted, std::min<double>(kMinCurvePoints, most), most)));
+  };
   for (int i = 0; i < analysis::kMoonCount; ++i) {
     MoonSeries& m = moons_[static_cast<std::size_t>(i)];
-    QList<QPointF> points;
+    QList<QPointF> fitted;
+    if (fit_ && fit_->moons[static_cast<std::size_t>(i)].fitted && !sheet_.rows.empty()) {
+      const analysis::MoonFit& f = fit_->moons[static_cast<std::size_t>(i)];
+      fitted = SampleCurve(referenceJd_, start, end, intervals(f.wave.periodDays),
+                           [this, &f](double jd) { return geometry_.ValueAt(f, jd); });
+    }
+    m.fit->replace(fitted);
+    QList<QPointF> hand;
     if (m.handWave && !sheet_.rows.empty()) {
       const analysis::WaveParams wave = *m.handWave;
-      points = SampleCurve(referenceJd_, spanStartDays_, spanEndDays_, wave.periodDays,
-                           [&wave](double jd) { return analysis::SeenCurveAt(wave, jd); });
+      hand = SampleCurve(referenceJd_, start, end, intervals(wave.periodDays),
+                         [&wave](double jd) { return analysis::SeenCurveAt(wave, jd); });
     }
-    m.hand->replace(points);
+    m.hand->replace(hand);
     applyMoonVisibility(i);
   }
 }
 
 void PlotView::rebuildSelection() {
-  QList<QPointF> rings;
+  std::vector<ReadingsLayer::Point>& rings = layer_->groups()[static_cast<std::size_t>(selectionGroup_)].points;
+  rings.clear();
   if (selectedRow_ >= 0 && selectedRow_ < static_cast<int>(sheet_.rows.size())) {
     const analysis::Reading& r = sheet_.rows[static_cast<std::size_t>(selectedRow_)];
-    for (int i = 0; i < analysis::kMoonCount; ++i) {
-      const analysis::MoonCell& cell = r.moons[static_cast<std::size_t>(i)];
-      if (cell.kind == analysis::MoonCell::Kind::Number && moons_[static_cast<std::size_t>(i)].visible)
-        rings.append(QPointF(daysOf(r.instant), cell.diameters));
+    for (std::size_t k = 0; k < moons_.size(); ++k) {
+      const analysis::MoonCell& cell = r.moons[k];
+      if (cell.kind == analysis::MoonCell::Kind::Number && moons_[k].visible)
+        rings.push_back({daysOf(r.instant), cell.diameters, selectedRow_});
     }
   }
-  selection_->replace(rings);
+  layer_->changed();
+}
+
+void PlotView::rangeChanged() {
+  rebuildTimeLabels();
+  rebuildCurves();
+  layer_->changed();
 }
 
 void PlotView::resetZoom() {
@@ -482,51 +510,86 @@ void PlotView::rebuildTimeLabels() {
   relabelling_ = false;
 }
 
-QPointF PlotView::viewportPosition(QPointF value, QScatterSeries* series) const {
-  const QPointF inChart = chart_->mapToPosition(value, series);
+QPointF PlotView::chartToViewport(QPointF inChart) const {
   return QPointF(view_->mapFromScene(chart_->mapToScene(inChart)));
+}
+
+QPointF PlotView::viewportToChart(QPointF inViewport) const {
+  return chart_->mapFromScene(view_->mapToScene(inViewport.toPoint()));
 }
 
 std::optional<QPointF> PlotView::pointPosition(int row, Moon moon) const {
   const MoonSeries& m = moons_[analysis::MoonIndex(moon)];
-  auto find = [&](const std::vector<int>& rows, QScatterSeries* series) -> std::optional<QPointF> {
-    const auto it = std::find(rows.begin(), rows.end(), row);
-    if (it == rows.end()) return std::nullopt;
-    const QPointF value = series->at(static_cast<int>(it - rows.begin()));
-    return view_->viewport()->mapTo(this, viewportPosition(value, series));
-  };
-  if (auto p = find(m.readingRows, m.readings)) return p;
-  return find(m.leftOutRows, m.leftOut);
+  for (int g : {m.usedGroup, m.leftOutGroup, m.byHandGroup}) {
+    for (const ReadingsLayer::Point& p : layer_->groups()[static_cast<std::size_t>(g)].points) {
+      if (p.row == row) return view_->viewport()->mapTo(this, chartToViewport(layer_->position(p.days, p.value)));
+    }
+  }
+  return std::nullopt;
 }
 
 QPointF PlotView::positionOf(double jd, double diameters) const {
-  const QPointF inViewport = viewportPosition(QPointF(jd - referenceJd_, diameters), moons_[0].readings);
-  return view_->viewport()->mapTo(this, inViewport);
+  return view_->viewport()->mapTo(this, chartToViewport(layer_->position(jd - referenceJd_, diameters)));
+}
+
+std::optional<PlotView::Picked> PlotView::pickAt(QPointF viewportPos) const {
+  std::vector<int> groups;
+  for (const MoonSeries& m : moons_) {
+    if (m.visible) groups.insert(groups.end(), {m.usedGroup, m.leftOutGroup, m.byHandGroup});
+  }
+  const ReadingsLayer::Hit hit = layer_->nearest(viewportToChart(viewportPos), kPickRadius, groups);
+  if (hit.group < 0) return std::nullopt;
+  const ReadingsLayer::Point& p =
+      layer_->groups()[static_cast<std::size_t>(hit.group)].points[static_cast<std::size_t>(hit.index)];
+  for (Moon moon : analysis::kAllMoons) {
+    const MoonSeries& m = moons_[analysis::MoonIndex(moon)];
+    if (hit.group == m.usedGroup || hit.group == m.leftOutGroup || hit.group == m.byHandGroup)
+      return Picked{p.row, moon, p.value};
+  }
+  return std::nullopt;
 }
 
 void PlotView::clickAt(QPointF viewportPos) {
-  int best = -1;
-  double bestDistance = kPickRadius;
-  for (const MoonSeries& m : moons_) {
-    if (!m.visible) continue;
-    auto scan = [&](const std::vector<int>& rows, QScatterSeries* series) {
-      for (std::size_t i = 0; i < rows.size(); ++i) {
-        const QPointF p = viewportPosition(series->at(static_cast<int>(i)), series);
-        const double d = std::hypot(p.x() - viewportPos.x(), p.y() - viewportPos.y());
-        if (d <= bestDistance) {
-          bestDistance = d;
-          best = rows[i];
-        }
-      }
-    };
-    scan(m.readingRows, m.readings);
-    scan(m.leftOutRows, m.leftOut);
-  }
-  if (best >= 0) {
-    selectRow(best);
-    emit rowClicked(best);
+  if (const std::optional<Picked> picked = pickAt(viewportPos)) {
+    selectRow(picked->row);
+    emit rowClicked(picked->row);
+    emit cellClicked(picked->row, picked->moon);
   }
 }
+
+void PlotView::rightClickAt(QPointF viewportPos) {
+  if (const std::optional<Picked> picked = pickAt(viewportPos)) emit leaveOutToggled(picked->row, picked->moon);
+}
+
+void PlotView::hoverAt(std::optional<QPointF> viewportPos) {
+  const std::optional<Picked> picked = viewportPos ? pickAt(*viewportPos) : std::nullopt;
+  if (!picked || picked->row >= static_cast<int>(sheet_.rows.size())) {
+    readout_->hide();
+    return;
+  }
+  const analysis::Reading& r = sheet_.rows[static_cast<std::size_t>(picked->row)];
+  const QString text = tr("%1, %2 %3 UT: %4 diameters %5, row %6")
+                           .arg(MoonText(picked->moon), QString::fromStdString(analysis::FormatDate(r.instant)),
+                                QString::fromStdString(analysis::FormatTime(r.instant)))
+                           .arg(std::abs(picked->value), 0, 'f', 2)
+                           .arg(picked->value < 0.0 ? tr("east") : tr("west"))
+                           .arg(picked->row + 1);
+  readout_->setText(text);
+  readout_->adjustSize();
+  // Beside the pointer, kept inside the plot.
+  constexpr int kOffset = 14;
+  QPoint at = viewportPos->toPoint() + QPoint(kOffset, kOffset);
+  if (at.x() + readout_->width() > view_->width()) at.setX(viewportPos->toPoint().x() - kOffset - readout_->width());
+  if (at.y() + readout_->height() > view_->height())
+    at.setY(viewportPos->toPoint().y() - kOffset - readout_->height());
+  readout_->move(at);
+  readout_->show();
+  readout_->raise();
+}
+
+QString PlotView::readoutText() const { return readout_->isVisible() ? readout_->text() : QString(); }
+
+int PlotView::marksDrawn() const { return layer_->drawnLastPaint(); }
 
 void PlotView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
@@ -557,10 +620,47 @@ void PlotView::ensureLaidOut() {
   rebuildTimeLabels();
 }
 
-bool PlotView::exportPng(const QString& path) {
+namespace {
+
+// Hides the selected row's rings while a picture or a drawing is made, so
+// that no export shows what happened to be selected.
+class WithoutSelection {
+ public:
+  WithoutSelection(ReadingsLayer* layer, int group) : group_(layer->groups()[static_cast<std::size_t>(group)]) {
+    shown_ = group_.visible;
+    group_.visible = false;
+  }
+  ~WithoutSelection() { group_.visible = shown_; }
+  WithoutSelection(const WithoutSelection&) = delete;
+  WithoutSelection& operator=(const WithoutSelection&) = delete;
+
+ private:
+  ReadingsLayer::Group& group_;
+  bool shown_ = true;
+};
+
+}  // namespace
+
+QImage PlotView::picture(qreal ratio) {
   ensureLaidOut();
-  const QPixmap picture = view_->grab();
-  return !picture.isNull() && picture.save(path, "PNG");
+  if (!(ratio > 0.0)) ratio = 2.0 * devicePixelRatioF();
+  const QSize size = view_->size();
+  if (size.isEmpty()) return {};
+  QImage image(QSize(qCeil(size.width() * ratio), qCeil(size.height() * ratio)), QImage::Format_ARGB32_Premultiplied);
+  if (image.isNull()) return image;
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::white);
+  WithoutSelection plain(layer_, selectionGroup_);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  chart_->scene()->render(&painter, QRectF(QPointF(0, 0), QSizeF(size)), chart_->geometry(), Qt::IgnoreAspectRatio);
+  painter.end();
+  return image;
+}
+
+bool PlotView::exportPng(const QString& path, qreal ratio) {
+  const QImage image = picture(ratio);
+  return !image.isNull() && image.save(path, "PNG");
 }
 
 bool PlotView::exportSvg(const QString& path) {
@@ -570,6 +670,7 @@ bool PlotView::exportSvg(const QString& path) {
   generator.setSize(view_->size());
   generator.setViewBox(QRect(QPoint(0, 0), view_->size()));
   generator.setTitle(tr("Readings of the moons of Jupiter"));
+  WithoutSelection plain(layer_, selectionGroup_);
   QPainter painter;
   if (!painter.begin(&generator)) return false;
   painter.setRenderHint(QPainter::Antialiasing);
@@ -581,6 +682,7 @@ bool PlotView::exportSvg(const QString& path) {
 void PlotView::render(QPainter* painter, const QRectF& target) {
   ensureLaidOut();
   if (view_->width() <= 0 || view_->height() <= 0) return;
+  WithoutSelection plain(layer_, selectionGroup_);
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing);
   chart_->scene()->render(painter, target, chart_->geometry(), Qt::IgnoreAspectRatio);

@@ -1,13 +1,16 @@
 // The readings plot handed a changed sheet and then its fit, as after every
 // edit, and painted: at 500, 5,000 and 100,000 rows of the sky's own values
-// every 2 hours (four readings a row). The fit is made once beforehand; what
-// is timed is the plot's own work. Runs on the offscreen display.
+// every 2 hours (four readings a row). The fit is made once beforehand, of
+// the first 5,000 rows at most (the waves' parameters do not change the
+// plot's work; the fit of 100,000 rows takes minutes): what is timed is the
+// plot's own work. Runs on the offscreen display.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -29,7 +32,9 @@ const Fixture& SheetOf(int rows) {
   if (it == made.end()) {
     Fixture f;
     f.sheet = notebooktest::SkySheet(analysis::Instant{1993, 1, 5, 0, 0, 0.0}, 2.0, rows);
-    f.fit = analysis::FitSheet(f.sheet);
+    analysis::Sheet fitted = f.sheet;
+    fitted.rows.resize(std::min<std::size_t>(fitted.rows.size(), 5000));
+    f.fit = analysis::FitSheet(fitted);
     it = made.emplace(rows, std::move(f)).first;
   }
   return it->second;
@@ -61,6 +66,7 @@ void SetSheetAndFit(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(f.sheet.rows.size());
   state.counters["set_ms"] = benchmark::Counter(setMs, benchmark::Counter::kAvgIterations);
   state.counters["paint_ms"] = benchmark::Counter(paintMs, benchmark::Counter::kAvgIterations);
+  state.counters["marks_drawn"] = plot.marksDrawn();
 }
 BENCHMARK(SetSheetAndFit)->Arg(500)->Arg(5000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

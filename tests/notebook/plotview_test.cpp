@@ -363,7 +363,12 @@ TEST_F(PlotViewTest, ExportsPngAndVectorSvg) {
   const QImage fromPng(png);
   ASSERT_FALSE(fromPng.isNull());
   QChartView* view = plot_.findChild<QChartView*>();
-  EXPECT_EQ(fromPng.size(), view->size() * view->devicePixelRatio());
+  // Twice the screen's resolution unless asked otherwise.
+  const qreal ratio = 2.0 * view->devicePixelRatio();
+  EXPECT_EQ(fromPng.size(), view->size() * ratio);
+  const QString plain = QString::fromStdString(folder.PathOf("plain.png"));
+  ASSERT_TRUE(plot_.exportPng(plain, 1.0));
+  EXPECT_EQ(QImage(plain).size(), view->size());
 
   QFile svgFile(svg);
   ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
@@ -383,7 +388,7 @@ TEST_F(PlotViewTest, ExportsPngAndVectorSvg) {
     const std::vector<int> rows = ClearRows(moon);
     ASSERT_FALSE(rows.empty());
     const QPointF p = *plot_.pointPosition(rows[0], moon) - offset;
-    EXPECT_TRUE(DotAt(fromPng.convertToFormat(QImage::Format_RGB32), p, PlotView::moonColor(moon)))
+    EXPECT_TRUE(DotAt(fromPng.convertToFormat(QImage::Format_RGB32), p * ratio, PlotView::moonColor(moon)))
         << analysis::MoonName(moon);
     EXPECT_TRUE(DotAt(fromSvg, p, PlotView::moonColor(moon))) << analysis::MoonName(moon);
   }

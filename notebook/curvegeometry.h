@@ -1,0 +1,40 @@
+// The geometry of the fitted curves, sampled once per fit so that a curve
+// can be drawn at any zoom without the moons' theory at every drawn point.
+//
+// A fitted moon's curve is x(t) = A sin(2 pi (tau(t) - T0) / P + g(t)) + c
+// (analysis/fit.h): tau is the dynamical time less the light time, g the
+// phase angle less Jupiter's equation of the centre, both shared by the four
+// moons and both slow (their yearly terms), so a table of them a day apart
+// read by linear interpolation gives x within 1e-6 diameters of the theory.
+#pragma once
+
+#include <vector>
+
+#include "analysis/fit.h"
+
+namespace notebook {
+
+class CurveGeometry {
+ public:
+  // The geometry over [startJd, endJd] (UT Julian Days), a sample every
+  // `stepDays`; empty when the span is not a finite, ordered one.
+  CurveGeometry(double startJd, double endJd, double stepDays = 1.0);
+  CurveGeometry() = default;
+
+  // The fitted curve of `fit` at a UT Julian Day within the span, diameters;
+  // 0 for a moon not fitted, NaN outside the span.
+  double ValueAt(const analysis::MoonFit& fit, double jdUt) const;
+
+  double startJd() const { return startJd_; }
+  double endJd() const { return endJd_; }
+  bool empty() const { return tauLessJd_.empty(); }
+
+ private:
+  double startJd_ = 0.0;  // UT Julian Day of the first sample
+  double endJd_ = 0.0;    // UT Julian Day the table reaches
+  double stepDays_ = 1.0;
+  std::vector<double> tauLessJd_;  // tau - (jd - 2451545) at each sample, days
+  std::vector<double> turnRad_;    // g at each sample, radians
+};
+
+}  // namespace notebook
