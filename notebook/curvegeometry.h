@@ -5,7 +5,9 @@
 // (analysis/fit.h): tau is the dynamical time less the light time, g the
 // phase angle less Jupiter's equation of the centre, both shared by the four
 // moons and both slow (their yearly terms), so a table of them a day apart
-// read by linear interpolation gives x within 1e-6 diameters of the theory.
+// read by linear interpolation gives x within 1e-4 diameters of the theory
+// (9e-5 the worst of 16,000 instants over two years; a pixel of the plot is
+// some 0.05 diameters).
 #pragma once
 
 #include <vector>
