@@ -102,6 +102,12 @@ void MainWindow::buildActions() {
   addRowAction_ = make(tr("&Add Row"), QKeySequence(tr("Ctrl+Return")), [this] { addRow(); });
   deleteRowAction_ = make(tr("&Delete Row"), QKeySequence(tr("Ctrl+-")), &MainWindow::deleteRowsTriggered);
   clearAction_ = make(tr("Clear Cells"), QKeySequence::Delete, &MainWindow::clearCellsTriggered);
+  // The plot as a picture at the screen's resolution, for a document.
+  copyPlotAction_ = make(tr("Copy P&lot"), QKeySequence(tr("Ctrl+Shift+C")), [this] {
+    QGuiApplication::clipboard()->setImage(plot_->picture(plot_->devicePixelRatioF()));
+    statusBar()->showMessage(tr("The plot is on the clipboard as a picture."));
+  });
+  copyPlotAction_->setObjectName(QStringLiteral("copyPlotAction"));
 
   showFitAction_ = new QAction(tr("Show &Fit"), this);
   showFitAction_->setObjectName(QStringLiteral("showFitAction"));
@@ -137,6 +143,7 @@ void MainWindow::buildMenus() {
   edit->addAction(cutAction_);
   edit->addAction(copyAction_);
   edit->addAction(pasteAction_);
+  edit->addAction(copyPlotAction_);
   edit->addSeparator();
   edit->addAction(addRowAction_);
   edit->addAction(deleteRowAction_);
@@ -293,12 +300,24 @@ void MainWindow::bindParts() {
   document_->setCheckWanted(compareAction_->isChecked());
 
   connect(handFit_, &HandFitPanel::handCurveChanged, plot_, &PlotView::setHandCurve);
-  connect(plot_, &PlotView::rowClicked, this, [this](int row) {
+  // A click on a reading selects its moon's cell; a right click leaves it
+  // out of the fit by hand or takes it back.
+  connect(plot_, &PlotView::cellClicked, this, [this](int row, analysis::Moon moon) {
     SheetModel* rows = document_->model();
     if (row < 0 || row >= rows->rowCount()) return;
-    const int column = std::max(table_->currentIndex().column(), 0);
-    table_->setCurrentIndex(rows->index(row, column));
-    table_->scrollTo(rows->index(row, column));
+    const QModelIndex cell = rows->index(row, ColumnOfMoon(moon));
+    table_->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+    table_->scrollTo(cell);
+  });
+  connect(plot_, &PlotView::leaveOutToggled, this, [this](int row, analysis::Moon moon) {
+    SheetModel* rows = document_->model();
+    if (row < 0 || row >= rows->rowCount()) return;
+    const bool leaveOut = !rows->isLeftOutByHand(row, moon);
+    rows->setLeftOutByHand(row, moon, leaveOut);
+    statusBar()->showMessage(leaveOut ? tr("Row %1, %2: left out of the fit (right-click again to take it back)")
+                                            .arg(row + 1)
+                                            .arg(MoonText(moon))
+                                      : tr("Row %1, %2: back in the fit").arg(row + 1).arg(MoonText(moon)));
   });
   connect(handFit_, &HandFitPanel::moonChanged, document_, &SheetDocument::setPeriodogramMoon);
 }

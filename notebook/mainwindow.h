@@ -116,7 +116,7 @@ class MainWindow : public QMainWindow {
   QAction *newAction_, *openAction_, *saveAsAction_, *exportReportAction_, *exportPlotAction_, *printAction_,
       *quitAction_;
   QAction *undoAction_, *redoAction_, *cutAction_, *copyAction_, *pasteAction_, *addRowAction_, *deleteRowAction_,
-      *clearAction_;
+      *clearAction_, *copyPlotAction_;
   QAction *showFitAction_, *compareAction_;
   QAction *howToAction_, *aboutAction_;
   QMenu* recentMenu_ = nullptr;

@@ -26,6 +26,7 @@
 #include <cmath>
 #include <limits>
 
+#include "analysis/sheetnotes.h"
 #include "notebook/moontext.h"
 #include "notebook/plotchartview.h"
 #include "notebook/readingslayer.h"
@@ -327,6 +328,9 @@ void PlotView::rebuildPoints() {
     for (int g : {m.usedGroup, m.leftOutGroup, m.byHandGroup, m.hiddenGroup}) points(g).clear();
   }
   points(cloudyGroup_).clear();
+  // The readings the students left out by hand show at once, before the
+  // fit that leaves them out comes.
+  const std::vector<analysis::LeftOutNote> byHand = analysis::LeftOutNotes(sheet_);
   double limit = 1.0;
   // The strip's marks stand at a height known only once every reading is
   // seen; they are placed after.
@@ -342,7 +346,10 @@ void PlotView::rebuildPoints() {
       } else if (cell.kind == analysis::MoonCell::Kind::Number) {
         limit = std::max(limit, std::abs(cell.diameters));
         const bool out = r.line > 0 && std::binary_search(outliers[k].begin(), outliers[k].end(), r.line);
-        points(out ? m.leftOutGroup : m.usedGroup).push_back({t, cell.diameters, row});
+        const int g = analysis::IsLeftOutByHand(byHand, r, static_cast<Moon>(k)) ? m.byHandGroup
+                      : out                                                      ? m.leftOutGroup
+                                                                                 : m.usedGroup;
+        points(g).push_back({t, cell.diameters, row});
       }
     }
   }
@@ -568,12 +575,17 @@ void PlotView::hoverAt(std::optional<QPointF> viewportPos) {
     return;
   }
   const analysis::Reading& r = sheet_.rows[static_cast<std::size_t>(picked->row)];
-  const QString text = tr("%1, %2 %3 UT: %4 diameters %5, row %6")
-                           .arg(MoonText(picked->moon), QString::fromStdString(analysis::FormatDate(r.instant)),
-                                QString::fromStdString(analysis::FormatTime(r.instant)))
-                           .arg(std::abs(picked->value), 0, 'f', 2)
-                           .arg(picked->value < 0.0 ? tr("east") : tr("west"))
-                           .arg(picked->row + 1);
+  // The reading as the sheet writes it, west positive, and which way that is.
+  analysis::MoonCell cell;
+  cell.kind = analysis::MoonCell::Kind::Number;
+  cell.diameters = picked->value;
+  const QString text = tr("%1, row %2: %3 %4 UT, %5 diameters (%6)")
+                           .arg(MoonText(picked->moon))
+                           .arg(picked->row + 1)
+                           .arg(QString::fromStdString(analysis::FormatDate(r.instant)),
+                                QString::fromStdString(analysis::FormatTime(r.instant)),
+                                QString::fromStdString(analysis::FormatMoonCell(cell)),
+                                picked->value < 0.0 ? tr("east") : tr("west"));
   readout_->setText(text);
   readout_->adjustSize();
   // Beside the pointer, kept inside the plot.

@@ -512,6 +512,54 @@ void SheetModel::setNoteValue(const QString& key, const QString& value, const QS
   commit(std::move(edit), what);
 }
 
+void SheetModel::setNoteLine(const QString& prefix, const QString& line, const QString& what) {
+  const std::string start = prefix.toStdString();
+  std::vector<std::string> after;
+  bool placed = false;
+  for (const std::string& note : notes_) {
+    if (note.compare(0, start.size(), start) != 0) {
+      after.push_back(note);
+    } else if (!placed && !line.isEmpty()) {
+      after.push_back(line.toStdString());
+      placed = true;
+    }
+  }
+  if (!placed && !line.isEmpty()) after.push_back(line.toStdString());
+  if (after == notes_) return;
+  SheetEdit edit;
+  edit.notesBefore = notes_;
+  edit.notesAfter = std::move(after);
+  commit(std::move(edit), what);
+}
+
+void SheetModel::setLeftOutByHand(int row, analysis::Moon moon, bool leftOut) {
+  if (row < 0 || row >= rowCount()) return;
+  const Reading& reading = rows_[static_cast<std::size_t>(row)];
+  if (reading.moons[analysis::MoonIndex(moon)].kind != analysis::MoonCell::Kind::Number) return;
+  // Every note naming this reading goes, however its time was written; one
+  // in the writer's form comes back when the reading is left out.
+  std::vector<std::string> after;
+  for (const std::string& note : notes_) {
+    const std::optional<analysis::LeftOutNote> named = analysis::ParseLeftOutNote(note);
+    if (!(named && named->moon == moon && analysis::IsLeftOutByHand({*named}, reading, moon))) after.push_back(note);
+  }
+  if (leftOut) after.push_back(analysis::FormatLeftOutNote({reading.instant, moon}));
+  if (after == notes_) return;
+  SheetEdit edit;
+  edit.notesBefore = notes_;
+  edit.notesAfter = std::move(after);
+  commit(std::move(edit), leftOut ? tr("Leave Out") : tr("Take Back"));
+}
+
+bool SheetModel::isLeftOutByHand(int row, analysis::Moon moon) const {
+  if (row < 0 || row >= rowCount()) return false;
+  std::vector<analysis::LeftOutNote> named;
+  for (const std::string& note : notes_) {
+    if (auto n = analysis::ParseLeftOutNote(note)) named.push_back(*n);
+  }
+  return analysis::IsLeftOutByHand(named, rows_[static_cast<std::size_t>(row)], moon);
+}
+
 QString SheetModel::groupNames() const { return noteValue(QStringLiteral("names")); }
 QString SheetModel::tableNumber() const { return noteValue(QStringLiteral("table")); }
 void SheetModel::setGroupNames(const QString& names) {

@@ -97,6 +97,12 @@ class SheetModel : public QAbstractTableModel {
   void setGroupNames(const QString& names);
   void setTableNumber(const QString& table);
 
+  // Sets, replaces or (empty `line`) removes the note line whose text begins with `prefix`, as one undoable change.
+  void setNoteLine(const QString& prefix, const QString& line, const QString& what);
+  // Leaves a reading out of the fit by hand (a `# left out:` note) or takes it back.
+  void setLeftOutByHand(int row, analysis::Moon moon, bool leftOut);
+  bool isLeftOutByHand(int row, analysis::Moon moon) const;
+
   // The refusal remembered for a cell, empty when the cell holds what was typed.
   QString refusal(int row, int column) const;
 

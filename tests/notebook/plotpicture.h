@@ -8,8 +8,13 @@
 #include <QPoint>
 #include <QPointF>
 
+#include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <vector>
+
+#include "analysis/sheet.h"
+#include "notebook/plotview.h"
 
 namespace notebooktest {
 
@@ -68,6 +73,28 @@ inline std::optional<QPoint> TopmostBlock(const QImage& image, QColor colour) {
     }
   }
   return std::nullopt;
+}
+
+// The rows of `sheet` whose point for `moon` stands at least `clearance`
+// pixels from every other point of the plot.
+inline std::vector<int> ClearRows(const notebook::PlotView& plot, const analysis::Sheet& sheet, analysis::Moon moon,
+                                  double clearance = 20.0) {
+  std::vector<int> rows;
+  const int count = static_cast<int>(sheet.rows.size());
+  for (int row = 0; row < count; ++row) {
+    const auto p = plot.pointPosition(row, moon);
+    if (!p) continue;
+    bool clear = true;
+    for (int other = 0; other < count && clear; ++other) {
+      for (analysis::Moon m : analysis::kAllMoons) {
+        if (m == moon && other == row) continue;
+        const auto q = plot.pointPosition(other, m);
+        if (q && std::hypot(q->x() - p->x(), q->y() - p->y()) < clearance) clear = false;
+      }
+    }
+    if (clear) rows.push_back(row);
+  }
+  return rows;
 }
 
 }  // namespace notebooktest
