@@ -37,6 +37,7 @@
 #include "notebook/periodogramview.h"
 #include "notebook/plotview.h"
 #include "notebook/report.h"
+#include "notebook/residualview.h"
 #include "notebook/resultsview.h"
 #include "notebook/sheetdocument.h"
 #include "notebook/sheetmodel.h"
@@ -218,7 +219,17 @@ void MainWindow::buildCentre() {
   plotTabs_ = new QTabWidget;
   plot_ = new PlotView;
   periodogram_ = new PeriodogramView;
-  plotTabs_->addTab(plot_, tr("Plot"));
+  // The residuals under the readings, on the same days.
+  auto* plotAndResiduals = new QSplitter(Qt::Vertical);
+  plotAndResiduals->setObjectName(QStringLiteral("plotAndResiduals"));
+  auto* residuals = new ResidualView;
+  plotAndResiduals->addWidget(plot_);
+  plotAndResiduals->addWidget(residuals);
+  plotAndResiduals->setStretchFactor(0, 3);
+  plotAndResiduals->setStretchFactor(1, 1);
+  plotAndResiduals->setChildrenCollapsible(false);
+  plot_->attachResiduals(residuals);
+  plotTabs_->addTab(plotAndResiduals, tr("Plot"));
   plotTabs_->addTab(periodogram_, tr("Periodogram"));
   right->addWidget(plotTabs_);
   auto* lower = new QTabWidget;
@@ -266,7 +277,7 @@ void MainWindow::setDefaultColumnWidths() {
 // The periodogram marks the period the fit chose, so it goes with the fit.
 void MainWindow::showPeriodogramTab(bool show) {
   const int tab = plotTabs_->indexOf(periodogram_);
-  if (!show && plotTabs_->currentIndex() == tab) plotTabs_->setCurrentWidget(plot_);
+  if (!show && plotTabs_->currentIndex() == tab) plotTabs_->setCurrentIndex(plotTabs_->indexOf(plot_->parentWidget()));
   plotTabs_->setTabEnabled(tab, show);
   plotTabs_->setTabToolTip(tab, show ? QString() : tr("Shown with the fit (View > Show Fit)"));
 }

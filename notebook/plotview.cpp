@@ -30,6 +30,7 @@
 #include "notebook/moontext.h"
 #include "notebook/plotchartview.h"
 #include "notebook/readingslayer.h"
+#include "notebook/residualview.h"
 #include "notebook/timelabels.h"
 
 namespace notebook {
@@ -188,6 +189,10 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
     updateDistanceTicks();
     rebuildCurves();
     layer_->changed();
+    // The residual plot's days under this plot's (both widgets start at the
+    // same left edge; the plot's chart fills its view from its origin).
+    const QRectF area = chart_->plotArea();
+    if (residuals_ && area.width() > 0.0) residuals_->alignPlotArea(area.left(), area.right());
   });
   resetZoom();
 }
@@ -242,16 +247,29 @@ void PlotView::setSheet(const analysis::Sheet& sheet) {
 void PlotView::setFit(const analysis::FitReport& report) {
   fit_ = report;
   // The curves' geometry over the readings' span, once for this fit.
-  geometry_ = sheet_.rows.empty() ? CurveGeometry()
-                                  : CurveGeometry(referenceJd_ + spanStartDays_, referenceJd_ + spanEndDays_);
+  geometry_ = std::make_shared<const CurveGeometry>(
+      sheet_.rows.empty() ? CurveGeometry()
+                          : CurveGeometry(referenceJd_ + spanStartDays_, referenceJd_ + spanEndDays_));
   rebuildPoints();
+  if (residuals_) residuals_->setFit(sheet_, report, geometry_, referenceJd_);
   // The curves may reach beyond the readings' distances.
   if (!userZoomed_) resetZoom();
   rebuildCurves();
 }
 
+void PlotView::attachResiduals(ResidualView* residuals) {
+  residuals_ = residuals;
+  if (fit_ && geometry_) residuals_->setFit(sheet_, *fit_, geometry_, referenceJd_);
+  residuals_->setShowFit(showFit_);
+  for (Moon moon : analysis::kAllMoons) residuals_->setMoonVisible(moon, isMoonVisible(moon));
+  residuals_->setTimeRangeJd(referenceJd_ + timeAxis_->min(), referenceJd_ + timeAxis_->max());
+  const QRectF area = chart_->plotArea();
+  if (area.width() > 0.0) residuals_->alignPlotArea(area.left(), area.right());
+}
+
 void PlotView::setShowFit(bool show) {
   showFit_ = show;
+  if (residuals_) residuals_->setShowFit(show);
   for (int i = 0; i < analysis::kMoonCount; ++i) applyMoonVisibility(i);
 }
 
@@ -267,6 +285,7 @@ void PlotView::selectRow(int row) {
 
 void PlotView::setMoonVisible(Moon moon, bool visible) {
   moons_[analysis::MoonIndex(moon)].visible = visible;
+  if (residuals_) residuals_->setMoonVisible(moon, visible);
   applyMoonVisibility(static_cast<int>(analysis::MoonIndex(moon)));
   rebuildSelection();
 }
@@ -411,7 +430,7 @@ void PlotView::rebuildCurves() {
     if (fit_ && fit_->moons[static_cast<std::size_t>(i)].fitted && !sheet_.rows.empty()) {
       const analysis::MoonFit& f = fit_->moons[static_cast<std::size_t>(i)];
       fitted = SampleCurve(referenceJd_, start, end, intervals(f.wave.periodDays),
-                           [this, &f](double jd) { return geometry_.ValueAt(f, jd); });
+                           [this, &f](double jd) { return geometry_ ? geometry_->ValueAt(f, jd) : 0.0; });
     }
     m.fit->replace(fitted);
     QList<QPointF> hand;
@@ -440,6 +459,7 @@ void PlotView::rebuildSelection() {
 }
 
 void PlotView::rangeChanged() {
+  if (residuals_) residuals_->setTimeRangeJd(referenceJd_ + timeAxis_->min(), referenceJd_ + timeAxis_->max());
   rebuildTimeLabels();
   rebuildCurves();
   layer_->changed();

@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -38,6 +39,7 @@ namespace notebook {
 
 class PlotChartView;
 class ReadingsLayer;
+class ResidualView;
 
 class PlotView : public QWidget {
   Q_OBJECT
@@ -70,6 +72,9 @@ class PlotView : public QWidget {
   bool isMoonVisible(analysis::Moon moon) const;
   // Back to the readings' whole span.
   void resetZoom();
+  // A residual plot to keep in step: the fit, Show Fit, the moons shown,
+  // the time axis' range and the plotting area's left and right edges.
+  void attachResiduals(ResidualView* residuals);
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -169,7 +174,8 @@ class PlotView : public QWidget {
   QScatterSeries* cloudy_ = nullptr;  // no points: the cloudy nights' legend entry
   int cloudyGroup_ = -1;              // the layer's group of cloudy nights on the strip
   int selectionGroup_ = -1;           // the layer's rings round the selected row's points
-  CurveGeometry geometry_;            // the fitted curves' geometry over the readings' span
+  std::shared_ptr<const CurveGeometry> geometry_;  // the fitted curves' geometry over the readings' span
+  ResidualView* residuals_ = nullptr;              // kept in step, when attached
 
   analysis::Sheet sheet_;
   std::optional<analysis::FitReport> fit_;
