@@ -27,6 +27,7 @@
 #include <limits>
 
 #include "analysis/sheetnotes.h"
+#include "notebook/dayticksitem.h"
 #include "notebook/moontext.h"
 #include "notebook/plotchartview.h"
 #include "notebook/readingslayer.h"
@@ -132,6 +133,7 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
 
   // The marks, over the curves: each moon's readings, those left out, those
   // left out by hand, its hidden nights; the cloudy nights; the rings.
+  dayTicks_ = new DayTicksItem(chart_, timeAxis_);
   layer_ = new ReadingsLayer(chart_, timeAxis_, distanceAxis_);
   auto group = [this](ReadingsLayer::Mark mark, QColor colour, double size) {
     ReadingsLayer::Group g;
@@ -189,6 +191,7 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
     updateDistanceTicks();
     rebuildCurves();
     layer_->changed();
+    dayTicks_->changed();
     // The residual plot's days under this plot's (both widgets start at the
     // same left edge; the plot's chart fills its view from its origin).
     const QRectF area = chart_->plotArea();
@@ -458,7 +461,10 @@ void PlotView::rebuildSelection() {
   layer_->changed();
 }
 
+int PlotView::dayTicksDrawn() const { return static_cast<int>(dayTicks_->drawnDays().size()); }
+
 void PlotView::rangeChanged() {
+  dayTicks_->changed();
   if (residuals_) residuals_->setTimeRangeJd(referenceJd_ + timeAxis_->min(), referenceJd_ + timeAxis_->max());
   rebuildTimeLabels();
   rebuildCurves();

@@ -37,6 +37,7 @@ class QToolButton;
 
 namespace notebook {
 
+class DayTicksItem;
 class PlotChartView;
 class ReadingsLayer;
 class ResidualView;
@@ -102,8 +103,10 @@ class PlotView : public QWidget {
   // Draws the chart as vectors into target, scaled from the widget's size.
   void render(QPainter* painter, const QRectF& target);
 
-  // The marks the last paint drew, after thinning to a few a pixel.
+  // The marks the last paint drew, after thinning to a few a pixel, and the
+  // day ticks along the time axis.
   int marksDrawn() const;
+  int dayTicksDrawn() const;
   // The text the pointer's readout shows now; empty while it is hidden.
   QString readoutText() const;
 
@@ -170,6 +173,7 @@ class PlotView : public QWidget {
   QToolButton* resetButton_ = nullptr;
   QLabel* readout_ = nullptr;  // the pointer's readout: moon, UT, reading, row
   ReadingsLayer* layer_ = nullptr;
+  DayTicksItem* dayTicks_ = nullptr;  // a tick every day along the time axis
   std::array<MoonSeries, analysis::kMoonCount> moons_;
   QScatterSeries* cloudy_ = nullptr;  // no points: the cloudy nights' legend entry
   int cloudyGroup_ = -1;              // the layer's group of cloudy nights on the strip

@@ -63,4 +63,12 @@ std::vector<TimeTick> TimeTicks(double referenceJd, double startDays, double end
   return ticks;
 }
 
+std::vector<double> DayTicks(double startDays, double endDays, double widthPixels, double leastSpacingPixels) {
+  std::vector<double> days;
+  if (!(endDays > startDays) || !(widthPixels > 0.0) || widthPixels / (endDays - startDays) < leastSpacingPixels)
+    return days;
+  for (double d = std::ceil(startDays); d <= endDays; d += 1.0) days.push_back(d);
+  return days;
+}
+
 }  // namespace notebook

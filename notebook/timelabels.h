@@ -27,4 +27,9 @@ QString DateLabel(double jd);
 // 365 days) from a reference that should be a midnight.
 std::vector<TimeTick> TimeTicks(double referenceJd, double startDays, double endDays, int most);
 
+// The day ticks within [startDays, endDays]: every whole day from a
+// reference that is a midnight, when `widthPixels` gives each at least
+// `leastSpacingPixels`; none when the days stand closer.
+std::vector<double> DayTicks(double startDays, double endDays, double widthPixels, double leastSpacingPixels = 4.0);
+
 }  // namespace notebook

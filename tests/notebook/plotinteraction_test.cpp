@@ -241,4 +241,17 @@ TEST_F(PlotInteraction, PicturesLeaveOutTheSelectedRowsRings) {
   EXPECT_EQ(plot_.picture().size(), plot_.findChild<QChartView*>()->size() * 2 * plot_.devicePixelRatioF());
 }
 
+TEST_F(PlotInteraction, ADayTickEveryDayAndALabelEveryFewDays) {
+  // A month: a tick at each of its days on the screen.
+  const int days = static_cast<int>(std::floor(plot_.shownEndDays()) - std::ceil(plot_.shownStartDays())) + 1;
+  plot_.grab();
+  EXPECT_EQ(plot_.dayTicksDrawn(), days);
+  EXPECT_GE(days, 29);
+  // Zoomed out to years the days are too close to tell apart: none.
+  analysis::Sheet years = notebooktest::SkySheet(analysis::Instant{1993, 1, 1, 0, 0, 0.0}, 24.0 * 20, 120);
+  plot_.setSheet(years);
+  plot_.grab();
+  EXPECT_EQ(plot_.dayTicksDrawn(), 0);
+}
+
 }  // namespace

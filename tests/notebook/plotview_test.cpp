@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -117,6 +118,20 @@ TEST(TimeLabelsTest, TicksTakeARoundStep) {
   EXPECT_EQ(day[0].label.toStdString(), "01-01 06:00");
   EXPECT_EQ(day[3].label.toStdString(), "01-02 00:00");
   EXPECT_TRUE(notebook::TimeTicks(ref, 1.0, 1.0, 6).empty());
+}
+
+TEST(TimeLabelsTest, DayTicksStandOnEveryWholeDayWhenThereIsRoom) {
+  const auto month = notebook::DayTicks(-0.3, 30.2, 600.0);
+  ASSERT_EQ(month.size(), 31u);
+  EXPECT_DOUBLE_EQ(month.front(), 0.0);
+  EXPECT_DOUBLE_EQ(month.back(), 30.0);
+  // 4 pixels a day at least: 150 days over 600 pixels, not 151.
+  EXPECT_EQ(notebook::DayTicks(0.5, 150.5, 600.0).size(), 150u);
+  EXPECT_TRUE(notebook::DayTicks(0.0, 151.0, 600.0).empty());
+  EXPECT_TRUE(notebook::DayTicks(2.0, 2.0, 600.0).empty());
+  // Every labelled day of a month's axis has its tick.
+  for (const auto& label : notebook::TimeTicks(2448988.5, -0.3, 30.2, 6))
+    EXPECT_NE(std::find(month.begin(), month.end(), label.days), month.end()) << label.label.toStdString();
 }
 
 TEST_F(PlotViewTest, EachReadingStandsWhereItsValuePutsItInItsMoonsColour) {
