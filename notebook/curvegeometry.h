@@ -10,6 +10,11 @@
 // some 0.05 diameters).
 #pragma once
 
+#include <QList>
+#include <QPointF>
+
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "analysis/fit.h"
@@ -37,6 +42,38 @@ class CurveGeometry {
   double stepDays_ = 1.0;
   std::vector<double> tauLessJd_;  // tau - (jd - 2451545) at each sample, days
   std::vector<double> turnRad_;    // g at each sample, radians
+};
+
+// The points of a curve drawn over [startDays, endDays] (days from the
+// plot's reference Julian Day) across `widthPixels`: 32 a period of the
+// wave, and at most two a pixel (a wave of many periods a pixel is drawn as
+// the band it fills).
+struct CurveSampling {
+  double referenceJd;  // UT Julian Day of the time axis' zero
+  double startDays, endDays;
+  double widthPixels;  // the plot's width the span takes
+
+  static constexpr double kSamplesPerPeriod = 32.0;
+  static constexpr double kMostSamplesPerPixel = 2.0;
+  static constexpr double kLeastSamples = 200.0;
+
+  // The points (days, value) of the curve whose value at a UT Julian Day
+  // `valueAtJd` gives; points where it is not finite are left out.
+  template <typename ValueAtJd>
+  QList<QPointF> Sample(double periodDays, const ValueAtJd& valueAtJd) const {
+    QList<QPointF> points;
+    if (!(periodDays > 0.0) || !(endDays > startDays) || !(widthPixels > 0.0)) return points;
+    const double wanted = (endDays - startDays) / periodDays * kSamplesPerPeriod;
+    const double most = std::max(widthPixels * kMostSamplesPerPixel, 1.0);
+    const int n = static_cast<int>(std::ceil(std::clamp(wanted, std::min(kLeastSamples, most), most)));
+    points.reserve(n + 1);
+    for (int i = 0; i <= n; ++i) {
+      const double t = startDays + (endDays - startDays) * i / n;
+      const double x = valueAtJd(referenceJd + t);
+      if (std::isfinite(x)) points.append(QPointF(t, x));
+    }
+    return points;
+  }
 };
 
 }  // namespace notebook

@@ -5,31 +5,24 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
-#include <QGraphicsLayout>
-#include <QGraphicsScene>
-#include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
-#include <QMouseEvent>
 #include <QResizeEvent>
-#include <QPainter>
-#include <QPixmap>
-#include <QtMath>
 #include <QScatterSeries>
-#include <QSvgGenerator>
 #include <QToolButton>
 #include <QValueAxis>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "analysis/sheetnotes.h"
+#include "notebook/chartpicture.h"
 #include "notebook/dayticksitem.h"
 #include "notebook/moontext.h"
 #include "notebook/plotchartview.h"
+#include "notebook/plotreadout.h"
 #include "notebook/readingslayer.h"
 #include "notebook/residualview.h"
 #include "notebook/timelabels.h"
@@ -63,25 +56,14 @@ constexpr qreal kPickRadius = 9.0;
 // multiple of the readings' span.
 constexpr double kNarrowestSpanDays = 0.1;
 constexpr double kWidestSpanFactor = 20.0;
-// Curve sampling over the range shown: points per period of the wave, and
-// at most this many a pixel of the plot's width (a wave of many periods a
-// pixel is drawn as the band it fills).
-constexpr double kSamplesPerPeriod = 32.0;
-constexpr double kMostSamplesPerPixel = 2.0;
-constexpr int kMinCurvePoints = 200;
 
 }  // namespace
 
 QColor PlotView::moonColor(Moon moon) { return QColor(kMoonRgb[analysis::MoonIndex(moon)]); }
 
 PlotView::PlotView(QWidget* parent) : QWidget(parent) {
-  chart_ = new QChart;
-  chart_->setAnimationOptions(QChart::NoAnimation);
-  chart_->setDropShadowEnabled(false);
-  chart_->setBackgroundRoundness(0);
-  chart_->layout()->setContentsMargins(0, 0, 0, 0);
+  chart_ = PlainChart();
   chart_->legend()->setAlignment(Qt::AlignTop);
-  chart_->setMargins(QMargins(6, 2, 6, 2));
 
   timeAxis_ = new QCategoryAxis;
   timeAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
@@ -112,36 +94,28 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
   }
   // The moons' and the cloudy nights' legend entries: series without points
   // in the colours of the marks the layer draws.
+  auto legendEntry = [&attach](const QString& name, QScatterSeries::MarkerShape shape, qreal size, QColor colour) {
+    auto* entry = new QScatterSeries;
+    entry->setName(name);
+    entry->setMarkerShape(shape);
+    entry->setMarkerSize(size);
+    entry->setColor(colour);
+    entry->setBorderColor(colour);
+    attach(entry);
+    return entry;
+  };
   for (Moon moon : analysis::kAllMoons) {
-    MoonSeries& m = moons_[analysis::MoonIndex(moon)];
-    const QColor colour = moonColor(moon);
-    m.legend = new QScatterSeries;
-    m.legend->setName(notebook::MoonText(moon));
-    m.legend->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-    m.legend->setMarkerSize(kReadingMarker);
-    m.legend->setColor(colour);
-    m.legend->setBorderColor(colour);
-    attach(m.legend);
+    moons_[analysis::MoonIndex(moon)].legend =
+        legendEntry(MoonText(moon), QScatterSeries::MarkerShapeCircle, kReadingMarker, moonColor(moon));
   }
-  cloudy_ = new QScatterSeries;
-  cloudy_->setName(tr("cloudy"));
-  cloudy_->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
-  cloudy_->setMarkerSize(kStripMarker);
-  cloudy_->setColor(QColor(kCloudyRgb));
-  cloudy_->setBorderColor(QColor(kCloudyRgb));
-  attach(cloudy_);
+  cloudy_ = legendEntry(tr("cloudy"), QScatterSeries::MarkerShapeRectangle, kStripMarker, QColor(kCloudyRgb));
 
   // The marks, over the curves: each moon's readings, those left out, those
   // left out by hand, its hidden nights; the cloudy nights; the rings.
   dayTicks_ = new DayTicksItem(chart_, timeAxis_);
   layer_ = new ReadingsLayer(chart_, timeAxis_, distanceAxis_);
   auto group = [this](ReadingsLayer::Mark mark, QColor colour, double size) {
-    ReadingsLayer::Group g;
-    g.mark = mark;
-    g.colour = colour;
-    g.sizePixels = size;
-    layer_->groups().push_back(g);
-    return static_cast<int>(layer_->groups().size()) - 1;
+    return layer_->addGroup(mark, colour, size);
   };
   for (Moon moon : analysis::kAllMoons) {
     MoonSeries& m = moons_[analysis::MoonIndex(moon)];
@@ -174,12 +148,7 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
   resetButton_->setAutoRaise(true);
   resetButton_->hide();
   connect(resetButton_, &QToolButton::clicked, this, &PlotView::resetZoom);
-  // The readout near the pointer over a reading.
-  readout_ = new QLabel(view_);
-  readout_->setObjectName(QStringLiteral("plotReadout"));
-  readout_->setStyleSheet(QStringLiteral("QLabel { background: #ffffe8; border: 1px solid #a0a0a0; padding: 2px 4px; }"));
-  readout_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  readout_->hide();
+  readout_ = new PlotReadout(view_);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(view_);
@@ -299,7 +268,7 @@ void PlotView::applyMoonVisibility(int moon) {
   MoonSeries& m = moons_[static_cast<std::size_t>(moon)];
   m.legend->setVisible(m.visible);
   for (int g : {m.usedGroup, m.leftOutGroup, m.byHandGroup, m.hiddenGroup})
-    layer_->groups()[static_cast<std::size_t>(g)].visible = m.visible;
+    layer_->group(g).visible = m.visible;
   layer_->changed();
   m.fit->setVisible(m.visible && showFit_);
   m.hand->setVisible(m.visible && m.handWave.has_value());
@@ -396,24 +365,6 @@ void PlotView::rebuildPoints() {
   rebuildSelection();
 }
 
-namespace {
-
-// The points of a curve over [startDays, endDays], `n` intervals.
-template <typename ValueAtJd>
-QList<QPointF> SampleCurve(double referenceJd, double startDays, double endDays, int n, const ValueAtJd& valueAtJd) {
-  QList<QPointF> points;
-  if (!(endDays > startDays) || n < 1) return points;
-  points.reserve(n + 1);
-  for (int i = 0; i <= n; ++i) {
-    const double t = startDays + (endDays - startDays) * i / n;
-    const double x = valueAtJd(referenceJd + t);
-    if (std::isfinite(x)) points.append(QPointF(t, x));
-  }
-  return points;
-}
-
-}  // namespace
-
 void PlotView::rebuildCurves() {
   // Each curve over the part of the readings' span in view, sampled finely
   // enough for its period at this zoom.
@@ -421,26 +372,19 @@ void PlotView::rebuildCurves() {
   const double end = std::min(spanEndDays_, timeAxis_->max());
   const double width = chart_->plotArea().width() > 0.0 ? chart_->plotArea().width() : 600.0;
   const double shownDays = timeAxis_->max() - timeAxis_->min();
-  auto intervals = [&](double periodDays) {
-    if (!(periodDays > 0.0) || !(end > start) || !(shownDays > 0.0)) return 0;
-    const double wanted = (end - start) / periodDays * kSamplesPerPeriod;
-    const double most = std::max(width * (end - start) / shownDays * kMostSamplesPerPixel, 1.0);
-    return static_cast<int>(std::ceil(std::clamp(wanted, std::min<double>(kMinCurvePoints, most), most)));
-  };
+  const CurveSampling sampling{referenceJd_, start, end, shownDays > 0.0 ? width * (end - start) / shownDays : 0.0};
   for (int i = 0; i < analysis::kMoonCount; ++i) {
     MoonSeries& m = moons_[static_cast<std::size_t>(i)];
     QList<QPointF> fitted;
     if (fit_ && fit_->moons[static_cast<std::size_t>(i)].fitted && !sheet_.rows.empty()) {
       const analysis::MoonFit& f = fit_->moons[static_cast<std::size_t>(i)];
-      fitted = SampleCurve(referenceJd_, start, end, intervals(f.wave.periodDays),
-                           [this, &f](double jd) { return geometry_ ? geometry_->ValueAt(f, jd) : 0.0; });
+      if (geometry_) fitted = sampling.Sample(f.wave.periodDays, [&](double jd) { return geometry_->ValueAt(f, jd); });
     }
     m.fit->replace(fitted);
     QList<QPointF> hand;
     if (m.handWave && !sheet_.rows.empty()) {
       const analysis::WaveParams wave = *m.handWave;
-      hand = SampleCurve(referenceJd_, start, end, intervals(wave.periodDays),
-                         [&wave](double jd) { return analysis::SeenCurveAt(wave, jd); });
+      hand = sampling.Sample(wave.periodDays, [&wave](double jd) { return analysis::SeenCurveAt(wave, jd); });
     }
     m.hand->replace(hand);
     applyMoonVisibility(i);
@@ -448,7 +392,7 @@ void PlotView::rebuildCurves() {
 }
 
 void PlotView::rebuildSelection() {
-  std::vector<ReadingsLayer::Point>& rings = layer_->groups()[static_cast<std::size_t>(selectionGroup_)].points;
+  std::vector<ReadingsLayer::Point>& rings = layer_->group(selectionGroup_).points;
   rings.clear();
   if (selectedRow_ >= 0 && selectedRow_ < static_cast<int>(sheet_.rows.size())) {
     const analysis::Reading& r = sheet_.rows[static_cast<std::size_t>(selectedRow_)];
@@ -508,38 +452,16 @@ void PlotView::panBy(QPointF pixels) {
 }
 
 void PlotView::updateDistanceTicks() {
-  // The finest round step that leaves a label room (about 24 pixels a label).
-  constexpr std::array<double, 6> kSteps = {0.5, 1.0, 2.0, 5.0, 10.0, 20.0};
+  // Round steps from half a diameter, about 24 pixels a label.
   const double height = chart_->plotArea().height() > 0.0 ? chart_->plotArea().height() : 400.0;
-  const double span = distanceAxis_->max() - distanceAxis_->min();
-  double step = kSteps.back();
-  for (double s : kSteps) {
-    if (height / (span / s) >= 24.0) {
-      step = s;
-      break;
-    }
-  }
+  const double step = RoundTickStep(height, distanceAxis_->max() - distanceAxis_->min(), 24.0, 0.5);
   if (distanceAxis_->tickInterval() != step) distanceAxis_->setTickInterval(step);
 }
 
 void PlotView::rebuildTimeLabels() {
   if (relabelling_) return;
   relabelling_ = true;
-  const double lo = timeAxis_->min();
-  const double hi = timeAxis_->max();
-  for (const QString& label : timeAxis_->categoriesLabels()) timeAxis_->remove(label);
-  // About one label per 90 pixels of the plot (a date label is ~75 wide).
-  const double width = chart_->plotArea().width() > 0.0 ? chart_->plotArea().width() : 600.0;
-  const int most = std::max(2, static_cast<int>(width / 90.0));
-  const std::vector<notebook::TimeTick> ticks = notebook::TimeTicks(referenceJd_, lo, hi, most);
-  timeAxis_->setStartValue(lo);
-  // A label centred on a tick near the right end would run past the chart.
-  constexpr double kHalfLabel = 40.0;
-  const double rightmost = hi - kHalfLabel / width * (hi - lo);
-  for (const notebook::TimeTick& tick : ticks) {
-    if (tick.days <= rightmost) timeAxis_->append(tick.label, tick.days);
-  }
-  timeAxis_->setRange(lo, hi);
+  LabelTimeAxis(timeAxis_, referenceJd_, chart_->plotArea().width() > 0.0 ? chart_->plotArea().width() : 600.0);
   relabelling_ = false;
 }
 
@@ -554,7 +476,7 @@ QPointF PlotView::viewportToChart(QPointF inViewport) const {
 std::optional<QPointF> PlotView::pointPosition(int row, Moon moon) const {
   const MoonSeries& m = moons_[analysis::MoonIndex(moon)];
   for (int g : {m.usedGroup, m.leftOutGroup, m.byHandGroup}) {
-    for (const ReadingsLayer::Point& p : layer_->groups()[static_cast<std::size_t>(g)].points) {
+    for (const ReadingsLayer::Point& p : layer_->group(g).points) {
       if (p.row == row) return view_->viewport()->mapTo(this, chartToViewport(layer_->position(p.days, p.value)));
     }
   }
@@ -573,7 +495,7 @@ std::optional<PlotView::Picked> PlotView::pickAt(QPointF viewportPos) const {
   const ReadingsLayer::Hit hit = layer_->nearest(viewportToChart(viewportPos), kPickRadius, groups);
   if (hit.group < 0) return std::nullopt;
   const ReadingsLayer::Point& p =
-      layer_->groups()[static_cast<std::size_t>(hit.group)].points[static_cast<std::size_t>(hit.index)];
+      layer_->group(hit.group).points[static_cast<std::size_t>(hit.index)];
   for (Moon moon : analysis::kAllMoons) {
     const MoonSeries& m = moons_[analysis::MoonIndex(moon)];
     if (hit.group == m.usedGroup || hit.group == m.leftOutGroup || hit.group == m.byHandGroup)
@@ -600,29 +522,9 @@ void PlotView::hoverAt(std::optional<QPointF> viewportPos) {
     readout_->hide();
     return;
   }
-  const analysis::Reading& r = sheet_.rows[static_cast<std::size_t>(picked->row)];
-  // The reading as the sheet writes it, west positive, and which way that is.
-  analysis::MoonCell cell;
-  cell.kind = analysis::MoonCell::Kind::Number;
-  cell.diameters = picked->value;
-  const QString text = tr("%1, row %2: %3 %4 UT, %5 diameters (%6)")
-                           .arg(MoonText(picked->moon))
-                           .arg(picked->row + 1)
-                           .arg(QString::fromStdString(analysis::FormatDate(r.instant)),
-                                QString::fromStdString(analysis::FormatTime(r.instant)),
-                                QString::fromStdString(analysis::FormatMoonCell(cell)),
-                                picked->value < 0.0 ? tr("east") : tr("west"));
-  readout_->setText(text);
-  readout_->adjustSize();
-  // Beside the pointer, kept inside the plot.
-  constexpr int kOffset = 14;
-  QPoint at = viewportPos->toPoint() + QPoint(kOffset, kOffset);
-  if (at.x() + readout_->width() > view_->width()) at.setX(viewportPos->toPoint().x() - kOffset - readout_->width());
-  if (at.y() + readout_->height() > view_->height())
-    at.setY(viewportPos->toPoint().y() - kOffset - readout_->height());
-  readout_->move(at);
-  readout_->show();
-  readout_->raise();
+  readout_->showBeside(PlotReadout::ReadingText(picked->moon, picked->row,
+                                               sheet_.rows[static_cast<std::size_t>(picked->row)], picked->value),
+                       viewportPos->toPoint());
 }
 
 QString PlotView::readoutText() const { return readout_->isVisible() ? readout_->text() : QString(); }
@@ -658,42 +560,10 @@ void PlotView::ensureLaidOut() {
   rebuildTimeLabels();
 }
 
-namespace {
-
-// Hides the selected row's rings while a picture or a drawing is made, so
-// that no export shows what happened to be selected.
-class WithoutSelection {
- public:
-  WithoutSelection(ReadingsLayer* layer, int group) : group_(layer->groups()[static_cast<std::size_t>(group)]) {
-    shown_ = group_.visible;
-    group_.visible = false;
-  }
-  ~WithoutSelection() { group_.visible = shown_; }
-  WithoutSelection(const WithoutSelection&) = delete;
-  WithoutSelection& operator=(const WithoutSelection&) = delete;
-
- private:
-  ReadingsLayer::Group& group_;
-  bool shown_ = true;
-};
-
-}  // namespace
-
 QImage PlotView::picture(qreal ratio) {
   ensureLaidOut();
-  if (!(ratio > 0.0)) ratio = 2.0 * devicePixelRatioF();
-  const QSize size = view_->size();
-  if (size.isEmpty()) return {};
-  QImage image(QSize(qCeil(size.width() * ratio), qCeil(size.height() * ratio)), QImage::Format_ARGB32_Premultiplied);
-  if (image.isNull()) return image;
-  image.setDevicePixelRatio(ratio);
-  image.fill(Qt::white);
-  WithoutSelection plain(layer_, selectionGroup_);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  chart_->scene()->render(&painter, QRectF(QPointF(0, 0), QSizeF(size)), chart_->geometry(), Qt::IgnoreAspectRatio);
-  painter.end();
-  return image;
+  const ReadingsLayer::HiddenWhile plain(layer_, selectionGroup_);  // no selection in a picture
+  return ChartPicture(chart_, view_->size(), ratio > 0.0 ? ratio : 2.0 * devicePixelRatioF());
 }
 
 bool PlotView::exportPng(const QString& path, qreal ratio) {
@@ -702,29 +572,16 @@ bool PlotView::exportPng(const QString& path, qreal ratio) {
 }
 
 bool PlotView::exportSvg(const QString& path) {
-  QSvgGenerator generator;
   ensureLaidOut();
-  generator.setFileName(path);
-  generator.setSize(view_->size());
-  generator.setViewBox(QRect(QPoint(0, 0), view_->size()));
-  generator.setTitle(tr("Readings of the moons of Jupiter"));
-  WithoutSelection plain(layer_, selectionGroup_);
-  QPainter painter;
-  if (!painter.begin(&generator)) return false;
-  painter.setRenderHint(QPainter::Antialiasing);
-  chart_->scene()->render(&painter, QRectF(QPointF(0, 0), QSizeF(view_->size())), chart_->geometry(),
-                          Qt::IgnoreAspectRatio);
-  return painter.end();
+  const ReadingsLayer::HiddenWhile plain(layer_, selectionGroup_);  // no selection in a picture
+  return WriteChartSvg(chart_, view_->size(), path, tr("Readings of the moons of Jupiter"));
 }
 
 void PlotView::render(QPainter* painter, const QRectF& target) {
   ensureLaidOut();
   if (view_->width() <= 0 || view_->height() <= 0) return;
-  WithoutSelection plain(layer_, selectionGroup_);
-  painter->save();
-  painter->setRenderHint(QPainter::Antialiasing);
-  chart_->scene()->render(painter, target, chart_->geometry(), Qt::IgnoreAspectRatio);
-  painter->restore();
+  const ReadingsLayer::HiddenWhile plain(layer_, selectionGroup_);  // no selection in a picture
+  RenderChart(chart_, painter, target);
 }
 
 }  // namespace notebook

@@ -39,6 +39,7 @@ namespace notebook {
 
 class DayTicksItem;
 class PlotChartView;
+class PlotReadout;
 class ReadingsLayer;
 class ResidualView;
 
@@ -171,7 +172,7 @@ class PlotView : public QWidget {
   QCategoryAxis* timeAxis_ = nullptr;
   QValueAxis* distanceAxis_ = nullptr;
   QToolButton* resetButton_ = nullptr;
-  QLabel* readout_ = nullptr;  // the pointer's readout: moon, UT, reading, row
+  PlotReadout* readout_ = nullptr;  // the pointer's readout: moon, row, UT, reading
   ReadingsLayer* layer_ = nullptr;
   DayTicksItem* dayTicks_ = nullptr;  // a tick every day along the time axis
   std::array<MoonSeries, analysis::kMoonCount> moons_;

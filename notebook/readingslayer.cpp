@@ -77,6 +77,15 @@ ReadingsLayer::ReadingsLayer(QChart* chart, QValueAxis* timeAxis, QValueAxis* va
   setAcceptHoverEvents(false);
 }
 
+int ReadingsLayer::addGroup(Mark mark, QColor colour, double sizePixels) {
+  Group g;
+  g.mark = mark;
+  g.colour = colour;
+  g.sizePixels = sizePixels;
+  groups_.push_back(std::move(g));
+  return static_cast<int>(groups_.size()) - 1;
+}
+
 void ReadingsLayer::SortByTime(std::vector<Point>& points) {
   auto earlier = [](const Point& a, const Point& b) { return a.days < b.days; };
   if (!std::is_sorted(points.begin(), points.end(), earlier)) std::stable_sort(points.begin(), points.end(), earlier);

@@ -47,6 +47,20 @@ class ReadingsLayer : public QGraphicsItem {
     bool visible = true;
     std::vector<Point> points;  // in time order (SortByTime)
   };
+  // Hides a group while it lives (the selection's rings while a picture is made).
+  class HiddenWhile {
+   public:
+    HiddenWhile(ReadingsLayer* layer, int group) : group_(layer->group(group)), shown_(group_.visible) {
+      group_.visible = false;
+    }
+    ~HiddenWhile() { group_.visible = shown_; }
+    HiddenWhile(const HiddenWhile&) = delete;
+    HiddenWhile& operator=(const HiddenWhile&) = delete;
+
+   private:
+    Group& group_;
+    bool shown_;
+  };
   // The side of a cell of the thinning (logical pixels).
   static constexpr double kCellPixels = 3.0;
 
@@ -55,6 +69,8 @@ class ReadingsLayer : public QGraphicsItem {
 
   // The groups, painted in their order (later over earlier). After changing
   // a group's points, sort them (SortByTime) and call changed().
+  int addGroup(Mark mark, QColor colour, double sizePixels);
+  Group& group(int index) { return groups_[static_cast<std::size_t>(index)]; }
   std::vector<Group>& groups() { return groups_; }
   const std::vector<Group>& groups() const { return groups_; }
   static void SortByTime(std::vector<Point>& points);

@@ -16,8 +16,10 @@
 #include <limits>
 
 #include "analysis/sheetnotes.h"
+#include "notebook/chartpicture.h"
 #include "notebook/plotview.h"
 #include "notebook/readingslayer.h"
+#include "notebook/timelabels.h"
 
 namespace notebook {
 
@@ -37,12 +39,7 @@ constexpr double kAlignedBottom = 8.0;
 }  // namespace
 
 ResidualView::ResidualView(QWidget* parent) : QWidget(parent) {
-  chart_ = new QChart;
-  chart_->setAnimationOptions(QChart::NoAnimation);
-  chart_->setDropShadowEnabled(false);
-  chart_->setBackgroundRoundness(0);
-  chart_->layout()->setContentsMargins(0, 0, 0, 0);
-  chart_->setMargins(QMargins(6, 2, 6, 2));
+  chart_ = PlainChart();
   chart_->legend()->hide();
 
   timeAxis_ = new QValueAxis;
@@ -58,12 +55,7 @@ ResidualView::ResidualView(QWidget* parent) : QWidget(parent) {
 
   layer_ = new ReadingsLayer(chart_, timeAxis_, residualAxis_);
   auto group = [this](ReadingsLayer::Mark mark, QColor colour) {
-    ReadingsLayer::Group g;
-    g.mark = mark;
-    g.colour = colour;
-    g.sizePixels = kResidualMarker;
-    layer_->groups().push_back(g);
-    return static_cast<int>(layer_->groups().size()) - 1;
+    return layer_->addGroup(mark, colour, kResidualMarker);
   };
   for (Moon moon : analysis::kAllMoons) {
     MoonParts& m = moons_[analysis::MoonIndex(moon)];
@@ -168,17 +160,9 @@ void ResidualView::rebuild() {
 }
 
 void ResidualView::updateTicks() {
-  // The finest round step that leaves a label room (about 22 pixels a label).
-  constexpr std::array<double, 9> kSteps = {0.05, 0.1, 0.2, 0.5, 1.0, 2.0, 5.0, 10.0, 20.0};
+  // Round steps from a twentieth of a diameter, about 22 pixels a label.
   const double height = chart_->plotArea().height() > 0.0 ? chart_->plotArea().height() : 100.0;
-  const double span = residualAxis_->max() - residualAxis_->min();
-  double step = kSteps.back();
-  for (double s : kSteps) {
-    if (height / (span / s) >= 22.0) {
-      step = s;
-      break;
-    }
-  }
+  const double step = RoundTickStep(height, residualAxis_->max() - residualAxis_->min(), 22.0, 0.05);
   if (residualAxis_->tickInterval() != step) residualAxis_->setTickInterval(step);
 }
 
@@ -211,7 +195,7 @@ void ResidualView::applyVisibility() {
     const bool shown = showFit_ && m.visible;
     m.band->setVisible(shown && m.fitted);
     for (int g : {m.usedGroup, m.leftOutGroup, m.byHandGroup})
-      layer_->groups()[static_cast<std::size_t>(g)].visible = shown;
+      layer_->group(g).visible = shown;
   }
   // While the fit is hidden the axis' range would tell the residuals' size.
   residualAxis_->setLabelsVisible(showFit_);
@@ -248,7 +232,7 @@ void ResidualView::resizeEvent(QResizeEvent* event) {
 std::optional<QPointF> ResidualView::pointPosition(int row, Moon moon) const {
   const MoonParts& m = moons_[analysis::MoonIndex(moon)];
   for (int g : {m.usedGroup, m.leftOutGroup, m.byHandGroup}) {
-    for (const ReadingsLayer::Point& p : layer_->groups()[static_cast<std::size_t>(g)].points) {
+    for (const ReadingsLayer::Point& p : layer_->group(g).points) {
       if (p.row == row) {
         const QPointF inChart = layer_->position(p.days, p.value);
         return view_->viewport()->mapTo(this, view_->mapFromScene(chart_->mapToScene(inChart)));

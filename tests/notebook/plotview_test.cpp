@@ -120,6 +120,20 @@ TEST(TimeLabelsTest, TicksTakeARoundStep) {
   EXPECT_TRUE(notebook::TimeTicks(ref, 1.0, 1.0, 6).empty());
 }
 
+TEST(TimeLabelsTest, ValueAxisStepsAreRoundAndLeaveTheirLabelsRoom) {
+  const struct {
+    double pixels, span, leastPixels, finest, step;
+  } kCases[] = {
+      {400, 30, 24, 0.5, 2.0},    // 15 ticks of 26.7 pixels
+      {400, 3, 24, 0.5, 0.5},     // never finer than the finest
+      {100, 0.4, 22, 0.05, 0.1},  // 4 ticks of 25 pixels
+      {100, 12, 22, 0.05, 5.0},   // 2.4 ticks
+      {60, 400, 22, 0.5, 200.0},
+  };
+  for (const auto& c : kCases)
+    EXPECT_DOUBLE_EQ(notebook::RoundTickStep(c.pixels, c.span, c.leastPixels, c.finest), c.step) << c.span;
+}
+
 TEST(TimeLabelsTest, DayTicksStandOnEveryWholeDayWhenThereIsRoom) {
   const auto month = notebook::DayTicks(-0.3, 30.2, 600.0);
   ASSERT_EQ(month.size(), 31u);
