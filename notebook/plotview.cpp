@@ -408,6 +408,7 @@ void PlotView::rebuildSelection() {
 int PlotView::dayTicksDrawn() const { return static_cast<int>(dayTicks_->drawnDays().size()); }
 
 void PlotView::rangeChanged() {
+  readout_->hide();  // the reading it named has moved from under the pointer
   dayTicks_->changed();
   if (residuals_) residuals_->setTimeRangeJd(referenceJd_ + timeAxis_->min(), referenceJd_ + timeAxis_->max());
   rebuildTimeLabels();
