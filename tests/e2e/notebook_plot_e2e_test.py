@@ -7,6 +7,9 @@ The legend's square of Europa is found in a screenshot (the topmost solid
 block of Europa's colour: the legend stands above the plotting area), the
 pointer is moved there by xdotool and clicks: Europa's dots and curve leave
 the screenshot while the other moons stay; a second click brings them back.
+Then a right click on one of Io's dots leaves that reading out of the fit:
+the sheet on disk gains its "# left out: DATE TIME io" line, and a second
+right click takes it out again.
 
 --scale 2 runs the notebook with QT_SCALE_FACTOR=2.
 Exit code 77 (skipped) when Xvfb, xdotool or import is missing.
@@ -49,16 +52,21 @@ def screenshot(session, window):
     return int(fields[1]), int(fields[2]), data[at:]
 
 
-def topmost_block(width, height, pixels, colour, tolerance=8):
-    """The centre of the topmost 3 x 3 block of the colour, or None."""
+def topmost_block(width, height, pixels, colour, tolerance=8, below=0):
+    """The centre of the topmost 3 x 3 block of the colour from row `below`, or None."""
     def near(x, y):
         i = 3 * (y * width + x)
         return all(abs(pixels[i + c] - colour[c]) <= tolerance for c in range(3))
-    for y in range(height - 2):
+    for y in range(below, height - 2):
         for x in range(width - 2):
             if near(x, y) and all(near(x + dx, y + dy) for dx in range(3) for dy in range(3)):
                 return x + 1, y + 1
     return None
+
+
+def left_out_notes(sheet):
+    with open(sheet) as f:
+        return [line.strip() for line in f if line.startswith("# left out:")]
 
 
 def run(args, scratch):
@@ -109,6 +117,24 @@ def run(args, scratch):
         back = wait_for(lambda: (lambda c: c if c[EUROPA] > shown[EUROPA] * 0.8 else None)(
             session.colour_counts(window)), "Europa shown again after a second click", seconds=5)
         print("after the second click:", [round(c) for c in back])
+
+        # A right click on an Io dot: the topmost block of Io's colour well
+        # below the legend is the top of a dot; its middle is 3 pixels lower.
+        width, height, pixels = screenshot(session, window)
+        legend_io = topmost_block(width, height, pixels, MOON_COLOURS[0])
+        dot = topmost_block(width, height, pixels, MOON_COLOURS[0], below=legend_io[1] + 20 * args.scale)
+        if dot is None:
+            raise Failure("no dot of Io's colour under the legend")
+        session.xdo("mousemove", "--window", window, dot[0], dot[1] + 3 * args.scale)
+        session.xdo("click", "3")
+        note = wait_for(lambda: left_out_notes(sheet), "a '# left out:' line on disk after the right click", seconds=5)
+        if len(note) != 1 or not note[0].endswith(" io"):
+            raise Failure(f"the right click on Io's dot left out {note}")
+        print("after the right click the sheet holds:", note[0])
+        time.sleep(0.6)  # not a double click
+        session.xdo("click", "3")
+        wait_for(lambda: not left_out_notes(sheet), "the note gone after a second right click", seconds=5)
+        print("a second right click took it back")
     except Failure:
         if args.artifacts and window:
             os.makedirs(args.artifacts, exist_ok=True)
