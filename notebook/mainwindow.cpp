@@ -41,6 +41,7 @@
 #include "notebook/periodogramview.h"
 #include "notebook/plotview.h"
 #include "notebook/report.h"
+#include "notebook/residualview.h"
 #include "notebook/resultsview.h"
 #include "notebook/sheetdocument.h"
 #include "notebook/sheetmodel.h"
@@ -138,6 +139,13 @@ void MainWindow::buildActions() {
     }
   });
 
+  // The plot as a picture at the screen's resolution, for a document.
+  copyPlotAction_ = make(tr("Copy P&lot"), QKeySequence(tr("Ctrl+Shift+C")), [this] {
+    QGuiApplication::clipboard()->setImage(plot_->picture(plot_->devicePixelRatioF()));
+    statusBar()->showMessage(tr("The plot is on the clipboard as a picture."));
+  });
+  copyPlotAction_->setObjectName(QStringLiteral("copyPlotAction"));
+
   showFitAction_ = new QAction(tr("Show &Fit"), this);
   showFitAction_->setObjectName(QStringLiteral("showFitAction"));
   showFitAction_->setCheckable(true);
@@ -210,6 +218,7 @@ void MainWindow::buildMenus() {
   edit->addAction(cutAction_);
   edit->addAction(copyAction_);
   edit->addAction(pasteAction_);
+  edit->addAction(copyPlotAction_);
   edit->addSeparator();
   edit->addAction(addRowAction_);
   edit->addAction(deleteRowAction_);
@@ -294,7 +303,17 @@ void MainWindow::buildCentre() {
   plotTabs_ = new QTabWidget;
   plot_ = new PlotView;
   periodogram_ = new PeriodogramView;
-  plotTabs_->addTab(plot_, tr("Plot"));
+  // The residuals under the readings, on the same days.
+  auto* plotAndResiduals = new QSplitter(Qt::Vertical);
+  plotAndResiduals->setObjectName(QStringLiteral("plotAndResiduals"));
+  auto* residuals = new ResidualView;
+  plotAndResiduals->addWidget(plot_);
+  plotAndResiduals->addWidget(residuals);
+  plotAndResiduals->setStretchFactor(0, 3);
+  plotAndResiduals->setStretchFactor(1, 1);
+  plotAndResiduals->setChildrenCollapsible(false);
+  plot_->attachResiduals(residuals);
+  plotTabs_->addTab(plotAndResiduals, tr("Plot"));
   plotTabs_->addTab(periodogram_, tr("Periodogram"));
   right->addWidget(plotTabs_);
   auto* lower = new QTabWidget;
@@ -411,12 +430,24 @@ void MainWindow::bindParts() {
             document_->model()->setNoteLine(prefix, wave ? QString::fromStdString(line) : QString(),
                                             tr("Fit by Hand of %1").arg(MoonText(moon)));
           });
-  connect(plot_, &PlotView::rowClicked, this, [this](int row) {
+  // A click on a reading selects its moon's cell; a right click leaves it
+  // out of the fit by hand or takes it back.
+  connect(plot_, &PlotView::cellClicked, this, [this](int row, analysis::Moon moon) {
     SheetModel* rows = document_->model();
     if (row < 0 || row >= rows->rowCount()) return;
-    const int column = std::max(table_->currentIndex().column(), 0);
-    table_->setCurrentIndex(rows->index(row, column));
-    table_->scrollTo(rows->index(row, column));
+    const QModelIndex cell = rows->index(row, ColumnOfMoon(moon));
+    table_->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+    table_->scrollTo(cell);
+  });
+  connect(plot_, &PlotView::leaveOutToggled, this, [this](int row, analysis::Moon moon) {
+    SheetModel* rows = document_->model();
+    if (row < 0 || row >= rows->rowCount()) return;
+    const bool leaveOut = !rows->isLeftOutByHand(row, moon);
+    rows->setLeftOutByHand(row, moon, leaveOut);
+    statusBar()->showMessage(leaveOut ? tr("Row %1, %2: left out of the fit (right-click again to take it back)")
+                                            .arg(row + 1)
+                                            .arg(MoonText(moon))
+                                      : tr("Row %1, %2: back in the fit").arg(row + 1).arg(MoonText(moon)));
   });
   connect(handFit_, &HandFitPanel::moonChanged, document_, &SheetDocument::setPeriodogramMoon);
 }

@@ -140,7 +140,7 @@ class MainWindow : public QMainWindow {
   QAction *newAction_, *openAction_, *saveAction_, *saveAsAction_, *exportReportAction_, *exportPlotAction_, *printAction_,
       *quitAction_;
   QAction *undoAction_, *redoAction_, *cutAction_, *copyAction_, *pasteAction_, *addRowAction_, *deleteRowAction_,
-      *clearAction_, *leaveOutAction_;
+      *clearAction_, *leaveOutAction_, *copyPlotAction_;
   QAction *tableAboveAction_, *nextPaneAction_, *previousPaneAction_, *showFitAction_, *compareAction_;
   QAction *howToAction_, *aboutAction_;
   QMenu* recentMenu_ = nullptr;

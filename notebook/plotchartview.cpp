@@ -1,6 +1,7 @@
 #include "notebook/plotchartview.h"
 
 #include <QChart>
+#include <QLegend>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -22,6 +23,9 @@ PlotChartView::PlotChartView(QChart* chart, PlotView* owner) : QChartView(chart,
   setRenderHint(QPainter::Antialiasing);
   setRubberBand(QChartView::NoRubberBand);
   setDragMode(QGraphicsView::NoDrag);
+  // Moves without a button show the readout of the reading under the pointer.
+  setMouseTracking(true);
+  viewport()->setMouseTracking(true);
 }
 
 void PlotChartView::wheelEvent(QWheelEvent* event) {
@@ -31,8 +35,25 @@ void PlotChartView::wheelEvent(QWheelEvent* event) {
   event->accept();
 }
 
+bool PlotChartView::onLegend(QPointF viewportPos) const {
+  const QLegend* legend = chart()->legend();
+  return legend->isVisible() && legend->sceneBoundingRect().contains(mapToScene(viewportPos.toPoint()));
+}
+
+void PlotChartView::leaveEvent(QEvent* event) {
+  owner_->hoverAt(std::nullopt);
+  QChartView::leaveEvent(event);
+}
+
 void PlotChartView::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) {
+  if (event->button() == Qt::RightButton && !onLegend(event->position())) {
+    owner_->rightClickAt(event->position());
+    event->accept();
+    return;
+  }
+  // The legend's entries take their own clicks (a moon's name shows or hides
+  // it); everywhere else a press starts a click or a drag of the plot.
+  if (event->button() == Qt::LeftButton && !onLegend(event->position())) {
     pressPos_ = event->position();
     lastPos_ = pressPos_;
     dragging_ = false;
@@ -56,6 +77,7 @@ void PlotChartView::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
     return;
   }
+  if (event->buttons() == Qt::NoButton) owner_->hoverAt(event->position());
   QChartView::mouseMoveEvent(event);
 }
 
@@ -75,7 +97,8 @@ void PlotChartView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void PlotChartView::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) {
+  // A quick second click on a legend entry is a click on it too.
+  if (event->button() == Qt::LeftButton && !onLegend(event->position())) {
     owner_->resetZoom();
     event->accept();
     return;

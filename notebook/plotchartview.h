@@ -1,6 +1,8 @@
 // The readings plot's chart view: the wheel zooms the time axis about the
 // pointer, a drag pans, a click picks a point, a double click resets; each
-// handed to the PlotView that owns it.
+// handed to the PlotView that owns it, as are a right click (leave a reading
+// out by hand) and the pointer's moves (the readout). A click on the legend
+// goes to the legend's entry.
 #pragma once
 
 #include <QChartView>
@@ -20,8 +22,12 @@ class PlotChartView : public QChartView {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
+  // True when a point of the viewport is on the chart's legend.
+  bool onLegend(QPointF viewportPos) const;
+
   PlotView* owner_;
   QPointF pressPos_;
   QPointF lastPos_;

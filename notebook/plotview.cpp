@@ -5,27 +5,26 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
-#include <QGraphicsLayout>
-#include <QGraphicsScene>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
-#include <QMouseEvent>
 #include <QResizeEvent>
-#include <QPainter>
-#include <QPixmap>
 #include <QScatterSeries>
-#include <QSvgGenerator>
 #include <QToolButton>
 #include <QValueAxis>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "analysis/sheetnotes.h"
+#include "notebook/chartpicture.h"
+#include "notebook/dayticksitem.h"
 #include "notebook/moontext.h"
 #include "notebook/plotchartview.h"
+#include "notebook/plotreadout.h"
+#include "notebook/readingslayer.h"
+#include "notebook/residualview.h"
 #include "notebook/timelabels.h"
 
 namespace notebook {
@@ -51,31 +50,20 @@ constexpr double kStripHeight = 0.03;
 constexpr qreal kReadingMarker = 9.0;
 constexpr qreal kStripMarker = 8.0;
 constexpr qreal kSelectionMarker = 17.0;
-// How near (pixels) a click must be to a point to pick its row.
+// How near (pixels) a click or the pointer must be to a point to pick it.
 constexpr qreal kPickRadius = 9.0;
 // Time axis zoom limits: the narrowest span shown (days) and the widest as a
 // multiple of the readings' span.
 constexpr double kNarrowestSpanDays = 0.1;
 constexpr double kWidestSpanFactor = 20.0;
-// Curve sampling: points per period of the wave, and bounds on the number
-// of points a curve has. Each point of a fitted curve is one computation of
-// the moons' theory, so a curve has no more than it needs to look smooth.
-constexpr double kSamplesPerPeriod = 32.0;
-constexpr int kMinCurvePoints = 200;
-constexpr int kMaxCurvePoints = 3000;
 
 }  // namespace
 
 QColor PlotView::moonColor(Moon moon) { return QColor(kMoonRgb[analysis::MoonIndex(moon)]); }
 
 PlotView::PlotView(QWidget* parent) : QWidget(parent) {
-  chart_ = new QChart;
-  chart_->setAnimationOptions(QChart::NoAnimation);
-  chart_->setDropShadowEnabled(false);
-  chart_->setBackgroundRoundness(0);
-  chart_->layout()->setContentsMargins(0, 0, 0, 0);
+  chart_ = PlainChart();
   chart_->legend()->setAlignment(Qt::AlignTop);
-  chart_->setMargins(QMargins(6, 2, 6, 2));
 
   timeAxis_ = new QCategoryAxis;
   timeAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
@@ -104,59 +92,52 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
     attach(m.fit);
     attach(m.hand);
   }
+  // The moons' and the cloudy nights' legend entries: series without points
+  // in the colours of the marks the layer draws.
+  auto legendEntry = [&attach](const QString& name, QScatterSeries::MarkerShape shape, qreal size, QColor colour) {
+    auto* entry = new QScatterSeries;
+    entry->setName(name);
+    entry->setMarkerShape(shape);
+    entry->setMarkerSize(size);
+    entry->setColor(colour);
+    entry->setBorderColor(colour);
+    attach(entry);
+    return entry;
+  };
+  for (Moon moon : analysis::kAllMoons) {
+    moons_[analysis::MoonIndex(moon)].legend =
+        legendEntry(MoonText(moon), QScatterSeries::MarkerShapeCircle, kReadingMarker, moonColor(moon));
+  }
+  cloudy_ = legendEntry(tr("cloudy"), QScatterSeries::MarkerShapeRectangle, kStripMarker, QColor(kCloudyRgb));
+
+  // The marks, over the curves: each moon's readings, those left out, those
+  // left out by hand, its hidden nights; the cloudy nights; the rings.
+  dayTicks_ = new DayTicksItem(chart_, timeAxis_);
+  layer_ = new ReadingsLayer(chart_, timeAxis_, distanceAxis_);
+  auto group = [this](ReadingsLayer::Mark mark, QColor colour, double size) {
+    return layer_->addGroup(mark, colour, size);
+  };
   for (Moon moon : analysis::kAllMoons) {
     MoonSeries& m = moons_[analysis::MoonIndex(moon)];
     const QColor colour = moonColor(moon);
-    m.readings = new QScatterSeries;
-    m.readings->setName(notebook::MoonText(moon));
-    m.readings->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-    m.readings->setMarkerSize(kReadingMarker);
-    m.readings->setColor(colour);
-    m.readings->setBorderColor(colour);
-    m.leftOut = new QScatterSeries;
-    m.leftOut->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-    m.leftOut->setMarkerSize(kReadingMarker);
-    m.leftOut->setColor(Qt::white);
-    m.leftOut->setPen(QPen(colour, 2.0));
-    m.hidden = new QScatterSeries;
-    m.hidden->setMarkerShape(QScatterSeries::MarkerShapeTriangle);
-    m.hidden->setMarkerSize(kStripMarker);
-    m.hidden->setColor(colour);
-    m.hidden->setBorderColor(colour);
-    attach(m.readings);
-    attach(m.leftOut);
-    attach(m.hidden);
+    m.usedGroup = group(ReadingsLayer::Mark::Dot, colour, kReadingMarker);
+    m.leftOutGroup = group(ReadingsLayer::Mark::Hollow, colour, kReadingMarker);
+    m.byHandGroup = group(ReadingsLayer::Mark::Crossed, colour, kReadingMarker);
+    m.hiddenGroup = group(ReadingsLayer::Mark::Triangle, colour, kStripMarker);
   }
-  cloudy_ = new QScatterSeries;
-  cloudy_->setName(tr("cloudy"));
-  cloudy_->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
-  cloudy_->setMarkerSize(kStripMarker);
-  cloudy_->setColor(QColor(kCloudyRgb));
-  cloudy_->setBorderColor(QColor(kCloudyRgb));
-  attach(cloudy_);
-  selection_ = new QScatterSeries;
-  selection_->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-  selection_->setMarkerSize(kSelectionMarker);
-  selection_->setColor(Qt::transparent);
-  selection_->setPen(QPen(Qt::black, 2.0));
-  attach(selection_);
+  cloudyGroup_ = group(ReadingsLayer::Mark::Square, QColor(kCloudyRgb), kStripMarker);
+  selectionGroup_ = group(ReadingsLayer::Mark::Ring, Qt::black, kSelectionMarker);
 
-  // Only the moons and the cloudy nights are in the legend; a click on a
-  // moon's entry shows or hides all its series.
-  for (QLegendMarker* marker : chart_->legend()->markers()) {
-    QAbstractSeries* series = marker->series();
-    bool isMoon = false;
-    for (Moon moon : analysis::kAllMoons) {
-      if (series == moons_[analysis::MoonIndex(moon)].readings) {
-        isMoon = true;
-        connect(marker, &QLegendMarker::clicked, this, [this, moon] {
-          setMoonVisible(moon, !isMoonVisible(moon));
-          emit moonVisibilityChanged(moon, isMoonVisible(moon));
-        });
-      }
+  // A click on a moon's legend entry shows or hides all its series.
+  for (Moon moon : analysis::kAllMoons) {
+    for (QLegendMarker* marker : chart_->legend()->markers(moons_[analysis::MoonIndex(moon)].legend)) {
+      connect(marker, &QLegendMarker::clicked, this, [this, moon] {
+        setMoonVisible(moon, !isMoonVisible(moon));
+        emit moonVisibilityChanged(moon, isMoonVisible(moon));
+      });
     }
-    if (!isMoon && series != cloudy_) marker->setVisible(false);
   }
+  updateLegend();
 
   view_ = new PlotChartView(chart_, this);
   // The reset button floats in the chart's bottom right corner, right of
@@ -167,14 +148,23 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
   resetButton_->setAutoRaise(true);
   resetButton_->hide();
   connect(resetButton_, &QToolButton::clicked, this, &PlotView::resetZoom);
+  readout_ = new PlotReadout(view_);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(view_);
 
-  connect(timeAxis_, &QCategoryAxis::rangeChanged, this, [this] { rebuildTimeLabels(); });
+  connect(timeAxis_, &QCategoryAxis::rangeChanged, this, &PlotView::rangeChanged);
+  connect(distanceAxis_, &QValueAxis::rangeChanged, this, [this] { layer_->changed(); });
   connect(chart_, &QChart::plotAreaChanged, this, [this] {
     rebuildTimeLabels();
     updateDistanceTicks();
+    rebuildCurves();
+    layer_->changed();
+    dayTicks_->changed();
+    // The residual plot's days under this plot's (both widgets start at the
+    // same left edge; the plot's chart fills its view from its origin).
+    const QRectF area = chart_->plotArea();
+    if (residuals_ && area.width() > 0.0) residuals_->alignPlotArea(area.left(), area.right());
   });
   resetZoom();
 }
@@ -185,46 +175,79 @@ double PlotView::daysOf(const analysis::Instant& instant) const {
   return analysis::InstantJd(instant) - referenceJd_;
 }
 
+namespace {
+
+// True when a row holds something to plot: a moon's number or its being
+// hidden, or a cloudy sky. A row of only a date (a new sheet's starter row)
+// holds nothing and does not set the time axis.
+bool HasReadings(const analysis::Reading& r) {
+  if (r.sky == analysis::Sky::Cloudy) return true;
+  return std::any_of(r.moons.begin(), r.moons.end(),
+                     [](const analysis::MoonCell& cell) { return cell.kind != analysis::MoonCell::Kind::Empty; });
+}
+
+}  // namespace
+
 void PlotView::setSheet(const analysis::Sheet& sheet) {
   sheet_ = sheet;
-  referenceJd_ = sheet_.rows.empty() ? 0.0 : notebook::MidnightJd(analysis::InstantJd(sheet_.rows.front().instant));
-  double first = std::numeric_limits<double>::infinity();
-  double last = -first;
+  double firstJd = std::numeric_limits<double>::infinity();
+  double lastJd = -firstJd;
   for (const analysis::Reading& r : sheet_.rows) {
-    const double d = daysOf(r.instant);
-    first = std::min(first, d);
-    last = std::max(last, d);
+    if (!HasReadings(r)) continue;
+    const double jd = analysis::InstantJd(r.instant);
+    firstJd = std::min(firstJd, jd);
+    lastJd = std::max(lastJd, jd);
   }
-  if (sheet_.rows.empty()) {
-    first = 0.0;
-    last = 1.0;
+  if (std::isfinite(firstJd)) {
+    referenceJd_ = notebook::MidnightJd(firstJd);
+    spanStartDays_ = firstJd - referenceJd_;
+    spanEndDays_ = lastJd - referenceJd_;
+  } else {
+    // Nothing to plot: a day from 0 h UT of the first row's date.
+    referenceJd_ = sheet_.rows.empty() ? 0.0 : notebook::MidnightJd(analysis::InstantJd(sheet_.rows.front().instant));
+    spanStartDays_ = 0.0;
+    spanEndDays_ = 1.0;
   }
-  spanStartDays_ = first;
-  spanEndDays_ = last;
   if (selectedRow_ >= static_cast<int>(sheet_.rows.size())) selectedRow_ = -1;
   // The fitted curves wait for the fit of this sheet (setFit); the points
   // and the students' curves follow at once.
   rebuildPoints();
-  rebuildHandCurves();
   if (!userZoomed_) resetZoom();
+  rebuildCurves();
 }
 
 void PlotView::setFit(const analysis::FitReport& report) {
   fit_ = report;
+  // The curves' geometry over the readings' span, once for this fit.
+  geometry_ = std::make_shared<const CurveGeometry>(
+      sheet_.rows.empty() ? CurveGeometry()
+                          : CurveGeometry(referenceJd_ + spanStartDays_, referenceJd_ + spanEndDays_));
   rebuildPoints();
-  rebuildFitCurves();
+  if (residuals_) residuals_->setFit(sheet_, report, geometry_, referenceJd_);
   // The curves may reach beyond the readings' distances.
   if (!userZoomed_) resetZoom();
+  rebuildCurves();
+}
+
+void PlotView::attachResiduals(ResidualView* residuals) {
+  residuals_ = residuals;
+  if (fit_ && geometry_) residuals_->setFit(sheet_, *fit_, geometry_, referenceJd_);
+  residuals_->setShowFit(showFit_);
+  for (Moon moon : analysis::kAllMoons) residuals_->setMoonVisible(moon, isMoonVisible(moon));
+  residuals_->setTimeRangeJd(referenceJd_ + timeAxis_->min(), referenceJd_ + timeAxis_->max());
+  const QRectF area = chart_->plotArea();
+  if (area.width() > 0.0) residuals_->alignPlotArea(area.left(), area.right());
 }
 
 void PlotView::setShowFit(bool show) {
   showFit_ = show;
+  if (residuals_) residuals_->setShowFit(show);
   for (int i = 0; i < analysis::kMoonCount; ++i) applyMoonVisibility(i);
 }
 
 void PlotView::setHandCurve(Moon moon, std::optional<analysis::WaveParams> wave) {
   moons_[analysis::MoonIndex(moon)].handWave = wave;
-  rebuildHandCurves();
+  rebuildCurves();
 }
 
 void PlotView::selectRow(int row) {
@@ -234,6 +257,7 @@ void PlotView::selectRow(int row) {
 
 void PlotView::setMoonVisible(Moon moon, bool visible) {
   moons_[analysis::MoonIndex(moon)].visible = visible;
+  if (residuals_) residuals_->setMoonVisible(moon, visible);
   applyMoonVisibility(static_cast<int>(analysis::MoonIndex(moon)));
   rebuildSelection();
 }
@@ -242,20 +266,37 @@ bool PlotView::isMoonVisible(Moon moon) const { return moons_[analysis::MoonInde
 
 void PlotView::applyMoonVisibility(int moon) {
   MoonSeries& m = moons_[static_cast<std::size_t>(moon)];
-  m.readings->setVisible(m.visible);
-  m.leftOut->setVisible(m.visible);
-  m.hidden->setVisible(m.visible);
+  m.legend->setVisible(m.visible);
+  for (int g : {m.usedGroup, m.leftOutGroup, m.byHandGroup, m.hiddenGroup})
+    layer_->group(g).visible = m.visible;
+  layer_->changed();
   m.fit->setVisible(m.visible && showFit_);
   m.hand->setVisible(m.visible && m.handWave.has_value());
-  // Hiding a series hides its legend entry too; keep the entry, dimmed, so
-  // it can be clicked again.
-  for (QLegendMarker* marker : chart_->legend()->markers(m.readings)) {
+  updateLegend();
+}
+
+void PlotView::updateLegend() {
+  // Only the moons and the cloudy nights have legend entries. Qt shows a
+  // series' entry again whenever the series is shown, so every other entry
+  // is hidden again after each change of what is shown; a hidden moon keeps
+  // its entry, dimmed, so it can be clicked again.
+  for (QLegendMarker* marker : chart_->legend()->markers()) {
+    const QAbstractSeries* series = marker->series();
+    std::optional<Moon> moon;
+    for (Moon m : analysis::kAllMoons) {
+      if (series == moons_[analysis::MoonIndex(m)].legend) moon = m;
+    }
+    if (!moon) {
+      marker->setVisible(series == cloudy_);
+      continue;
+    }
+    const bool shown = moons_[analysis::MoonIndex(*moon)].visible;
     marker->setVisible(true);
     QColor label = chart_->legend()->labelColor();
-    label.setAlphaF(m.visible ? 1.0f : 0.4f);
+    label.setAlphaF(shown ? 1.0f : 0.4f);
     marker->setLabelBrush(label);
-    QColor fill = moonColor(static_cast<Moon>(moon));
-    fill.setAlphaF(m.visible ? 1.0 : 0.25);
+    QColor fill = moonColor(*moon);
+    fill.setAlphaF(shown ? 1.0f : 0.25f);
     marker->setBrush(fill);
     marker->setPen(QPen(fill));
   }
@@ -265,34 +306,41 @@ void PlotView::rebuildPoints() {
   // Which lines the fit left out, per moon.
   std::array<std::vector<int>, analysis::kMoonCount> outliers;
   if (fit_) {
-    for (int i = 0; i < analysis::kMoonCount; ++i) outliers[static_cast<std::size_t>(i)] = fit_->moons[static_cast<std::size_t>(i)].outlierLines;
+    for (std::size_t k = 0; k < outliers.size(); ++k) {
+      outliers[k] = fit_->moons[k].outlierLines;
+      std::sort(outliers[k].begin(), outliers[k].end());
+    }
   }
-  QList<QPointF> cloudyPoints;
-  std::array<QList<QPointF>, analysis::kMoonCount> used, leftOut, hidden;
+  std::vector<ReadingsLayer::Group>& groups = layer_->groups();
+  auto points = [&groups](int g) -> std::vector<ReadingsLayer::Point>& {
+    return groups[static_cast<std::size_t>(g)].points;
+  };
   for (MoonSeries& m : moons_) {
-    m.readingRows.clear();
-    m.leftOutRows.clear();
+    for (int g : {m.usedGroup, m.leftOutGroup, m.byHandGroup, m.hiddenGroup}) points(g).clear();
   }
+  points(cloudyGroup_).clear();
+  // The readings the students left out by hand show at once, before the
+  // fit that leaves them out comes.
+  const std::vector<analysis::LeftOutNote> byHand = analysis::LeftOutNotes(sheet_);
   double limit = 1.0;
+  // The strip's marks stand at a height known only once every reading is
+  // seen; they are placed after.
   for (int row = 0; row < static_cast<int>(sheet_.rows.size()); ++row) {
     const analysis::Reading& r = sheet_.rows[static_cast<std::size_t>(row)];
     const double t = daysOf(r.instant);
-    if (r.sky == analysis::Sky::Cloudy) cloudyPoints.append(QPointF(t, 0.0));
-    for (int i = 0; i < analysis::kMoonCount; ++i) {
-      const auto k = static_cast<std::size_t>(i);
+    if (r.sky == analysis::Sky::Cloudy) points(cloudyGroup_).push_back({t, 0.0, row});
+    for (std::size_t k = 0; k < moons_.size(); ++k) {
       const analysis::MoonCell& cell = r.moons[k];
+      const MoonSeries& m = moons_[k];
       if (cell.kind == analysis::MoonCell::Kind::Hidden) {
-        hidden[k].append(QPointF(t, 0.0));
+        points(m.hiddenGroup).push_back({t, 0.0, row});
       } else if (cell.kind == analysis::MoonCell::Kind::Number) {
         limit = std::max(limit, std::abs(cell.diameters));
-        const bool out = r.line > 0 && std::find(outliers[k].begin(), outliers[k].end(), r.line) != outliers[k].end();
-        if (out) {
-          leftOut[k].append(QPointF(t, cell.diameters));
-          moons_[k].leftOutRows.push_back(row);
-        } else {
-          used[k].append(QPointF(t, cell.diameters));
-          moons_[k].readingRows.push_back(row);
-        }
+        const bool out = r.line > 0 && std::binary_search(outliers[k].begin(), outliers[k].end(), r.line);
+        const int g = analysis::IsLeftOutByHand(byHand, r, static_cast<Moon>(k)) ? m.byHandGroup
+                      : out                                                      ? m.leftOutGroup
+                                                                                 : m.usedGroup;
+        points(g).push_back({t, cell.diameters, row});
       }
     }
   }
@@ -307,80 +355,65 @@ void PlotView::rebuildPoints() {
   // One row along the bottom, clear of the axis line, for the hidden moons
   // (each in its colour) and the cloudy nights.
   const double stripY = -distanceLimit_ + kStripHeight * 2.0 * distanceLimit_;
-  for (QPointF& p : cloudyPoints) p.setY(stripY);
-  cloudy_->replace(cloudyPoints);
-  for (int i = 0; i < analysis::kMoonCount; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    for (QPointF& p : hidden[k]) p.setY(stripY);
-    moons_[k].readings->replace(used[k]);
-    moons_[k].leftOut->replace(leftOut[k]);
-    moons_[k].hidden->replace(hidden[k]);
+  for (ReadingsLayer::Point& p : points(cloudyGroup_)) p.value = stripY;
+  for (MoonSeries& m : moons_) {
+    for (ReadingsLayer::Point& p : points(m.hiddenGroup)) p.value = stripY;
   }
+  for (ReadingsLayer::Group& g : groups) ReadingsLayer::SortByTime(g.points);
   distanceAxis_->setRange(-distanceLimit_, distanceLimit_);
   updateDistanceTicks();
   rebuildSelection();
 }
 
-namespace {
-
-// The points of a curve over [startDays, endDays].
-template <typename ValueAtJd>
-QList<QPointF> SampleCurve(double referenceJd, double startDays, double endDays, double periodDays,
-                           const ValueAtJd& valueAtJd) {
-  QList<QPointF> points;
-  if (!(endDays > startDays) || !(periodDays > 0.0)) return points;
-  const double wanted = (endDays - startDays) / periodDays * kSamplesPerPeriod;
-  const int n = std::clamp(static_cast<int>(std::ceil(wanted)), kMinCurvePoints, kMaxCurvePoints);
-  points.reserve(n + 1);
-  for (int i = 0; i <= n; ++i) {
-    const double t = startDays + (endDays - startDays) * i / n;
-    const double x = valueAtJd(referenceJd + t);
-    if (std::isfinite(x)) points.append(QPointF(t, x));
-  }
-  return points;
-}
-
-}  // namespace
-
-void PlotView::rebuildFitCurves() {
-  for (int i = 0; i < analysis::kMoonCount; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    QList<QPointF> points;
-    if (fit_ && fit_->moons[k].fitted && !sheet_.rows.empty()) {
-      const analysis::MoonFit& f = fit_->moons[k];
-      points = SampleCurve(referenceJd_, spanStartDays_, spanEndDays_, f.wave.periodDays,
-                           [&f](double jd) { return f.ValueAt(jd); });
-    }
-    moons_[k].fit->replace(points);
-    applyMoonVisibility(i);
-  }
-}
-
-void PlotView::rebuildHandCurves() {
+void PlotView::rebuildCurves() {
+  // Each curve over the part of the readings' span in view, sampled finely
+  // enough for its period at this zoom.
+  const double start = std::max(spanStartDays_, timeAxis_->min());
+  const double end = std::min(spanEndDays_, timeAxis_->max());
+  const double width = chart_->plotArea().width() > 0.0 ? chart_->plotArea().width() : 600.0;
+  const double shownDays = timeAxis_->max() - timeAxis_->min();
+  const CurveSampling sampling{referenceJd_, start, end, shownDays > 0.0 ? width * (end - start) / shownDays : 0.0};
   for (int i = 0; i < analysis::kMoonCount; ++i) {
     MoonSeries& m = moons_[static_cast<std::size_t>(i)];
-    QList<QPointF> points;
+    QList<QPointF> fitted;
+    if (fit_ && fit_->moons[static_cast<std::size_t>(i)].fitted && !sheet_.rows.empty()) {
+      const analysis::MoonFit& f = fit_->moons[static_cast<std::size_t>(i)];
+      if (geometry_) fitted = sampling.Sample(f.wave.periodDays, [&](double jd) { return geometry_->ValueAt(f, jd); });
+    }
+    m.fit->replace(fitted);
+    QList<QPointF> hand;
     if (m.handWave && !sheet_.rows.empty()) {
       const analysis::WaveParams wave = *m.handWave;
-      points = SampleCurve(referenceJd_, spanStartDays_, spanEndDays_, wave.periodDays,
-                           [&wave](double jd) { return analysis::SeenCurveAt(wave, jd); });
+      hand = sampling.Sample(wave.periodDays, [&wave](double jd) { return analysis::SeenCurveAt(wave, jd); });
     }
-    m.hand->replace(points);
+    m.hand->replace(hand);
     applyMoonVisibility(i);
   }
 }
 
 void PlotView::rebuildSelection() {
-  QList<QPointF> rings;
+  std::vector<ReadingsLayer::Point>& rings = layer_->group(selectionGroup_).points;
+  rings.clear();
   if (selectedRow_ >= 0 && selectedRow_ < static_cast<int>(sheet_.rows.size())) {
     const analysis::Reading& r = sheet_.rows[static_cast<std::size_t>(selectedRow_)];
-    for (int i = 0; i < analysis::kMoonCount; ++i) {
-      const analysis::MoonCell& cell = r.moons[static_cast<std::size_t>(i)];
-      if (cell.kind == analysis::MoonCell::Kind::Number && moons_[static_cast<std::size_t>(i)].visible)
-        rings.append(QPointF(daysOf(r.instant), cell.diameters));
+    for (std::size_t k = 0; k < moons_.size(); ++k) {
+      const analysis::MoonCell& cell = r.moons[k];
+      if (cell.kind == analysis::MoonCell::Kind::Number && moons_[k].visible)
+        rings.push_back({daysOf(r.instant), cell.diameters, selectedRow_});
     }
   }
-  selection_->replace(rings);
+  layer_->changed();
+}
+
+int PlotView::dayTicksDrawn() const { return static_cast<int>(dayTicks_->drawnDays().size()); }
+
+void PlotView::rangeChanged() {
+  readout_->hide();  // the reading it named has moved from under the pointer
+  dayTicks_->changed();
+  if (residuals_) residuals_->setTimeRangeJd(referenceJd_ + timeAxis_->min(), referenceJd_ + timeAxis_->max());
+  rebuildTimeLabels();
+  rebuildCurves();
+  layer_->changed();
 }
 
 void PlotView::resetZoom() {
@@ -420,86 +453,84 @@ void PlotView::panBy(QPointF pixels) {
 }
 
 void PlotView::updateDistanceTicks() {
-  // The finest round step that leaves a label room (about 24 pixels a label).
-  constexpr std::array<double, 6> kSteps = {0.5, 1.0, 2.0, 5.0, 10.0, 20.0};
+  // Round steps from half a diameter, about 24 pixels a label.
   const double height = chart_->plotArea().height() > 0.0 ? chart_->plotArea().height() : 400.0;
-  const double span = distanceAxis_->max() - distanceAxis_->min();
-  double step = kSteps.back();
-  for (double s : kSteps) {
-    if (height / (span / s) >= 24.0) {
-      step = s;
-      break;
-    }
-  }
+  const double step = RoundTickStep(height, distanceAxis_->max() - distanceAxis_->min(), 24.0, 0.5);
   if (distanceAxis_->tickInterval() != step) distanceAxis_->setTickInterval(step);
 }
 
 void PlotView::rebuildTimeLabels() {
   if (relabelling_) return;
   relabelling_ = true;
-  const double lo = timeAxis_->min();
-  const double hi = timeAxis_->max();
-  for (const QString& label : timeAxis_->categoriesLabels()) timeAxis_->remove(label);
-  // About one label per 90 pixels of the plot (a date label is ~75 wide).
-  const double width = chart_->plotArea().width() > 0.0 ? chart_->plotArea().width() : 600.0;
-  const int most = std::max(2, static_cast<int>(width / 90.0));
-  const std::vector<notebook::TimeTick> ticks = notebook::TimeTicks(referenceJd_, lo, hi, most);
-  timeAxis_->setStartValue(lo);
-  // A label centred on a tick near the right end would run past the chart.
-  constexpr double kHalfLabel = 40.0;
-  const double rightmost = hi - kHalfLabel / width * (hi - lo);
-  for (const notebook::TimeTick& tick : ticks) {
-    if (tick.days <= rightmost) timeAxis_->append(tick.label, tick.days);
-  }
-  timeAxis_->setRange(lo, hi);
+  LabelTimeAxis(timeAxis_, referenceJd_, chart_->plotArea().width() > 0.0 ? chart_->plotArea().width() : 600.0);
   relabelling_ = false;
 }
 
-QPointF PlotView::viewportPosition(QPointF value, QScatterSeries* series) const {
-  const QPointF inChart = chart_->mapToPosition(value, series);
+QPointF PlotView::chartToViewport(QPointF inChart) const {
   return QPointF(view_->mapFromScene(chart_->mapToScene(inChart)));
+}
+
+QPointF PlotView::viewportToChart(QPointF inViewport) const {
+  return chart_->mapFromScene(view_->mapToScene(inViewport.toPoint()));
 }
 
 std::optional<QPointF> PlotView::pointPosition(int row, Moon moon) const {
   const MoonSeries& m = moons_[analysis::MoonIndex(moon)];
-  auto find = [&](const std::vector<int>& rows, QScatterSeries* series) -> std::optional<QPointF> {
-    const auto it = std::find(rows.begin(), rows.end(), row);
-    if (it == rows.end()) return std::nullopt;
-    const QPointF value = series->at(static_cast<int>(it - rows.begin()));
-    return view_->viewport()->mapTo(this, viewportPosition(value, series));
-  };
-  if (auto p = find(m.readingRows, m.readings)) return p;
-  return find(m.leftOutRows, m.leftOut);
+  for (int g : {m.usedGroup, m.leftOutGroup, m.byHandGroup}) {
+    for (const ReadingsLayer::Point& p : layer_->group(g).points) {
+      if (p.row == row) return view_->viewport()->mapTo(this, chartToViewport(layer_->position(p.days, p.value)));
+    }
+  }
+  return std::nullopt;
 }
 
 QPointF PlotView::positionOf(double jd, double diameters) const {
-  const QPointF inViewport = viewportPosition(QPointF(jd - referenceJd_, diameters), moons_[0].readings);
-  return view_->viewport()->mapTo(this, inViewport);
+  return view_->viewport()->mapTo(this, chartToViewport(layer_->position(jd - referenceJd_, diameters)));
+}
+
+std::optional<PlotView::Picked> PlotView::pickAt(QPointF viewportPos) const {
+  std::vector<int> groups;
+  for (const MoonSeries& m : moons_) {
+    if (m.visible) groups.insert(groups.end(), {m.usedGroup, m.leftOutGroup, m.byHandGroup});
+  }
+  const ReadingsLayer::Hit hit = layer_->nearest(viewportToChart(viewportPos), kPickRadius, groups);
+  if (hit.group < 0) return std::nullopt;
+  const ReadingsLayer::Point& p =
+      layer_->group(hit.group).points[static_cast<std::size_t>(hit.index)];
+  for (Moon moon : analysis::kAllMoons) {
+    const MoonSeries& m = moons_[analysis::MoonIndex(moon)];
+    if (hit.group == m.usedGroup || hit.group == m.leftOutGroup || hit.group == m.byHandGroup)
+      return Picked{p.row, moon, p.value};
+  }
+  return std::nullopt;
 }
 
 void PlotView::clickAt(QPointF viewportPos) {
-  int best = -1;
-  double bestDistance = kPickRadius;
-  for (const MoonSeries& m : moons_) {
-    if (!m.visible) continue;
-    auto scan = [&](const std::vector<int>& rows, QScatterSeries* series) {
-      for (std::size_t i = 0; i < rows.size(); ++i) {
-        const QPointF p = viewportPosition(series->at(static_cast<int>(i)), series);
-        const double d = std::hypot(p.x() - viewportPos.x(), p.y() - viewportPos.y());
-        if (d <= bestDistance) {
-          bestDistance = d;
-          best = rows[i];
-        }
-      }
-    };
-    scan(m.readingRows, m.readings);
-    scan(m.leftOutRows, m.leftOut);
-  }
-  if (best >= 0) {
-    selectRow(best);
-    emit rowClicked(best);
+  if (const std::optional<Picked> picked = pickAt(viewportPos)) {
+    selectRow(picked->row);
+    emit rowClicked(picked->row);
+    emit cellClicked(picked->row, picked->moon);
   }
 }
+
+void PlotView::rightClickAt(QPointF viewportPos) {
+  if (const std::optional<Picked> picked = pickAt(viewportPos)) emit leaveOutToggled(picked->row, picked->moon);
+}
+
+void PlotView::hoverAt(std::optional<QPointF> viewportPos) {
+  const std::optional<Picked> picked = viewportPos ? pickAt(*viewportPos) : std::nullopt;
+  if (!picked || picked->row >= static_cast<int>(sheet_.rows.size())) {
+    readout_->hide();
+    return;
+  }
+  readout_->showBeside(PlotReadout::ReadingText(picked->moon, picked->row,
+                                               sheet_.rows[static_cast<std::size_t>(picked->row)], picked->value),
+                       viewportPos->toPoint());
+}
+
+QString PlotView::readoutText() const { return readout_->isVisible() ? readout_->text() : QString(); }
+
+int PlotView::marksDrawn() const { return layer_->drawnLastPaint(); }
 
 void PlotView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
@@ -530,34 +561,28 @@ void PlotView::ensureLaidOut() {
   rebuildTimeLabels();
 }
 
-bool PlotView::exportPng(const QString& path) {
+QImage PlotView::picture(qreal ratio) {
   ensureLaidOut();
-  const QPixmap picture = view_->grab();
-  return !picture.isNull() && picture.save(path, "PNG");
+  const ReadingsLayer::HiddenWhile plain(layer_, selectionGroup_);  // no selection in a picture
+  return ChartPicture(chart_, view_->size(), ratio > 0.0 ? ratio : 2.0 * devicePixelRatioF());
+}
+
+bool PlotView::exportPng(const QString& path, qreal ratio) {
+  const QImage image = picture(ratio);
+  return !image.isNull() && image.save(path, "PNG");
 }
 
 bool PlotView::exportSvg(const QString& path) {
-  QSvgGenerator generator;
   ensureLaidOut();
-  generator.setFileName(path);
-  generator.setSize(view_->size());
-  generator.setViewBox(QRect(QPoint(0, 0), view_->size()));
-  generator.setTitle(tr("Readings of the moons of Jupiter"));
-  QPainter painter;
-  if (!painter.begin(&generator)) return false;
-  painter.setRenderHint(QPainter::Antialiasing);
-  chart_->scene()->render(&painter, QRectF(QPointF(0, 0), QSizeF(view_->size())), chart_->geometry(),
-                          Qt::IgnoreAspectRatio);
-  return painter.end();
+  const ReadingsLayer::HiddenWhile plain(layer_, selectionGroup_);  // no selection in a picture
+  return WriteChartSvg(chart_, view_->size(), path, tr("Readings of the moons of Jupiter"));
 }
 
 void PlotView::render(QPainter* painter, const QRectF& target) {
   ensureLaidOut();
   if (view_->width() <= 0 || view_->height() <= 0) return;
-  painter->save();
-  painter->setRenderHint(QPainter::Antialiasing);
-  chart_->scene()->render(painter, target, chart_->geometry(), Qt::IgnoreAspectRatio);
-  painter->restore();
+  const ReadingsLayer::HiddenWhile plain(layer_, selectionGroup_);  // no selection in a picture
+  RenderChart(chart_, painter, target);
 }
 
 }  // namespace notebook

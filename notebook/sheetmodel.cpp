@@ -726,27 +726,6 @@ void SheetModel::setNoteValue(const QString& key, const QString& value, const QS
   commit(std::move(edit), what);
 }
 
-void SheetModel::setNoteLine(const QString& prefix, const QString& line, const QString& what) {
-  // The first note with the prefix takes the line; any others with it go.
-  const std::string start = prefix.toStdString();
-  std::vector<std::string> notes;
-  bool placed = false;
-  for (const std::string& note : notes_) {
-    if (note.rfind(start, 0) != 0) {
-      notes.push_back(note);
-    } else if (!placed && !line.isEmpty()) {
-      notes.push_back(line.toStdString());
-      placed = true;
-    }
-  }
-  if (!placed && !line.isEmpty()) notes.push_back(line.toStdString());
-  if (notes == notes_) return;
-  SheetEdit edit;
-  edit.notesBefore = notes_;
-  edit.notesAfter = std::move(notes);
-  commit(std::move(edit), what);
-}
-
 QString SheetModel::groupNames() const { return noteValue(QStringLiteral("names")); }
 QString SheetModel::tableNumber() const { return noteValue(QStringLiteral("table")); }
 void SheetModel::setGroupNames(const QString& names) {

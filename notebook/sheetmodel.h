@@ -104,9 +104,6 @@ class SheetModel : public QAbstractTableModel {
   QString tableNumber() const;
   void setGroupNames(const QString& names);
   void setTableNumber(const QString& table);
-  // Sets, replaces or (empty `line`) removes the note line whose text begins
-  // with `prefix`, as one undoable change named `what`.
-  void setNoteLine(const QString& prefix, const QString& line, const QString& what);
 
   // Sets, replaces or (empty `line`) removes the note line whose text begins
   // with `prefix`, as one undoable change named `what`. Further notes with

@@ -1,5 +1,8 @@
 #include "notebook/timelabels.h"
 
+#include <QCategoryAxis>
+
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -61,6 +64,43 @@ std::vector<TimeTick> TimeTicks(double referenceJd, double startDays, double end
     ticks.push_back({days, label});
   }
   return ticks;
+}
+
+void LabelTimeAxis(QCategoryAxis* axis, double referenceJd, double widthPixels) {
+  const double lo = axis->min();
+  const double hi = axis->max();
+  for (const QString& label : axis->categoriesLabels()) axis->remove(label);
+  // About one label per 90 pixels of the plot (a date label is ~75 wide).
+  const int most = std::max(2, static_cast<int>(widthPixels / 90.0));
+  axis->setStartValue(lo);
+  // A label centred on a tick near the right end would run past the chart.
+  constexpr double kHalfLabel = 40.0;
+  const double rightmost = hi - kHalfLabel / widthPixels * (hi - lo);
+  for (const TimeTick& tick : TimeTicks(referenceJd, lo, hi, most)) {
+    if (tick.days <= rightmost) axis->append(tick.label, tick.days);
+  }
+  axis->setRange(lo, hi);
+}
+
+double RoundTickStep(double pixels, double span, double leastPixels, double finest) {
+  if (!(span > 0.0) || !(pixels > 0.0) || !(finest > 0.0)) return finest > 0.0 ? finest : 1.0;
+  constexpr std::array<double, 3> kMantissas = {1.0, 2.0, 5.0};
+  double decade = std::pow(10.0, std::floor(std::log10(finest)));
+  for (int guard = 0; guard < 40; ++guard, decade *= 10.0) {
+    for (double m : kMantissas) {
+      const double step = m * decade;
+      if (step >= finest * (1.0 - 1e-9) && pixels / (span / step) >= leastPixels) return step;
+    }
+  }
+  return span;
+}
+
+std::vector<double> DayTicks(double startDays, double endDays, double widthPixels, double leastSpacingPixels) {
+  std::vector<double> days;
+  if (!(endDays > startDays) || !(widthPixels > 0.0) || widthPixels / (endDays - startDays) < leastSpacingPixels)
+    return days;
+  for (double d = std::ceil(startDays); d <= endDays; d += 1.0) days.push_back(d);
+  return days;
 }
 
 }  // namespace notebook

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+class QCategoryAxis;
+
 namespace notebook {
 
 // One labelled tick of a time axis.
@@ -26,5 +28,20 @@ QString DateLabel(double jd);
 // multiples of a round step (hours, days, weeks, months of 30 days, years of
 // 365 days) from a reference that should be a midnight.
 std::vector<TimeTick> TimeTicks(double referenceJd, double startDays, double endDays, int most);
+
+// The day ticks within [startDays, endDays]: every whole day from a
+// reference that is a midnight, when `widthPixels` gives each at least
+// `leastSpacingPixels`; none when the days stand closer.
+std::vector<double> DayTicks(double startDays, double endDays, double widthPixels, double leastSpacingPixels = 4.0);
+
+// Labels `axis` over its present range with the ticks of TimeTicks, about
+// one a 90 pixels of `widthPixels`, none so near the right end that its
+// label would run past the chart.
+void LabelTimeAxis(QCategoryAxis* axis, double referenceJd, double widthPixels);
+
+// The finest step of 1, 2 or 5 times a power of ten, from `finest` up, that
+// gives each tick of a value axis `span` long over `pixels` at least
+// `leastPixels` (room for its label).
+double RoundTickStep(double pixels, double span, double leastPixels, double finest);
 
 }  // namespace notebook

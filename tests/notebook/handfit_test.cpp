@@ -116,7 +116,9 @@ TEST_F(FitByHand, ShowFitOffHidesTheAutomaticNumbers) {
   EXPECT_FALSE(Find<notebook::ResultsView>()->toPlainText().contains("Jupiter's mass"));
   EXPECT_FALSE(Find<PlotView>()->showFit());
   EXPECT_FALSE(Find<notebook::HandFitPanel>()->rmsLabel()->text().contains("best fit"));
-  auto* tabs = Find<PlotView>()->parentWidget()->parentWidget();
+  // The tabs the plot is in (the plot shares its tab with the residuals).
+  QWidget* tabs = Find<PlotView>()->parentWidget();
+  while (tabs && !qobject_cast<QTabWidget*>(tabs)) tabs = tabs->parentWidget();
   ASSERT_TRUE(qobject_cast<QTabWidget*>(tabs));
   // The periodogram stays, its curve without any period marked.
   EXPECT_TRUE(qobject_cast<QTabWidget*>(tabs)->isTabEnabled(1));

@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -27,6 +28,7 @@
 #include "notebook/periodogramview.h"
 #include "notebook/plotview.h"
 #include "notebook/timelabels.h"
+#include "tests/notebook/plotpicture.h"
 #include "tests/notebook/skysheet.h"
 #include "tests/support/workingfolder.h"
 
@@ -36,52 +38,10 @@ using analysis::Moon;
 using notebook::PeriodogramView;
 using notebook::PlotView;
 
-bool Near(QRgb pixel, QColor colour, int tolerance) {
-  return std::abs(qRed(pixel) - colour.red()) <= tolerance && std::abs(qGreen(pixel) - colour.green()) <= tolerance &&
-         std::abs(qBlue(pixel) - colour.blue()) <= tolerance;
-}
-
-// True when a (2r+1)-square of pixels round p is all of the colour.
-bool SolidAt(const QImage& image, QPoint p, QColor colour, int r = 1, int tolerance = 24) {
-  for (int dy = -r; dy <= r; ++dy) {
-    for (int dx = -r; dx <= r; ++dx) {
-      const QPoint q = p + QPoint(dx, dy);
-      if (!image.valid(q) || !Near(image.pixel(q), colour, tolerance)) return false;
-    }
-  }
-  return true;
-}
-
-// True when a 3 x 3 block of the colour is centred within two pixels of p
-// (a dot is 9 pixels wide; a curve, 2, holds no such block). Qt Charts
-// draws a marker up to two pixels off its point's exact place.
-bool DotAt(const QImage& image, QPointF p, QColor colour) {
-  for (int dy = -2; dy <= 2; ++dy) {
-    for (int dx = -2; dx <= 2; ++dx) {
-      if (SolidAt(image, p.toPoint() + QPoint(dx, dy), colour, 1)) return true;
-    }
-  }
-  return false;
-}
-
-// True when a pixel of the colour lies within `radius` of p.
-bool ColourWithin(const QImage& image, QPoint p, QColor colour, int radius, int tolerance = 24) {
-  for (int dy = -radius; dy <= radius; ++dy) {
-    for (int dx = -radius; dx <= radius; ++dx) {
-      const QPoint q = p + QPoint(dx, dy);
-      if (image.valid(q) && Near(image.pixel(q), colour, tolerance)) return true;
-    }
-  }
-  return false;
-}
-
-int CountColour(const QImage& image, QColor colour, int tolerance = 10) {
-  int n = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) n += Near(image.pixel(x, y), colour, tolerance) ? 1 : 0;
-  }
-  return n;
-}
+using notebooktest::ColourWithin;
+using notebooktest::CountColour;
+using notebooktest::DotAt;
+using notebooktest::SolidAt;
 
 class PlotViewTest : public ::testing::Test {
  protected:
@@ -158,6 +118,34 @@ TEST(TimeLabelsTest, TicksTakeARoundStep) {
   EXPECT_EQ(day[0].label.toStdString(), "01-01 06:00");
   EXPECT_EQ(day[3].label.toStdString(), "01-02 00:00");
   EXPECT_TRUE(notebook::TimeTicks(ref, 1.0, 1.0, 6).empty());
+}
+
+TEST(TimeLabelsTest, ValueAxisStepsAreRoundAndLeaveTheirLabelsRoom) {
+  const struct {
+    double pixels, span, leastPixels, finest, step;
+  } kCases[] = {
+      {400, 30, 24, 0.5, 2.0},    // 15 ticks of 26.7 pixels
+      {400, 3, 24, 0.5, 0.5},     // never finer than the finest
+      {100, 0.4, 22, 0.05, 0.1},  // 4 ticks of 25 pixels
+      {100, 12, 22, 0.05, 5.0},   // 2.4 ticks
+      {60, 400, 22, 0.5, 200.0},
+  };
+  for (const auto& c : kCases)
+    EXPECT_DOUBLE_EQ(notebook::RoundTickStep(c.pixels, c.span, c.leastPixels, c.finest), c.step) << c.span;
+}
+
+TEST(TimeLabelsTest, DayTicksStandOnEveryWholeDayWhenThereIsRoom) {
+  const auto month = notebook::DayTicks(-0.3, 30.2, 600.0);
+  ASSERT_EQ(month.size(), 31u);
+  EXPECT_DOUBLE_EQ(month.front(), 0.0);
+  EXPECT_DOUBLE_EQ(month.back(), 30.0);
+  // 4 pixels a day at least: 150 days over 600 pixels, not 151.
+  EXPECT_EQ(notebook::DayTicks(0.5, 150.5, 600.0).size(), 150u);
+  EXPECT_TRUE(notebook::DayTicks(0.0, 151.0, 600.0).empty());
+  EXPECT_TRUE(notebook::DayTicks(2.0, 2.0, 600.0).empty());
+  // Every labelled day of a month's axis has its tick.
+  for (const auto& label : notebook::TimeTicks(2448988.5, -0.3, 30.2, 6))
+    EXPECT_NE(std::find(month.begin(), month.end(), label.days), month.end()) << label.label.toStdString();
 }
 
 TEST_F(PlotViewTest, EachReadingStandsWhereItsValuePutsItInItsMoonsColour) {
@@ -404,7 +392,12 @@ TEST_F(PlotViewTest, ExportsPngAndVectorSvg) {
   const QImage fromPng(png);
   ASSERT_FALSE(fromPng.isNull());
   QChartView* view = plot_.findChild<QChartView*>();
-  EXPECT_EQ(fromPng.size(), view->size() * view->devicePixelRatio());
+  // Twice the screen's resolution unless asked otherwise.
+  const qreal ratio = 2.0 * view->devicePixelRatio();
+  EXPECT_EQ(fromPng.size(), view->size() * ratio);
+  const QString plain = QString::fromStdString(folder.PathOf("plain.png"));
+  ASSERT_TRUE(plot_.exportPng(plain, 1.0));
+  EXPECT_EQ(QImage(plain).size(), view->size());
 
   QFile svgFile(svg);
   ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
@@ -424,7 +417,7 @@ TEST_F(PlotViewTest, ExportsPngAndVectorSvg) {
     const std::vector<int> rows = ClearRows(moon);
     ASSERT_FALSE(rows.empty());
     const QPointF p = *plot_.pointPosition(rows[0], moon) - offset;
-    EXPECT_TRUE(DotAt(fromPng.convertToFormat(QImage::Format_RGB32), p, PlotView::moonColor(moon)))
+    EXPECT_TRUE(DotAt(fromPng.convertToFormat(QImage::Format_RGB32), p * ratio, PlotView::moonColor(moon)))
         << analysis::MoonName(moon);
     EXPECT_TRUE(DotAt(fromSvg, p, PlotView::moonColor(moon))) << analysis::MoonName(moon);
   }
