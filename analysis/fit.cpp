@@ -116,14 +116,16 @@ MoonFit FitMoon(const Sheet& sheet, Moon moon) {
 }
 
 FitReport FitSheet(const Sheet& sheet) {
-  FitReport report;
   const detail::RowGeometry geometry = detail::ComputeRowGeometry(sheet);
   std::array<MoonWork, 4> works;
-  for (Moon moon : kAllMoons) {
-    MoonWork& work = works[MoonIndex(moon)];
-    work = FitSamples(detail::CollectSamples(sheet, geometry, moon), moon);
-    JudgeAlone(work);
-  }
+  for (Moon moon : kAllMoons)
+    works[MoonIndex(moon)] = FitSamples(detail::CollectSamples(sheet, geometry, moon), moon);
+  return detail::JudgeSheet(std::move(works));
+}
+
+FitReport detail::JudgeSheet(std::array<MoonWork, 4> works) {
+  FitReport report;
+  for (MoonWork& work : works) JudgeAlone(work);
   const auto fitted = [](const MoonWork& w) { return w.fit.fitted && w.fit.warnings.empty(); };
 
   // One group read every moon of the sheet the same way: a moon whose
@@ -360,14 +362,17 @@ MoonFit RefineFrom(const Sheet& sheet, Moon moon, const WaveParams& students) {
 }
 
 Periodogram ComputePeriodogram(const Sheet& sheet, Moon moon) {
-  Periodogram periodogram;
   const detail::RowGeometry geometry = detail::ComputeRowGeometry(sheet);
-  const Samples samples = detail::CollectSamples(sheet, geometry, moon);
+  return detail::PeriodogramOf(detail::CollectSamples(sheet, geometry, moon));
+}
+
+Periodogram detail::PeriodogramOf(const Samples& samples, const Search* done) {
+  Periodogram periodogram;
   const double spacing = detail::TypicalSpacingDays(samples);
   const double shortSpacing = detail::ShortSpacingDays(samples);
   if (samples.size() < static_cast<std::size_t>(kMinFitPoints) || !(shortSpacing > 0.0)) return periodogram;
   const detail::Search search =
-      detail::SearchPeriod(samples, Frame::Full, 1.0 / kMaxSearchPeriodDays, 1.0 / (2.0 * shortSpacing));
+      done ? *done : detail::SearchPeriod(samples, Frame::Full, 1.0 / kMaxSearchPeriodDays, 1.0 / (2.0 * shortSpacing));
   for (std::size_t i = 0; i < search.frequencies.size(); ++i) {
     periodogram.periodsDays.push_back(1.0 / search.frequencies[i]);
     periodogram.power.push_back(search.power[i]);

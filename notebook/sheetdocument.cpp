@@ -206,7 +206,7 @@ bool SheetDocument::resultsCurrent() const { return lastResults_ && lastResults_
 void SheetDocument::fitFinished(std::shared_ptr<const FitResults> results) {
   lastResults_ = results;
   periodograms_.clear();
-  periodograms_[results->periodogramMoon] = results->periodogram;
+  for (analysis::Moon moon : analysis::kAllMoons) periodograms_[moon] = results->periodograms[analysis::MoonIndex(moon)];
   std::array<std::vector<int>, analysis::kMoonCount> outliers;
   for (const auto& fit : results->report.moons) outliers[analysis::MoonIndex(fit.moon)] = fit.outlierLines;
   model_->setOutliers(outliers);
