@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "analysis/instants.h"
+#include "notebook/sheetloader.h"
 #include "notebook/sheetmodel.h"
 
 namespace notebook {
@@ -26,7 +28,8 @@ SheetDocument::SheetDocument(QSettings* settings, QObject* parent)
       settings_(settings),
       undo_(new QUndoStack(this)),
       model_(new SheetModel(undo_, this)),
-      fit_(new FitRunner(this)) {
+      fit_(new FitRunner(this)),
+      loader_(new SheetLoader(this)) {
   connect(model_, &SheetModel::sheetChanged, this, &SheetDocument::sheetChanged);
   connect(fit_, &FitRunner::finished, this, &SheetDocument::fitFinished);
 }
@@ -53,18 +56,19 @@ void SheetDocument::adopt(const QString& path, const analysis::Sheet& sheet, con
 }
 
 bool SheetDocument::open(const QString& path) {
-  const analysis::SheetReadResult read = analysis::ReadSheetFile(QFile::encodeName(path).toStdString());
+  // A big sheet is read by the loader's worker while the window goes on.
+  const std::optional<SheetLoader::Loaded> loaded = loader_->load(path);
+  if (!loaded) {
+    emit status(tr("Opening %1 was cancelled.").arg(QFileInfo(path).fileName()));
+    return false;
+  }
+  const analysis::SheetReadResult& read = loaded->read;
   if (!read.sheet) {
     report(tr("Not a readings sheet"), tr("%1 is not opened: it is not a readings sheet.\n\n%2")
                                            .arg(QFileInfo(path).fileName(), QString::fromStdString(read.error.Text())));
     return false;
   }
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    report(tr("Cannot open"), tr("%1 cannot be read: %2").arg(path, file.errorString()));
-    return false;
-  }
-  adopt(path, *read.sheet, file.readAll());
+  adopt(path, *read.sheet, loaded->bytes);
   const int rows = model_->rowCount();
   emit status(rows == 1 ? tr("Opened %1: 1 row.").arg(path) : tr("Opened %1: %2 rows.").arg(path).arg(rows));
   return true;
