@@ -217,6 +217,30 @@ void OpeningToUsableWindow(benchmark::State& state) {
 }
 BENCHMARK(OpeningToUsableWindow)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// The document's share of opening: the file read and parsed by the
+// loader, the table's model filled, the sheet handed to the fit; no window.
+void OpeningTheDocument(benchmark::State& state) {
+  const int rows = int(state.range(0));
+  const fs::path source = SheetFile(Scratch(), rows);
+  const fs::path copy = Scratch() / "document.csv";
+  fs::copy_file(source, copy, fs::copy_options::overwrite_existing);
+  QSettings settings(QString::fromStdString((Scratch() / "document.ini").string()), QSettings::IniFormat);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto document = std::make_unique<notebook::SheetDocument>(&settings);
+    state.ResumeTiming();
+    if (!document->open(QString::fromStdString(copy.string())) || document->model()->rowCount() != rows) {
+      state.SkipWithError("the sheet did not open");
+      return;
+    }
+    state.PauseTiming();
+    document.reset();
+    state.ResumeTiming();
+  }
+  state.counters["rows"] = rows;
+}
+BENCHMARK(OpeningTheDocument)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {
