@@ -75,13 +75,26 @@ Mean WeightedMean(const std::vector<const MoonFit*>& fits) {
   return mean;
 }
 
+// Whether a mass agrees with the anchors' within max(3 sigma, 2 %).
+bool Agrees(double mass, double sigma, const Mean& anchors) {
+  const double limit = std::max(3.0 * std::hypot(sigma, anchors.sigma), kKeplerAgreement * anchors.value);
+  return std::fabs(mass - anchors.value) <= limit;
+}
+
+bool Counts(const MoonFit& fit) {
+  return fit.fitted && !fit.HasWarning("few-points") && !fit.HasWarning("alias") && !fit.HasWarning("poor-fit") &&
+         !fit.HasWarning("undetermined");
+}
+
+}  // namespace
+
 // The moon's numeric readings without those the students left out by hand
 // (`# left out:` notes), whose lines go to `leftOutLines` when given. A
 // reading is matched by its instant: the notes' and the rows' Julian Days
 // come from the same computation, and instants of the sheet lie at least a
 // hundredth of a second apart, far above a Julian Day's rounding.
-Samples FitSamplesOf(const Sheet& sheet, const detail::RowGeometry& geometry, Moon moon,
-                     std::vector<int>* leftOutLines = nullptr) {
+Samples detail::FitSamplesOf(const Sheet& sheet, const RowGeometry& geometry, Moon moon,
+                             std::vector<int>* leftOutLines) {
   Samples samples = detail::CollectSamples(sheet, geometry, moon);
   std::set<double> leftOutJd;
   for (const LeftOutNote& note : LeftOutNotes(sheet))
@@ -101,19 +114,6 @@ Samples FitSamplesOf(const Sheet& sheet, const detail::RowGeometry& geometry, Mo
   }
   return kept;
 }
-
-// Whether a mass agrees with the anchors' within max(3 sigma, 2 %).
-bool Agrees(double mass, double sigma, const Mean& anchors) {
-  const double limit = std::max(3.0 * std::hypot(sigma, anchors.sigma), kKeplerAgreement * anchors.value);
-  return std::fabs(mass - anchors.value) <= limit;
-}
-
-bool Counts(const MoonFit& fit) {
-  return fit.fitted && !fit.HasWarning("few-points") && !fit.HasWarning("alias") && !fit.HasWarning("poor-fit") &&
-         !fit.HasWarning("undetermined");
-}
-
-}  // namespace
 
 double KeplerMassSolar(double radiusJupiterRadii, double siderealPeriodDays) {
   const double a = radiusJupiterRadii * kJupiterRadiusKm / kAuKm;
@@ -142,22 +142,26 @@ double MoonFit::ValueAt(double jdUt) const {
 MoonFit FitMoon(const Sheet& sheet, Moon moon) {
   const detail::RowGeometry geometry = detail::ComputeRowGeometry(sheet);
   std::vector<int> leftOutByHand;
-  MoonFit fit = Finish(FitSamples(FitSamplesOf(sheet, geometry, moon, &leftOutByHand), moon));
+  MoonFit fit = Finish(FitSamples(detail::FitSamplesOf(sheet, geometry, moon, &leftOutByHand), moon));
   fit.leftOutByHandLines = std::move(leftOutByHand);
   return fit;
 }
 
 FitReport FitSheet(const Sheet& sheet) {
-  FitReport report;
   const detail::RowGeometry geometry = detail::ComputeRowGeometry(sheet);
   std::array<MoonWork, 4> works;
   for (Moon moon : kAllMoons) {
     MoonWork& work = works[MoonIndex(moon)];
     std::vector<int> leftOutByHand;
-    work = FitSamples(FitSamplesOf(sheet, geometry, moon, &leftOutByHand), moon);
+    work = FitSamples(detail::FitSamplesOf(sheet, geometry, moon, &leftOutByHand), moon);
     work.fit.leftOutByHandLines = std::move(leftOutByHand);
-    JudgeAlone(work);
   }
+  return detail::JudgeSheet(std::move(works));
+}
+
+FitReport detail::JudgeSheet(std::array<MoonWork, 4> works) {
+  FitReport report;
+  for (MoonWork& work : works) JudgeAlone(work);
   const auto fitted = [](const MoonWork& w) { return w.fit.fitted && w.fit.warnings.empty(); };
 
   // One group read every moon of the sheet the same way: a moon whose
@@ -393,7 +397,7 @@ double RmsResidual(const Sheet& sheet, Moon moon, const WaveParams& students) {
 MoonFit RefineFrom(const Sheet& sheet, Moon moon, const WaveParams& students) {
   const detail::RowGeometry geometry = detail::ComputeRowGeometry(sheet);
   std::vector<int> leftOutByHand;
-  const Samples samples = FitSamplesOf(sheet, geometry, moon, &leftOutByHand);
+  const Samples samples = detail::FitSamplesOf(sheet, geometry, moon, &leftOutByHand);
   MoonFit fit = !(students.periodDays > 0.0)
                     ? Finish(FitSamples(samples, moon))
                     : Finish(FitSamples(samples, moon, 1.0 / (1.25 * students.periodDays),
@@ -403,14 +407,17 @@ MoonFit RefineFrom(const Sheet& sheet, Moon moon, const WaveParams& students) {
 }
 
 Periodogram ComputePeriodogram(const Sheet& sheet, Moon moon) {
-  Periodogram periodogram;
   const detail::RowGeometry geometry = detail::ComputeRowGeometry(sheet);
-  const Samples samples = FitSamplesOf(sheet, geometry, moon);
+  return detail::PeriodogramOf(detail::FitSamplesOf(sheet, geometry, moon));
+}
+
+Periodogram detail::PeriodogramOf(const Samples& samples, const Search* done) {
+  Periodogram periodogram;
   const double spacing = detail::TypicalSpacingDays(samples);
   const double shortSpacing = detail::ShortSpacingDays(samples);
   if (samples.size() < static_cast<std::size_t>(kMinFitPoints) || !(shortSpacing > 0.0)) return periodogram;
   const detail::Search search =
-      detail::SearchPeriod(samples, Frame::Full, 1.0 / kMaxSearchPeriodDays, 1.0 / (2.0 * shortSpacing));
+      done ? *done : detail::SearchPeriod(samples, Frame::Full, 1.0 / kMaxSearchPeriodDays, 1.0 / (2.0 * shortSpacing));
   for (std::size_t i = 0; i < search.frequencies.size(); ++i) {
     periodogram.periodsDays.push_back(1.0 / search.frequencies[i]);
     periodogram.power.push_back(search.power[i]);

@@ -297,7 +297,7 @@ void FindCandidates(MoonWork& work, const detail::Search& search) {
 
 }  // namespace
 
-MoonWork FitSamples(const Samples& samples, Moon moon, double fMin, double fMax) {
+MoonWork FitSamples(const Samples& samples, Moon moon, double fMin, double fMax, Search* searchOut) {
   MoonWork work;
   work.samples = samples;
   MoonFit& fit = work.fit;
@@ -326,7 +326,9 @@ MoonWork FitSamples(const Samples& samples, Moon moon, double fMin, double fMax)
     return work;
   }
   work.use.assign(n, true);
-  const detail::Search search = detail::SearchPeriod(samples, Frame::Full, fMin, fMax, work.use);
+  detail::Search own;
+  detail::Search& search = searchOut ? *searchOut : own;
+  search = detail::SearchPeriod(samples, Frame::Full, fMin, fMax, work.use);
   if (!search.found) {
     fit.warnings.push_back({"few-points", name + "'s readings do not vary; there is no wave to fit."});
     return work;

@@ -7,6 +7,7 @@
 // cycles per day, as in fit.h.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,11 @@ void Describe(MoonWork& work);
 // One moon's fit on its own, searching frequencies fMin to fMax; fMin and
 // fMax of 0 mean the standard range (40 days to twice the spacing a fifth
 // of the gaps have).
-MoonWork FitSamples(const Samples& samples, Moon moon, double fMin = 0.0, double fMax = 0.0);
+// When `search` is given it receives the period search over that range
+// (left as it was when no search was made: too few readings, or a spacing
+// too long for any period up to 40 days).
+MoonWork FitSamples(const Samples& samples, Moon moon, double fMin = 0.0, double fMax = 0.0,
+                    Search* search = nullptr);
 
 // A moon's own verdicts, before the other moons are looked at.
 void JudgeAlone(MoonWork& work);
@@ -88,5 +93,22 @@ void WriteWarnings(MoonWork& work);
 
 // A moon fitted alone: judged, its warnings written, not in the mean.
 MoonFit Finish(MoonWork work);
+
+// The sheet's judgement over its four moons' fits as FitSamples left them
+// (entry MoonIndex(moon)): each moon judged alone, then against the others
+// by Kepler's law, and the mass over those that count. FitSheet is this
+// over freshly fitted moons.
+FitReport JudgeSheet(std::array<MoonWork, 4> works);
+
+// The moon's numeric readings (CollectSamples) without those the students
+// left out by hand (`# left out:` notes), whose lines go to `leftOutLines`
+// when given.
+Samples FitSamplesOf(const Sheet& sheet, const RowGeometry& geometry, Moon moon,
+                     std::vector<int>* leftOutLines = nullptr);
+
+// The periodogram of a moon's samples over the standard range; `search`,
+// when given, is that search already made (FitSamples' own) and is not
+// made again.
+Periodogram PeriodogramOf(const Samples& samples, const Search* search = nullptr);
 
 }  // namespace analysis::detail

@@ -50,16 +50,21 @@ std::vector<std::size_t> UsedIndices(const Samples& s, const std::vector<bool>& 
   return used;
 }
 
+RowView RowViewAt(const Instant& instant) {
+  // As the view computes it: the UT Julian Day, dynamical time, the theory.
+  const long double jde = ephemeris::DynamicalJulianDay(InstantJdExtended(instant));
+  const ephemeris::JupiterView view = ephemeris::ComputeJupiterView(jde);
+  return {static_cast<double>(view.tau), static_cast<double>(view.turnDeg) * kDegree};
+}
+
 RowGeometry ComputeRowGeometry(const Sheet& sheet) {
   RowGeometry geometry;
   geometry.tau.reserve(sheet.rows.size());
   geometry.turn.reserve(sheet.rows.size());
   for (const Reading& row : sheet.rows) {
-    // As the view computes it: the UT Julian Day, dynamical time, the theory.
-    const long double jde = ephemeris::DynamicalJulianDay(InstantJdExtended(row.instant));
-    const ephemeris::JupiterView view = ephemeris::ComputeJupiterView(jde);
-    geometry.tau.push_back(static_cast<double>(view.tau));
-    geometry.turn.push_back(static_cast<double>(view.turnDeg) * kDegree);
+    const RowView view = RowViewAt(row.instant);
+    geometry.tau.push_back(view.tau);
+    geometry.turn.push_back(view.turn);
   }
   return geometry;
 }

@@ -20,6 +20,13 @@ struct Samples {
   std::size_t size() const { return x.size(); }
 };
 
+// The view's tau (days from 2000 January 1.5) and g (radians) at one instant.
+struct RowView {
+  double tau = 0.0;
+  double turn = 0.0;
+};
+RowView RowViewAt(const Instant& instant);
+
 // The view's tau (days) and g (radians) of every row of a sheet.
 struct RowGeometry {
   std::vector<double> tau;

@@ -48,9 +48,11 @@ void FitRunner::run() {
     }
     auto results = std::make_shared<FitResults>();
     results->generation = job.generation;
-    results->report = analysis::FitSheet(job.sheet);
+    results->report = cache_.Fit(job.sheet);
+    for (analysis::Moon moon : analysis::kAllMoons)
+      results->periodograms[analysis::MoonIndex(moon)] = cache_.LastPeriodogram(moon);
     results->periodogramMoon = job.moon;
-    results->periodogram = analysis::ComputePeriodogram(job.sheet, job.moon);
+    results->periodogram = results->periodograms[analysis::MoonIndex(job.moon)];
     if (job.check) {
       results->check = analysis::CheckSheet(job.sheet);
       results->checked = true;

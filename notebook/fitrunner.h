@@ -1,5 +1,5 @@
 // Fits the sheet away from the window's thread, so typing never waits for
-// the fit. Only the latest sheet counts: a sheet handed in while an older one
+// the fit; an edit refits only the moon whose readings it changed. Only the latest sheet counts: a sheet handed in while an older one
 // is being fitted replaces any that waits, and a result that is no longer
 // the latest is dropped.
 #pragma once
@@ -16,6 +16,7 @@
 
 #include "analysis/check.h"
 #include "analysis/fit.h"
+#include "analysis/fitcache.h"
 #include "analysis/sheet.h"
 
 namespace notebook {
@@ -27,6 +28,9 @@ struct FitResults {
   analysis::FitReport report;
   analysis::Moon periodogramMoon = analysis::Moon::Io;  // the moon the periodogram is of
   analysis::Periodogram periodogram;
+  // Every moon's periodogram (entry MoonIndex(moon)), from the fit's own
+  // period searches; `periodogram` is that of `periodogramMoon`.
+  std::array<analysis::Periodogram, analysis::kMoonCount> periodograms;
   std::vector<analysis::CheckEntry> check;  // against the sky; empty unless asked for
   bool checked = false;
 };
@@ -60,6 +64,8 @@ class FitRunner : public QObject {
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::optional<Job> pending_;
+  // The worker's own: each moon's fit kept while its readings stay.
+  analysis::FitCache cache_;
   quint64 generation_ = 0;
   bool stopping_ = false;
   std::thread worker_;

@@ -44,6 +44,7 @@
 #include "notebook/residualview.h"
 #include "notebook/resultsview.h"
 #include "notebook/sheetdocument.h"
+#include "notebook/sheetloader.h"
 #include "notebook/sheetmodel.h"
 #include "notebook/sheettableview.h"
 #include "notebook/wholefile.h"
@@ -465,6 +466,7 @@ void MainWindow::bindDocument() {
           [this](const QString& text) { statusBar()->showMessage(text); });
   connect(document_, &SheetDocument::recentFilesChanged, this, &MainWindow::rebuildRecentMenu);
   connect(document_, &SheetDocument::resultsUpdated, this, &MainWindow::showResults);
+  ShowLoadProgress(document_->loader(), this);
   connect(document_, &SheetDocument::periodogramChanged, this,
           [this](analysis::Moon moon, const analysis::Periodogram& periodogram) {
             periodogram_->setPeriodogram(periodogram, MoonText(moon), PlotView::moonColor(moon));

@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <array>
 #include <sstream>
+#include <optional>
 #include <vector>
 
 #include "analysis/instants.h"
+#include "notebook/sheetloader.h"
 #include "notebook/sheetmodel.h"
 
 namespace notebook {
@@ -39,6 +41,7 @@ SheetDocument::SheetDocument(QSettings* settings, QObject* parent)
       undo_(new QUndoStack(this)),
       model_(new SheetModel(undo_, this)),
       fit_(new FitRunner(this)),
+      loader_(new SheetLoader(this)),
       watcher_(new QFileSystemWatcher(this)),
       firstSheetFolder_(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) {
   connect(model_, &SheetModel::sheetChanged, this, &SheetDocument::sheetChanged);
@@ -84,19 +87,23 @@ void SheetDocument::adopt(const QString& path, const analysis::Sheet& sheet, con
 }
 
 bool SheetDocument::open(const QString& path) {
-  QFile file(path);
-  if (!file.exists()) {
+  if (!QFileInfo::exists(path)) {
     report(tr("Cannot open"), tr("%1 does not exist.").arg(path));
     return false;
   }
-  if (!file.open(QIODevice::ReadOnly)) {
+  if (QFile file(path); !file.open(QIODevice::ReadOnly)) {
     report(tr("Cannot open"), tr("%1 cannot be read: %2").arg(path, file.errorString()));
     return false;
   }
-  const QByteArray bytes = file.readAll();
-  // The sheet is read from the very bytes that are kept for the write-back.
-  std::istringstream in(bytes.toStdString());
-  analysis::SheetReadResult read = analysis::ReadSheet(in, QFile::encodeName(path).toStdString(), analysis::ReadMode::Tolerant);
+  // A big sheet is read by the loader's worker while the window goes on;
+  // the sheet is read from the very bytes that are kept for the write-back.
+  std::optional<SheetLoader::Loaded> loaded = loader_->load(path);
+  if (!loaded) {
+    emit status(tr("Opening %1 was cancelled.").arg(QFileInfo(path).fileName()));
+    return false;
+  }
+  analysis::SheetReadResult& read = loaded->read;
+  const QByteArray& bytes = loaded->bytes;
   if (!read.sheet) {
     report(tr("Not a readings sheet"), tr("%1 is not opened: it is not a readings sheet.\n\n%2")
                                            .arg(QFileInfo(path).fileName(), QString::fromStdString(read.error.Text())));
@@ -362,7 +369,7 @@ bool SheetDocument::resultsCurrent() const { return lastResults_ && lastResults_
 void SheetDocument::fitFinished(std::shared_ptr<const FitResults> results) {
   lastResults_ = results;
   periodograms_.clear();
-  periodograms_[results->periodogramMoon] = results->periodogram;
+  for (analysis::Moon moon : analysis::kAllMoons) periodograms_[moon] = results->periodograms[analysis::MoonIndex(moon)];
   std::array<std::vector<int>, analysis::kMoonCount> outliers;
   for (const auto& fit : results->report.moons) outliers[analysis::MoonIndex(fit.moon)] = fit.outlierLines;
   model_->setOutliers(outliers);

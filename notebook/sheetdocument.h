@@ -30,6 +30,7 @@ class QUndoStack;
 
 namespace notebook {
 
+class SheetLoader;
 class SheetModel;
 
 // What a paste into the sheet did.
@@ -53,11 +54,15 @@ class SheetDocument : public QObject {
   SheetModel* model() const { return model_; }
   QUndoStack* undoStack() const { return undo_; }
   FitRunner* fitRunner() const { return fit_; }
+  // Reads the sheets opened; the window shows its progress and offers its Cancel.
+  SheetLoader* loader() const { return loader_; }
   // The sheet as it stands.
   analysis::Sheet sheet() const;
 
   // Opens a readings sheet. A file that is not one is not opened: problem()
   // gives the reader's message and false is returned; the open sheet stays.
+  // A big file is read by loader() while the window's events go on; when
+  // that is cancelled, false is returned and the open sheet stays.
   bool open(const QString& path);
   // Starts a new sheet at `path`, with the group's notes and one row dated
   // today at 0 h UT, and writes it.
@@ -163,6 +168,7 @@ class SheetDocument : public QObject {
   QUndoStack* undo_;
   SheetModel* model_;
   FitRunner* fit_;
+  SheetLoader* loader_;
   SheetFile file_;
   // The file as it was opened (or started, or saved as), which every write
   // writes back into.
