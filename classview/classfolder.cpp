@@ -70,12 +70,27 @@ void ClassFolder::setWatching(bool watch) {
   if (!watcher_) {
     watcher_ = new QFileSystemWatcher(this);
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &ClassFolder::scheduleRescan);
+    // A sheet written in place changes no entry of the folder: its own event.
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, &ClassFolder::scheduleRescan);
     watcher_->addPath(folder_);
+    watchFiles();
   }
   timer_->start();
 }
 
 void ClassFolder::scheduleRescan() { soon_->start(); }
+
+void ClassFolder::watchFiles() {
+  if (!watcher_) return;
+  const QStringList watched = watcher_->files();
+  QStringList wanted;
+  for (const GroupSheet& g : groups_) wanted << QDir(folder_).filePath(QString::fromStdString(g.fileName));
+  for (const QString& name : skipped_) wanted << QDir(folder_).filePath(name);
+  QStringList add;
+  for (const QString& path : wanted)
+    if (!watched.contains(path)) add << path;
+  if (!add.isEmpty()) watcher_->addPaths(add);
+}
 
 bool ClassFolder::rescan() {
   if (folder_.isEmpty()) return false;
@@ -148,6 +163,7 @@ bool ClassFolder::rescan() {
       emit groupInserted(index);
     }
   }
+  if (any) watchFiles();
   if (skippedTouched) emit skippedChanged();
   if (any) emit changed();
   return any;

@@ -76,6 +76,8 @@ class ClassFolder : public QObject {
     Stamp stamp;
   };
   void scheduleRescan();
+  // Adds the folder's sheets to the watched files (a file renamed away drops out by itself).
+  void watchFiles();
 
   QString folder_;
   std::vector<GroupSheet> groups_;
