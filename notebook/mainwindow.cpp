@@ -51,7 +51,6 @@ const char* const kStateKey = "window/state";
 const char* const kMainSplitKey = "window/tableAndPlot";
 const char* const kRightSplitKey = "window/plotAndResults";
 const char* const kShowFitKey = "view/showFit";
-const char* const kCompareKey = "view/compareWithSky";
 const char* const kSheetFilter = "Readings sheets (*.csv);;All files (*)";
 
 QString ColumnTitle(const SheetModel* model, int column) {
@@ -107,10 +106,6 @@ void MainWindow::buildActions() {
   showFitAction_->setObjectName(QStringLiteral("showFitAction"));
   showFitAction_->setCheckable(true);
   showFitAction_->setChecked(settings_->value(kShowFitKey, true).toBool());
-  compareAction_ = new QAction(tr("&Compare with the Sky"), this);
-  compareAction_->setObjectName(QStringLiteral("compareAction"));
-  compareAction_->setCheckable(true);
-  compareAction_->setChecked(settings_->value(kCompareKey, false).toBool());
 
   howToAction_ = make(tr("&How to Use the Notebook"), QKeySequence::HelpContents, [this] { ShowHowToUse(this); });
   aboutAction_ = make(tr("&About"), QKeySequence(), [this] { ShowAbout(this); });
@@ -143,7 +138,6 @@ void MainWindow::buildMenus() {
 
   QMenu* view = menuBar()->addMenu(tr("&View"));
   view->addAction(showFitAction_);
-  view->addAction(compareAction_);
 
   QMenu* help = menuBar()->addMenu(tr("&Help"));
   help->addAction(howToAction_);
@@ -282,16 +276,6 @@ void MainWindow::bindParts() {
   connect(showFitAction_, &QAction::toggled, this, &MainWindow::showPeriodogramTab);
   emit showFitAction_->toggled(showFitAction_->isChecked());
 
-  connect(compareAction_, &QAction::toggled, this, [this](bool on) {
-    settings_->setValue(kCompareKey, on);
-    checkColumnsSized_ = false;
-    if (!on) setDefaultColumnWidths();
-  });
-  connect(compareAction_, &QAction::toggled, model, &SheetModel::setShowCheck);
-  connect(compareAction_, &QAction::toggled, document_, &SheetDocument::setCheckWanted);
-  model->setShowCheck(compareAction_->isChecked());
-  document_->setCheckWanted(compareAction_->isChecked());
-
   connect(handFit_, &HandFitPanel::handCurveChanged, plot_, &PlotView::setHandCurve);
   connect(plot_, &PlotView::rowClicked, this, [this](int row) {
     SheetModel* rows = document_->model();
@@ -345,11 +329,6 @@ void MainWindow::showWritesStopped(bool stopped, const QString& why) {
 }
 
 void MainWindow::showResults(std::shared_ptr<const FitResults> results) {
-  if (results->checked && compareAction_->isChecked() && !checkColumnsSized_) {
-    // Room for the sky's values beside the readings.
-    for (int c = kIoColumn; c <= kCallistoColumn; ++c) table_->resizeColumnToContents(c);
-    checkColumnsSized_ = true;
-  }
   results_->setFit(results->report);
   handFit_->setFit(results->report);
   plot_->setFit(results->report);

@@ -94,7 +94,6 @@ class MainWindow : public QMainWindow {
 
   QSettings* settings_;
   SheetDocument* document_;
-  bool checkColumnsSized_ = false;  // the moon columns widened for the sky's values
 
   // The window's parts.
   SheetTableView* table_ = nullptr;
@@ -117,7 +116,7 @@ class MainWindow : public QMainWindow {
       *quitAction_;
   QAction *undoAction_, *redoAction_, *cutAction_, *copyAction_, *pasteAction_, *addRowAction_, *deleteRowAction_,
       *clearAction_;
-  QAction *showFitAction_, *compareAction_;
+  QAction* showFitAction_;
   QAction *howToAction_, *aboutAction_;
   QMenu* recentMenu_ = nullptr;
 };
