@@ -63,6 +63,11 @@ ClassWindow::ClassWindow(QWidget* parent) : QMainWindow(parent) {
   connect(result_, &ClassResultView::groupClicked, this, &ClassWindow::selectGroup);
   setWindowTitle(tr("Taldris class view"));
   resize(1200, 800);
+  // The keys go to the table: arrows choose a group, Enter opens it.
+  table_->setFocus();
+  connect(table_, &QTableView::activated, this, [this](const QModelIndex& index) {
+    openGroup(model_->fileName(sorted_->mapToSource(index).row()));
+  });
   refresh();
 }
 

@@ -67,6 +67,8 @@ GroupWindow::GroupWindow(QWidget* parent) : QMainWindow(parent) {
   split->addWidget(right);
   split->setStretchFactor(0, 1);
   split->setStretchFactor(1, 1);
+  // The table wide enough for each reading beside the sky's value.
+  split->setSizes({640, 560});
 
   auto* centre = new QWidget;
   auto* layout = new QVBoxLayout(centre);
@@ -96,7 +98,7 @@ GroupWindow::GroupWindow(QWidget* parent) : QMainWindow(parent) {
   connect(plot_, &notebook::PlotView::rowClicked, this, &GroupWindow::selectRow);
   connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) { plot_->selectRow(current.isValid() ? current.row() : -1); });
-  resize(1100, 700);
+  resize(1240, 760);
 }
 
 GroupWindow::~GroupWindow() = default;
