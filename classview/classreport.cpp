@@ -82,7 +82,7 @@ class ClassReportLayout {
 
   void draw() {
     drawResult();
-    newPage();
+    y_ += 8.0;
     drawTable();
     for (const GroupSheet& g : groups_) {
       newPage();
@@ -119,7 +119,7 @@ class ClassReportLayout {
     paragraph(QObject::tr("The Moons of Jupiter: Class Result"), Font(kTitlePx, true), 6.0);
     paragraph(QObject::tr("Folder: %1").arg(folder_), Font(kBodyPx), 10.0);
     const ClassResult result = CombineGroups(groups_);
-    const double height = std::round(content_.height() * 0.5);
+    const double height = std::round(content_.height() * 0.42);
     ClassResultView view;
     view.setGroups(groups_, result);
     view.render(painter_, QRectF(content_.left(), y_, content_.width(), height));

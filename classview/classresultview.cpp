@@ -4,6 +4,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsScene>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
@@ -61,7 +62,8 @@ QString ClassResultView::SummaryText(const ClassResult& result) {
   if (!result.mean.any) {
     text = QObject::tr("No class mean: no group's sheet gives a mass yet.");
   } else {
-    const double difference = (result.mean.value / analysis::kAcceptedMassSolar - 1.0) * 100.0;
+    double difference = (result.mean.value / analysis::kAcceptedMassSolar - 1.0) * 100.0;
+    if (std::abs(difference) < 0.005) difference = 0.0;  // no "-0.00 %"
     const int n = static_cast<int>(result.counted.size());
     text = QObject::tr("Class mean (weighted by 1/\u03C3\u00B2) of %n group(s): %1 \u00D7 10\u207B\u00B3 solar masses; "
                        "accepted %2 \u00D7 10\u207B\u00B3; difference %3%4 %.",
@@ -180,11 +182,12 @@ QPointF ClassResultView::pointPosition(int plotted) const {
 }
 
 void ClassResultView::render(QPainter* painter, const QRectF& target) {
-  // Drawn at the target's size, so the fonts keep their sizes on the page.
-  const QSize size = target.size().toSize();
-  view_->resize(size);
-  chart_->resize(QSizeF(size));
-  view_->render(painter, target, view_->rect());
+  // The chart laid out at the target's size, so its fonts keep their sizes
+  // on the page, and drawn from its own scene (the widget need not be shown).
+  chart_->setPos(0, 0);
+  chart_->resize(target.size());
+  chart_->scene()->setSceneRect(QRectF(QPointF(0, 0), target.size()));
+  chart_->scene()->render(painter, target, QRectF(QPointF(0, 0), target.size()));
 }
 
 }  // namespace classview

@@ -73,15 +73,19 @@ TEST_F(ExportsTest, CsvAndReportAreWrittenWithoutADisplay) {
   for (const char* name : {"Class Result", "The class table", "group-01.csv", "group-02.csv", "group-03.csv",
                            "group-04.csv", "group-05.csv", "Ada Quill", "Cem Ruiz, Dana Li", "Cy Dee"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(name))) << name;
-  // One page a group after the result and the table, the skipped files last.
+  // The result and the table, then one page a group, the skipped files last.
   const int pages = PdfPages(pdf);
-  ASSERT_GE(pages, 2 + 5 + 1);
+  ASSERT_EQ(pages, 1 + 5 + 1);
+  for (int p = 2; p <= 6; ++p) {
+    const QString page = PdfText(pdf, p, p);
+    EXPECT_TRUE(page.contains(QStringLiteral("group-0%1.csv").arg(p - 1))) << p;
+  }
   const QString lastPage = PdfText(pdf, pages, pages);
   EXPECT_TRUE(lastPage.contains(QStringLiteral("notes.csv"))) << lastPage.toStdString();
   EXPECT_FALSE(lastPage.contains(QStringLiteral("readme.txt")));
   // The swapping group's page lists its suspects.
   bool swapperPage = false;
-  for (int p = 3; p < pages; ++p) {
+  for (int p = 2; p < pages; ++p) {
     const QString page = PdfText(pdf, p, p);
     if (page.contains(QStringLiteral("group-03.csv")) && page.contains(QStringLiteral("Suspect readings against the sky: 6")))
       swapperPage = page.contains(QStringLiteral("swapped?"));
