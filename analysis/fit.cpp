@@ -4,9 +4,11 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <set>
 
 #include "analysis/massmean.h"
 #include "analysis/moonfit.h"
+#include "analysis/sheetnotes.h"
 #include "analysis/wavefit.h"
 #include "ephemeris/dynamicaltime.h"
 #include "ephemeris/satellites.h"
@@ -53,6 +55,33 @@ Mean WeightedMean(const std::vector<const MoonFit*>& fits) {
   return WeightedMassMean(values);
 }
 
+// The moon's numeric readings without those the students left out by hand
+// (`# left out:` notes), whose lines go to `leftOutLines` when given. A
+// reading is matched by its instant: the notes' and the rows' Julian Days
+// come from the same computation, and instants of the sheet lie at least a
+// hundredth of a second apart, far above a Julian Day's rounding.
+Samples FitSamplesOf(const Sheet& sheet, const detail::RowGeometry& geometry, Moon moon,
+                     std::vector<int>* leftOutLines = nullptr) {
+  Samples samples = detail::CollectSamples(sheet, geometry, moon);
+  std::set<double> leftOutJd;
+  for (const LeftOutNote& note : LeftOutNotes(sheet))
+    if (note.moon == moon) leftOutJd.insert(InstantJd(note.instant));
+  if (leftOutJd.empty()) return samples;
+  Samples kept;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    if (leftOutJd.count(samples.jd[i])) {
+      if (leftOutLines) leftOutLines->push_back(samples.line[i]);
+      continue;
+    }
+    kept.jd.push_back(samples.jd[i]);
+    kept.tau.push_back(samples.tau[i]);
+    kept.turn.push_back(samples.turn[i]);
+    kept.x.push_back(samples.x[i]);
+    kept.line.push_back(samples.line[i]);
+  }
+  return kept;
+}
+
 // Whether a mass agrees with the anchors' within max(3 sigma, 2 %).
 bool Agrees(double mass, double sigma, const Mean& anchors) {
   const double limit = std::max(3.0 * std::hypot(sigma, anchors.sigma), kKeplerAgreement * anchors.value);
@@ -92,7 +121,10 @@ double MoonFit::ValueAt(double jdUt) const {
 
 MoonFit FitMoon(const Sheet& sheet, Moon moon) {
   const detail::RowGeometry geometry = detail::ComputeRowGeometry(sheet);
-  return Finish(FitSamples(detail::CollectSamples(sheet, geometry, moon), moon));
+  std::vector<int> leftOutByHand;
+  MoonFit fit = Finish(FitSamples(FitSamplesOf(sheet, geometry, moon, &leftOutByHand), moon));
+  fit.leftOutByHandLines = std::move(leftOutByHand);
+  return fit;
 }
 
 FitReport FitSheet(const Sheet& sheet) {
@@ -101,7 +133,9 @@ FitReport FitSheet(const Sheet& sheet) {
   std::array<MoonWork, 4> works;
   for (Moon moon : kAllMoons) {
     MoonWork& work = works[MoonIndex(moon)];
-    work = FitSamples(detail::CollectSamples(sheet, geometry, moon), moon);
+    std::vector<int> leftOutByHand;
+    work = FitSamples(FitSamplesOf(sheet, geometry, moon, &leftOutByHand), moon);
+    work.fit.leftOutByHandLines = std::move(leftOutByHand);
     JudgeAlone(work);
   }
   const auto fitted = [](const MoonWork& w) { return w.fit.fitted && w.fit.warnings.empty(); };
@@ -282,7 +316,7 @@ FitReport FitSheet(const Sheet& sheet) {
     fit.inMean = Counts(fit);
     if (fit.inMean)
       inMean.push_back(&fit);
-    else if (fit.points > 0 || !fit.outlierLines.empty())
+    else if (fit.points > 0 || !fit.outlierLines.empty() || !fit.leftOutByHandLines.empty())
       report.leftOut.push_back(fit.moon);
     report.moons[MoonIndex(fit.moon)] = std::move(fit);
   }
@@ -322,9 +356,10 @@ double SeenCurveAt(const WaveParams& wave, double jdUt) {
 double RmsResidual(const Sheet& sheet, Moon moon, const WaveParams& students) {
   double sum = 0.0;
   std::size_t n = 0;
+  const std::vector<LeftOutNote> leftOut = LeftOutNotes(sheet);
   for (const Reading& row : sheet.rows) {
     const MoonCell& cell = row.moons[MoonIndex(moon)];
-    if (cell.kind != MoonCell::Kind::Number) continue;
+    if (cell.kind != MoonCell::Kind::Number || IsLeftOutByHand(leftOut, row, moon)) continue;
     const double r = cell.diameters - SeenCurveAt(students, InstantJd(row.instant));
     sum += r * r;
     ++n;
@@ -334,15 +369,20 @@ double RmsResidual(const Sheet& sheet, Moon moon, const WaveParams& students) {
 
 MoonFit RefineFrom(const Sheet& sheet, Moon moon, const WaveParams& students) {
   const detail::RowGeometry geometry = detail::ComputeRowGeometry(sheet);
-  const Samples samples = detail::CollectSamples(sheet, geometry, moon);
-  if (!(students.periodDays > 0.0)) return Finish(FitSamples(samples, moon));
-  return Finish(FitSamples(samples, moon, 1.0 / (1.25 * students.periodDays), 1.0 / (0.75 * students.periodDays)));
+  std::vector<int> leftOutByHand;
+  const Samples samples = FitSamplesOf(sheet, geometry, moon, &leftOutByHand);
+  MoonFit fit = !(students.periodDays > 0.0)
+                    ? Finish(FitSamples(samples, moon))
+                    : Finish(FitSamples(samples, moon, 1.0 / (1.25 * students.periodDays),
+                                        1.0 / (0.75 * students.periodDays)));
+  fit.leftOutByHandLines = std::move(leftOutByHand);
+  return fit;
 }
 
 Periodogram ComputePeriodogram(const Sheet& sheet, Moon moon) {
   Periodogram periodogram;
   const detail::RowGeometry geometry = detail::ComputeRowGeometry(sheet);
-  const Samples samples = detail::CollectSamples(sheet, geometry, moon);
+  const Samples samples = FitSamplesOf(sheet, geometry, moon);
   const double spacing = detail::TypicalSpacingDays(samples);
   const double shortSpacing = detail::ShortSpacingDays(samples);
   if (samples.size() < static_cast<std::size_t>(kMinFitPoints) || !(shortSpacing > 0.0)) return periodogram;

@@ -51,7 +51,8 @@ std::string NoteText(const std::string& raw, int firstLine, char separator) {
 // The reader's state for one sheet.
 class SheetReader {
  public:
-  SheetReader(std::istream& in, const std::string& fileName) : csv_(in), fileName_(fileName) {}
+  SheetReader(std::istream& in, const std::string& fileName, ReadMode mode)
+      : csv_(in), fileName_(fileName), mode_(mode) {}
 
   SheetReadResult Read() {
     SheetReadResult result;
@@ -61,6 +62,7 @@ class SheetReader {
     }
     result.sheet = std::move(sheet_);
     result.layout = std::move(layout_);
+    result.warnings = std::move(warnings_);
     result.layout.separator = separator_;
     return result;
   }
@@ -69,6 +71,14 @@ class SheetReader {
   bool Fail(int line, const std::string& column, int field, const std::string& message) {
     error_ = SheetError{fileName_, line, column, field, message};
     return false;
+  }
+
+  // A cell that does not read: refuses the sheet in the strict mode; in the
+  // tolerant one it is kept as written and the read goes on.
+  bool Refuse(int line, const Column& column, std::size_t field, const std::string& text, const std::string& why) {
+    if (mode_ == ReadMode::Strict) return Fail(line, column.name, static_cast<int>(field + 1), why);
+    sheet_.refused.push_back(RefusedCell{static_cast<int>(sheet_.rows.size()), line, column.name, text, why});
+    return true;
   }
 
   // One record with the given separators; false at the end of the input
@@ -215,14 +225,14 @@ class SheetReader {
             break;
           case ColumnKind::Moon: {
             const std::optional<MoonCell> cell = ParseMoonCell(text, &why, decimalComma_);
-            if (!cell) return Fail(line, column.name, static_cast<int>(i + 1), why);
-            reading.moons[MoonIndex(column.moon)] = *cell;
+            if (cell) reading.moons[MoonIndex(column.moon)] = *cell;
+            else if (!Refuse(line, column, i, text, why)) return false;
             break;
           }
           case ColumnKind::Sky: {
             const std::optional<Sky> sky = ParseSky(text, &why);
-            if (!sky) return Fail(line, column.name, static_cast<int>(i + 1), why);
-            reading.sky = *sky;
+            if (sky) reading.sky = *sky;
+            else if (!Refuse(line, column, i, text, why)) return false;
             break;
           }
           case ColumnKind::Note: reading.note = text; break;
@@ -258,6 +268,8 @@ class SheetReader {
   CsvReader csv_;
   SheetLayout layout_;
   std::string fileName_;
+  ReadMode mode_ = ReadMode::Strict;
+  std::vector<SheetWarning> warnings_;
   char separator_ = ',';
   bool decimalComma_ = false;
   std::vector<Column> columns_;
@@ -275,19 +287,23 @@ std::string SheetError::Text() const {
   return text + ": " + message;
 }
 
-SheetReadResult ReadSheet(std::istream& in, const std::string& fileName) {
-  SheetReader reader(in, fileName);
+std::string RefusedCellText(const std::string& fileName, const RefusedCell& cell) {
+  return SheetError{fileName, cell.line, cell.column, 0, cell.message}.Text();
+}
+
+SheetReadResult ReadSheet(std::istream& in, const std::string& fileName, ReadMode mode) {
+  SheetReader reader(in, fileName, mode);
   return reader.Read();
 }
 
-SheetReadResult ReadSheetFile(const std::string& path) {
+SheetReadResult ReadSheetFile(const std::string& path, ReadMode mode) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     SheetReadResult result;
     result.error = SheetError{path, 0, "", 0, std::string("cannot open the file: ") + std::strerror(errno)};
     return result;
   }
-  SheetReadResult result = ReadSheet(in, path);
+  SheetReadResult result = ReadSheet(in, path, mode);
   if (result.sheet && in.bad()) {
     result.sheet.reset();
     result.error = SheetError{path, 0, "", 0, "the file could not be read to its end"};
@@ -324,10 +340,22 @@ std::string SheetText(const Sheet& sheet) {
     out += QuotedField(columns[i].name, ",;");
   }
   out += '\n';
-  for (const Reading& row : sheet.rows) {
+  // The refused cells by row and column, written back as they were.
+  std::map<std::pair<int, std::string>, const std::string*> refused;
+  for (const RefusedCell& cell : sheet.refused)
+    refused.emplace(std::pair{cell.row, AsciiLower(Trimmed(cell.column))}, &cell.text);
+  for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
+    const Reading& row = sheet.rows[r];
     std::size_t extra = 0;
     for (std::size_t i = 0; i < columns.size(); ++i) {
       if (i > 0) out += ',';
+      if (!refused.empty() && columns[i].kind != ColumnKind::Other) {
+        const auto it = refused.find({static_cast<int>(r), AsciiLower(Trimmed(columns[i].name))});
+        if (it != refused.end()) {
+          out += QuotedField(*it->second, ",");
+          continue;
+        }
+      }
       switch (columns[i].kind) {
         case ColumnKind::Date: out += FormatDate(row.instant); break;
         case ColumnKind::Time: out += FormatTime(row.instant); break;

@@ -16,6 +16,7 @@
 
 #include "analysis/fit.h"
 #include "analysis/sheet.h"
+#include "analysis/sheetnotes.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/workingfolder.h"
 #include "tests/tools/minijson.h"
@@ -147,7 +148,7 @@ TEST(FitJson, ShapeOfTheReport) {
   EXPECT_EQ(report.keys, (std::vector<std::string>{"moons", "mass_solar", "mass_sigma_solar", "mass_kg",
                                                    "mass_earth", "accepted_mass_solar", "warnings", "readings"}));
   const std::vector<std::string> moonKeys = {
-      "moon", "points", "outliers", "period_seen_days", "period_seen_sigma_days", "period_sidereal_days",
+      "moon", "points", "outliers", "left_out_by_hand", "period_seen_days", "period_seen_sigma_days", "period_sidereal_days",
       "period_sidereal_sigma_days", "amplitude_diameters", "amplitude_sigma_diameters", "radius_jupiter_radii",
       "radius_au", "mass_solar", "mass_sigma_solar", "rms_diameters", "warnings", "in_mean"};
   for (const minijson::Value& moon : report["moons"].array) {
@@ -200,6 +201,104 @@ TEST(FitJson, MoonWithoutAFitHasNulls) {
   EXPECT_EQ(report["warnings"][0]["code"].string, "no-mass");
   EXPECT_NE(report["warnings"][0]["text"].string.find("read every 10 hours for at least 26 days"), std::string::npos)
       << report["warnings"][0]["text"].string;
+}
+
+TEST(FitNotes, ReadingsLeftOutByHandAreNamedAndNotesNamingNoReadingWarned) {
+  const testsupport::TempFolder folder;
+  const analysis::SheetReadResult read = analysis::ReadSheetFile(AnswerKeySheet(folder.Path(), 2019, 6, 6, 120));
+  ASSERT_TRUE(read.sheet) << read.error.Text();
+  analysis::Sheet sheet = *read.sheet;
+  // A slip of the pen in one of Io's readings, which the students left out by hand.
+  std::size_t slip = 40;
+  while (sheet.rows[slip].moons[0].kind != analysis::MoonCell::Kind::Number) ++slip;
+  sheet.rows[slip].moons[0].diameters += 1.5;
+  analysis::Instant nowhere = sheet.rows[slip].instant;
+  nowhere.minute = 17;
+  sheet.notes.push_back(analysis::FormatLeftOutNote({sheet.rows[slip].instant, analysis::Moon::Io}));
+  sheet.notes.push_back(analysis::FormatLeftOutNote({nowhere, analysis::Moon::Io}));
+  sheet.notes.push_back(analysis::FormatHandFitNote({analysis::Moon::Io, {2.9, 1.77, 2458635.5, 0.0}}));
+  testsupport::WriteBytes(folder.Path() / "noted.csv", analysis::SheetText(sheet));
+  // The line the slip is written on: the notes, the header, then the rows.
+  const int line = static_cast<int>(sheet.notes.size() + 2 + slip);
+
+  const ToolRun json = RunFit({"--format", "json", (folder.Path() / "noted.csv").string()}, folder.Path());
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  const minijson::Value report = minijson::Parse(json.out);
+  const minijson::Value& io = report["moons"][0];
+  ASSERT_EQ(io["left_out_by_hand"].array.size(), 1u);
+  EXPECT_EQ(io["left_out_by_hand"][0].number, line);
+  EXPECT_TRUE(io["outliers"].array.empty()) << json.out;
+  EXPECT_TRUE(report["moons"][1]["left_out_by_hand"].array.empty());
+  const std::string unmatched = "the note \"" + analysis::FormatLeftOutNote({nowhere, analysis::Moon::Io}) +
+                                "\" names no reading of the sheet";
+  EXPECT_NE(json.err.find(unmatched), std::string::npos) << json.err;
+  EXPECT_EQ(json.err.find(analysis::FormatLeftOutNote({sheet.rows[slip].instant, analysis::Moon::Io})),
+            std::string::npos)
+      << json.err;
+
+  const ToolRun table = RunFit({(folder.Path() / "noted.csv").string()}, folder.Path());
+  ASSERT_EQ(table.exitCode, 0) << table.err;
+  EXPECT_NE(table.out.find("Left out of the fit by hand (# left out: notes):\n  Io: line " + std::to_string(line) +
+                           "\n"),
+            std::string::npos)
+      << table.out;
+  EXPECT_NE(table.err.find(unmatched), std::string::npos) << table.err;
+}
+
+TEST(FitLenient, StrictNamesTheFirstBadCellLenientNamesEachAndFitsTheRest) {
+  const testsupport::TempFolder folder;
+  const std::filesystem::path key = AnswerKeySheet(folder.Path(), 2019, 6, 6, 120);
+  std::string text = testsupport::ReadText(key);
+  // Two mistyped cells: a word in Europa's column on one row, a sky on another.
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  ASSERT_GT(lines.size(), 60u);
+  const auto setField = [&lines](std::size_t line, std::size_t field, const std::string& value) {
+    std::string& row = lines[line - 1];
+    std::size_t begin = 0;
+    for (std::size_t f = 0; f < field; ++f) begin = row.find(',', begin) + 1;
+    const std::size_t end = std::min(row.find(',', begin), row.size());
+    row.replace(begin, end - begin, value);
+  };
+  setField(20, 3, "4.0.2");  // europa
+  setField(50, 6, "hazy");   // sky
+  std::string bad;
+  for (const std::string& line : lines) bad += line + "\n";
+  testsupport::WriteBytes(folder.Path() / "bad.csv", bad);
+  const std::string path = (folder.Path() / "bad.csv").string();
+
+  const ToolRun strict = RunFit({path}, folder.Path());
+  EXPECT_EQ(strict.exitCode, 2);
+  EXPECT_TRUE(strict.out.empty());
+  EXPECT_NE(strict.err.find(path + ": line 20, column europa: "), std::string::npos) << strict.err;
+  EXPECT_EQ(strict.err.find("line 50"), std::string::npos) << strict.err;
+
+  const ToolRun lenient = RunFit({"--lenient", "--format", "json", path}, folder.Path());
+  ASSERT_EQ(lenient.exitCode, 0) << lenient.err;
+  EXPECT_NE(lenient.err.find("taldris-fit: left out: " + path + ": line 20, column europa: "), std::string::npos)
+      << lenient.err;
+  EXPECT_NE(lenient.err.find("taldris-fit: left out: " + path + ": line 50, column sky: "), std::string::npos)
+      << lenient.err;
+  const minijson::Value report = minijson::Parse(lenient.out);
+  const ToolRun good = RunFit({"--format", "json", key.string()}, folder.Path());
+  const minijson::Value reference = minijson::Parse(good.out);
+  // One reading of Europa fewer; the others as in the sheet without mistakes.
+  EXPECT_EQ(report["moons"][1]["points"].number + 1, reference["moons"][1]["points"].number);
+  EXPECT_EQ(report["moons"][0]["points"].number, reference["moons"][0]["points"].number);
+  EXPECT_NEAR(report["mass_solar"].number / analysis::kAcceptedMassSolar, 1.0, 0.015);
+  // A fault of the rows themselves still refuses the sheet.
+  setField(30, 0, "2019-06-31");
+  std::string worse;
+  for (const std::string& line : lines) worse += line + "\n";
+  testsupport::WriteBytes(folder.Path() / "worse.csv", worse);
+  const ToolRun refused = RunFit({"--lenient", (folder.Path() / "worse.csv").string()}, folder.Path());
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_TRUE(refused.out.empty());
+  EXPECT_NE(refused.err.find("line 30, column date: no such date"), std::string::npos) << refused.err;
 }
 
 TEST(FitCheck, SwappedIoAndEuropaOnTwoNightsAreNamedAndNothingElse) {

@@ -70,6 +70,9 @@ std::string MoonJson(const MoonFit& fit) {
                     ", \"points\": " + std::to_string(fit.points) + ", \"outliers\": [";
   for (std::size_t i = 0; i < fit.outlierLines.size(); ++i)
     out += (i ? ", " : "") + std::to_string(fit.outlierLines[i]);
+  out += "], \"left_out_by_hand\": [";
+  for (std::size_t i = 0; i < fit.leftOutByHandLines.size(); ++i)
+    out += (i ? ", " : "") + std::to_string(fit.leftOutByHandLines[i]);
   out += "],\n    \"period_seen_days\": " + value(fit.periodSeenDays) +
          ", \"period_seen_sigma_days\": " + value(fit.periodSeenSigmaDays) +
          ",\n    \"period_sidereal_days\": " + value(fit.periodSiderealDays) +
@@ -171,6 +174,16 @@ std::string TableReport(const std::string& sheetName, const analysis::Sheet& she
     for (const analysis::FitWarning& w : fit.warnings) warnings += "  " + w.code + ": " + w.text + "\n";
   }
   for (const analysis::FitWarning& w : report.warnings) warnings += "  " + w.code + ": " + w.text + "\n";
+  std::string byHand;
+  for (Moon moon : SheetMoons(sheet)) {
+    const std::vector<int>& lines = report.moons[analysis::MoonIndex(moon)].leftOutByHandLines;
+    if (lines.empty()) continue;
+    std::string list;
+    for (int line : lines) list += (list.empty() ? "" : ", ") + std::to_string(line);
+    byHand += "  " + std::string(analysis::MoonName(moon)) + ": " + (lines.size() == 1 ? "line " : "lines ") + list +
+              "\n";
+  }
+  if (!byHand.empty()) out += "\nLeft out of the fit by hand (# left out: notes):\n" + byHand;
   if (!warnings.empty()) out += "\nWarnings:\n" + warnings;
   out += "\n";
   if (report.hasMass) {
