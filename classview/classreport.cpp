@@ -232,6 +232,15 @@ class ClassReportLayout {
     for (const analysis::CheckEntry& e : g.check)
       if (e.suspect) suspects << SuspectLine(e);
     if (!suspects.isEmpty()) paragraph(suspects.join(QLatin1Char('\n')), Font(kTablePx + 1), 6.0);
+    if (!g.sheet.refused.empty() || !g.readerWarnings.empty()) {
+      paragraph(QObject::tr("Cells that do not read (kept as written, not used): %1").arg(g.sheet.refused.size()),
+                Font(kBodyPx + 1, true), 2.0);
+      QStringList cells;
+      for (const analysis::RefusedCell& cell : g.sheet.refused) cells << Text(analysis::RefusedCellText(g.fileName, cell));
+      for (const analysis::SheetWarning& w : g.readerWarnings)
+        cells << QObject::tr("line %1: %2").arg(w.line).arg(Text(w.message));
+      paragraph(cells.join(QLatin1Char('\n')), Font(kTablePx + 1), 6.0);
+    }
   }
 
   void drawSkipped() {

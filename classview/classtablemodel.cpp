@@ -73,7 +73,8 @@ QVariant ClassTableModel::headerData(int section, Qt::Orientation orientation, i
   if (orientation != Qt::Horizontal) return {};
   static const char* const kTitles[kColumnCount] = {
       "File", "Names", "Table", "Rows", "First date", "Last date", "Mass (10\u207B\u00B3 M\u2609)", "Moons counted",
-      "Io P (d)", "Europa P (d)", "Ganymede P (d)", "Callisto P (d)", "Warnings", "Suspect readings", "Does not read"};
+      "Io P (d)", "Europa P (d)", "Ganymede P (d)", "Callisto P (d)", "Warnings", "Suspect readings", "Cells not read",
+      "Does not read"};
   static const char* const kTips[kColumnCount] = {
       "The sheet's file in the folder",
       "The group's names (the sheet's \"# names:\" line)",
@@ -87,6 +88,7 @@ QVariant ClassTableModel::headerData(int section, Qt::Orientation orientation, i
       "Callisto's sidereal period, days",
       "The fit's warnings by their codes (see Help)",
       "Readings that disagree with the sky: swapped with another moon, misread, or hidden/visible mistaken",
+      "Cells of the sheet that do not read: kept as written, not used in the fit",
       "Why the file does not read as a sheet, with its line"};
   if (section < 0 || section >= kColumnCount) return {};
   if (role == Qt::DisplayRole) return tr(kTitles[section]);
@@ -117,6 +119,7 @@ QVariant ClassTableModel::display(const GroupSheet& g, int column) const {
     }
     case kWarningsColumn: return Text(WarningCodes(g.fit)).replace(QLatin1Char(';'), QStringLiteral(", "));
     case kSuspectsColumn: return g.suspects.Total();
+    case kRefusedColumn: return static_cast<int>(g.sheet.refused.size());
     default: break;
   }
   if (const analysis::MoonFit* f = MoonOfColumn(g, column); f && f->fitted)
@@ -132,6 +135,7 @@ QVariant ClassTableModel::sortValue(const GroupSheet& g, int column) const {
     case kLastDateColumn: return sheet && g.last ? analysis::InstantJd(*g.last) : -1e300;
     case kMassColumn: return sheet && g.fit.hasMass ? g.fit.massSolar : -1.0;
     case kSuspectsColumn: return sheet ? g.suspects.Total() : -1;
+    case kRefusedColumn: return sheet ? static_cast<int>(g.sheet.refused.size()) : -1;
     default: break;
   }
   if (const analysis::MoonFit* f = MoonOfColumn(g, column)) return sheet && f->fitted ? f->periodSiderealDays : -1.0;
@@ -164,6 +168,13 @@ QString ClassTableModel::toolTip(const GroupSheet& g, int column) const {
     return lines.join(QLatin1Char('\n'));
   }
   if (column == kSuspectsColumn) return SuspectText(g.suspects);
+  if (column == kRefusedColumn) {
+    QStringList lines;
+    for (const analysis::RefusedCell& cell : g.sheet.refused) lines << Text(analysis::RefusedCellText(g.fileName, cell));
+    for (const analysis::SheetWarning& w : g.readerWarnings)
+      lines << tr("line %1: %2").arg(w.line).arg(Text(w.message));
+    return lines.join(QLatin1Char('\n'));
+  }
   if (column == kMassColumn && !g.fit.hasMass)
     return tr("No moon's fit can be counted, so the sheet gives no mass (see the warnings).");
   return {};
@@ -184,9 +195,10 @@ QVariant ClassTableModel::data(const QModelIndex& index, int role) const {
         return QBrush(QColor(255, 214, 140));
       if (g.kind == FileKind::Broken) return QBrush(QColor(255, 205, 205));
       if (column == kSuspectsColumn && g.suspects.Total() > 0) return QBrush(QColor(255, 235, 170));
+      if (column == kRefusedColumn && !g.sheet.refused.empty()) return QBrush(QColor(255, 205, 205));
       return {};
     case Qt::TextAlignmentRole:
-      if (column == kRowsColumn || column == kSuspectsColumn || column == kMassColumn ||
+      if (column == kRowsColumn || column == kSuspectsColumn || column == kRefusedColumn || column == kMassColumn ||
           (column >= kIoPeriodColumn && column <= kCallistoPeriodColumn))
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
       return {};

@@ -32,6 +32,7 @@ class ClassTableModel : public QAbstractTableModel {
     kCallistoPeriodColumn,
     kWarningsColumn,
     kSuspectsColumn,
+    kRefusedColumn,
     kErrorColumn,
     kColumnCount,
   };

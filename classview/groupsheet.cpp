@@ -20,7 +20,7 @@ analysis::SheetReadResult ReadForClass(const std::string& path, const std::strin
     result.error.message = "cannot be opened for reading";
     return result;
   }
-  return analysis::ReadSheet(in, fileName);
+  return analysis::ReadSheet(in, fileName, analysis::ReadMode::Tolerant);
 }
 
 // What comes before the first row of a file: its note lines and its header's
@@ -107,7 +107,11 @@ GroupSheet GroupOfSheet(const analysis::Sheet& sheet, const std::string& fileNam
 GroupSheet ReadGroupSheet(const std::string& path, const std::string& fileName) {
   bool opened = false;
   analysis::SheetReadResult read = ReadForClass(path, fileName, &opened);
-  if (read.sheet) return GroupOfSheet(*read.sheet, fileName);
+  if (read.sheet) {
+    GroupSheet group = GroupOfSheet(*read.sheet, fileName);
+    group.readerWarnings = std::move(read.warnings);
+    return group;
+  }
   GroupSheet group;
   group.fileName = fileName;
   const FileHead head = ReadHead(path);

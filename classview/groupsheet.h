@@ -1,5 +1,7 @@
 // One file of a class folder as the class view sees it: a group's readings
-// sheet read, fitted and checked against the sky; a file that looks like a
+// sheet read as the notebook reads it (tolerantly: a cell that does not read
+// is kept as written, listed in sheet.refused and never used), fitted and
+// checked against the sky; a file that looks like a
 // sheet (its header names the date, the time and a moon) but does not read,
 // with the reader's message; or a file that is no group's sheet at all.
 // Reading never writes: the file is opened for reading only.
@@ -31,14 +33,6 @@ struct SuspectCounts {
   int Total() const { return swaps + misreads + hidden + visible; }
 };
 
-// A cell the tolerant read kept as written because it does not read.
-struct RefusedText {
-  int line = 0;         // line of the file, from 1
-  std::string column;   // header name
-  std::string text;     // the cell as written
-  std::string message;  // why it does not read
-};
-
 // One file of the folder and everything the class view shows of it.
 struct GroupSheet {
   std::string fileName;  // the name within the folder
@@ -51,7 +45,7 @@ struct GroupSheet {
   analysis::FitReport fit;
   std::vector<analysis::CheckEntry> check;  // every reading against the sky
   SuspectCounts suspects;
-  std::vector<RefusedText> refused;
+  std::vector<analysis::SheetWarning> readerWarnings;  // what the reader took but doubts ("did you mean callisto?")
   std::optional<analysis::Instant> first, last;  // earliest and latest row; empty without rows
 
   // Set for FileKind::Broken: the reader's message ("b.csv: line 4, column io: …") and its line.

@@ -138,8 +138,17 @@ void GroupWindow::setGroup(const GroupSheet& group) {
     const int row = model_->rowOfLine(e.line);
     lines << tr("row %1 %2: %3").arg(row + 1).arg(notebook::MoonText(e.moon), Text(*e.suspect));
   }
-  suspects_->setText(lines.isEmpty() ? tr("No reading disagrees with the sky.")
-                                     : tr("Suspect readings (%1): %2").arg(lines.size()).arg(lines.join(QStringLiteral("; "))));
+  QString text = lines.isEmpty() ? tr("No reading disagrees with the sky.")
+                                 : tr("Suspect readings (%1): %2").arg(lines.size()).arg(lines.join(QStringLiteral("; ")));
+  if (!group.sheet.refused.empty()) {
+    QStringList cells;
+    for (const analysis::RefusedCell& cell : group.sheet.refused)
+      cells << tr("line %1, %2: \"%3\"").arg(cell.line).arg(Text(cell.column), Text(cell.text));
+    text += QLatin1Char('\n') + tr("Cells that do not read, kept as written and not used (%1): %2")
+                                    .arg(cells.size())
+                                    .arg(cells.join(QStringLiteral("; ")));
+  }
+  suspects_->setText(text);
   if (compareAction_->isChecked())
     for (int c = notebook::kIoColumn; c <= notebook::kCallistoColumn; ++c) table_->resizeColumnToContents(c);
 }

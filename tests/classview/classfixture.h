@@ -44,13 +44,24 @@ inline std::vector<int> SwapIoAndEuropa(analysis::Sheet& sheet, int nights) {
   return swapped;
 }
 
-// The text of a readings header whose third row's Io cell does not read.
+// The text of a readings header whose third row's date does not exist: a
+// sheet no read takes, since its rows' instants are unknown.
 inline std::string BrokenSheetText() {
   return "# names: Cy Dee\n# table: 5\ndate,time_ut,io,europa,ganymede,callisto,sky\n"
-         "2004-03-01,00:00:00,1.20,,,,\n2004-03-01,06:00:00,1.45,,,,\n2004-03-01,12:00:00,1.2.3,,,,\n";
+         "2004-03-01,00:00:00,1.20,,,,\n2004-03-01,06:00:00,1.45,,,,\n2004-02-30,12:00:00,1.20,,,,\n";
+}
+
+// The sheet's text with one moon cell replaced by something that does not read.
+inline std::string WithCellTyped(std::string text, int row, const std::string& typed) {
+  std::size_t at = 0;
+  for (int line = 0; line < row + 3; ++line) at = text.find('\n', at) + 1;  // two notes and the header
+  const std::size_t io = text.find(',', text.find(',', at) + 1) + 1;       // after the date and the time
+  const std::size_t end = text.find(',', io);
+  return text.replace(io, end - io, typed);
 }
 
 struct ClassFixture : ::testing::Test {
+  static constexpr std::size_t kRefusedRow = 7;  // group-02.csv's row whose Io cell does not read
   testsupport::TempFolder folder;
   std::map<std::string, analysis::Sheet> sheets;  // the sheets that read, by file name
   std::vector<int> swappedRows;                   // rows of group-03.csv with Io and Europa swapped
@@ -72,7 +83,11 @@ struct ClassFixture : ::testing::Test {
     sheets["group-03.csv"] = GroupSheet(swapper, "Ada Quill; Ben Ortiz", "3");
     swappedRows = SwapIoAndEuropa(sheets["group-03.csv"], 3);
     sheets["group-04.csv"] = GroupSheet(daily, "Eve \"Sky\" Moss", "4");
-    for (const auto& [name, sheet] : sheets) Write(name, analysis::SheetText(sheet));
+    for (const auto& [name, sheet] : sheets)
+      Write(name, name == "group-02.csv" ? WithCellTyped(analysis::SheetText(sheet), kRefusedRow, "1.2.3")
+                                         : analysis::SheetText(sheet));
+    // What the class view reads of group-02: that Io cell empty.
+    sheets["group-02.csv"].rows[kRefusedRow].moons[0] = analysis::MoonCell{};
     Write("group-05.csv", BrokenSheetText());
     Write("notes.csv", "shopping list,eggs,milk\nbread,,\n");
     Write("readme.txt", "not a CSV file at all\n");

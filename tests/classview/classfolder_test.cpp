@@ -65,14 +65,17 @@ TEST_F(ClassFolderTest, HeaderDecidesBetweenErrorRowAndSkippedFile) {
   struct Case {
     const char* text;
     FileKind kind;
+    std::size_t refused;  // cells kept as written, for a sheet that reads
   } cases[] = {
-      {"date,time_ut,callisto\n2004-03-01,00:00,x\n", FileKind::Broken},
-      {"# names: A\n\nDATE ; Time_UT ; Io\n2004-03-01;00:00;1,2,3\n", FileKind::Broken},
-      {"date,time_ut,io\n2004-02-30,00:00,1.0\n", FileKind::Broken},
-      {"date,time,io\n2004-03-01,00:00,1.0\n", FileKind::NotASheet},
-      {"date,time_ut,sky\n2004-03-01,00:00,clear\n", FileKind::NotASheet},
-      {"", FileKind::NotASheet},
-      {"\xff\xfe binary\n", FileKind::NotASheet},
+      {"date,time_ut,callisto\n2004-03-01,00:00,x\n", FileKind::Sheet, 1},
+      {"# names: A\n\nDATE ; Time_UT ; Io\n2004-03-01;00:00;1,2,3\n", FileKind::Sheet, 1},
+      {"date,time_ut,io\n2004-02-30,00:00,1.0\n", FileKind::Broken, 0},
+      {"date,time_ut,io\n2004-03-01,00:00,1.0\n2004-03-01,00:00,1.1\n", FileKind::Broken, 0},
+      {"date,time_ut,io\n2004-03-01,00:00,1.0,4\n", FileKind::Broken, 0},
+      {"date,time,io\n2004-03-01,00:00,1.0\n", FileKind::NotASheet, 0},
+      {"date,time_ut,sky\n2004-03-01,00:00,clear\n", FileKind::NotASheet, 0},
+      {"", FileKind::NotASheet, 0},
+      {"\xff\xfe binary\n", FileKind::NotASheet, 0},
   };
   for (const Case& c : cases) {
     Write("x.csv", c.text);
@@ -81,7 +84,27 @@ TEST_F(ClassFolderTest, HeaderDecidesBetweenErrorRowAndSkippedFile) {
     if (c.kind == FileKind::Broken) {
       EXPECT_GT(g.errorLine, 0) << c.text;
     }
+    EXPECT_EQ(g.sheet.refused.size(), c.refused) << c.text;
   }
+}
+
+TEST_F(ClassFolderTest, CellsThatDoNotReadAreListedAndLeftOutOfTheFit) {
+  ClassFolder f;
+  ASSERT_TRUE(f.open(QFolder()));
+  const auto& g = Group(f, "group-02.csv");
+  ASSERT_EQ(g.kind, FileKind::Sheet);
+  ASSERT_EQ(g.sheet.refused.size(), 1u);
+  EXPECT_EQ(g.sheet.refused.front().text, "1.2.3");
+  EXPECT_EQ(g.sheet.refused.front().column, "io");
+  EXPECT_EQ(g.sheet.refused.front().line, static_cast<int>(kRefusedRow) + 4);
+  // The fit is that of the sheet without the cell.
+  const analysis::FitReport without = analysis::FitSheet(sheets["group-02.csv"]);
+  EXPECT_EQ(g.fit.moons[0].points, without.moons[0].points);
+  EXPECT_DOUBLE_EQ(g.fit.massSolar, without.massSolar);
+  ClassTableModel model(&f);
+  const QModelIndex cell = model.index(f.indexOf(QStringLiteral("group-02.csv")), ClassTableModel::kRefusedColumn);
+  EXPECT_EQ(cell.data().toInt(), 1);
+  EXPECT_TRUE(cell.data(Qt::ToolTipRole).toString().contains(QStringLiteral("1.2.3")));
 }
 
 TEST_F(ClassFolderTest, SuspectsAreTheSwappedReadingsAndNothingElse) {
