@@ -65,6 +65,14 @@ bool WriteCsv(const QString& path, const std::string& text, QString* error) {
   return true;
 }
 
+// Qt's messages on standard error, less the offscreen platform's word that
+// it passes no window's size hints on: the exports have no window to size.
+QtMessageHandler qtHandler = nullptr;
+void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.contains(QStringLiteral("propagateSizeHints"))) return;
+  if (qtHandler) qtHandler(type, context, message);
+}
+
 }  // namespace
 
 int RunExports(const CommandLine& command, char* program) {
@@ -76,6 +84,7 @@ int RunExports(const CommandLine& command, char* program) {
   // No window is shown: without a platform chosen, Qt's offscreen one, which
   // needs no display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qtHandler = qInstallMessageHandler(QuietHandler);
   int qtArgc = 1;
   char* qtArgv[] = {program, nullptr};
   QApplication app(qtArgc, qtArgv);
@@ -88,12 +97,12 @@ int RunExports(const CommandLine& command, char* program) {
   QString error;
   if (!command.csvPath.empty() && !WriteCsv(LocalPath(command.csvPath), ClassCsv(folder.groups()), &error)) {
     std::fprintf(stderr, "%s: %s\n", program, error.toLocal8Bit().constData());
-    code = kExitNotWritten;
+    code = kExitBadInput;
   }
   if (!command.reportPath.empty() &&
       !WriteClassReportPdf(LocalPath(command.reportPath), folder.folder(), folder.groups(), folder.skipped(), &error)) {
     std::fprintf(stderr, "%s: %s\n", program, error.toLocal8Bit().constData());
-    code = kExitNotWritten;
+    code = kExitBadInput;
   }
   return code;
 }

@@ -19,9 +19,10 @@ struct CommandLine {
 
 CommandLine ParseCommandLine(int argc, char** argv);
 
-// Exit codes.
+// Exit codes: 0 the folder was read and every export written; 2 bad
+// arguments, a folder that does not exist or an export that cannot be
+// written (as the notebook's --export-report says it).
 inline constexpr int kExitDone = 0;
-inline constexpr int kExitNotWritten = 1;
 inline constexpr int kExitBadInput = 2;
 
 // Writes the exports the command line asks for and returns the exit code.

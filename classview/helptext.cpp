@@ -66,8 +66,8 @@ Exports (no display needed)
   --export-report OUT.pdf  the class result, the class table, one page a
                            group and the skipped files
   Exit status: 0 the folder was read (sheets that do not read are rows, not
-  failures), 1 an output could not be written, 2 a folder that does not
-  exist or bad arguments.
+  failures) and the exports written; 2 a folder that does not exist, bad
+  arguments, or an export that could not be written.
 )";
 }
 

@@ -60,6 +60,8 @@ TEST_F(ExportsTest, CsvAndReportAreWrittenWithoutADisplay) {
   const QString pdf = QString::fromStdString(out.PathOf("class.pdf"));
   const ProcessRun run = Class({QStringLiteral("--csv"), csv, QStringLiteral("--export-report"), pdf, QFolder()});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  // A script that runs the export sees nothing on standard error when all went well.
+  EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
 
   classview::ClassFolder folderRead;
   ASSERT_TRUE(folderRead.open(QFolder()));
@@ -107,7 +109,9 @@ TEST_F(ExportsTest, ExitCodesTellWhatWentWrong) {
       {{QStringLiteral("--csv")}, 2},
       {{QStringLiteral("--frobnicate"), QFolder()}, 2},
       {{QStringLiteral("--csv"), csv, QFolder(), QFolder()}, 2},
-      {{QStringLiteral("--csv"), QString::fromStdString(out.PathOf("missing/c.csv")), QFolder()}, 1},
+      // An output that cannot be written fails the run, as a bad argument.
+      {{QStringLiteral("--csv"), QString::fromStdString(out.PathOf("missing/c.csv")), QFolder()}, 2},
+      {{QStringLiteral("--export-report"), QString::fromStdString(out.PathOf("missing/c.pdf")), QFolder()}, 2},
   };
   for (const Case& c : cases) {
     const ProcessRun run = Class(c.args);
