@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFileSystemWatcher>
+#include <QSignalBlocker>
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -64,6 +66,19 @@ TEST_F(ClassWindowTest, SheetWrittenIntoTheFolderAppearsWithinTwoSeconds) {
   EXPECT_EQ(ShownCell(QStringLiteral("group-06.csv"), ClassTableModel::kNamesColumn), QStringLiteral("Fay Gold"));
   EXPECT_EQ(ShownCell(QStringLiteral("group-06.csv"), ClassTableModel::kRowsColumn), QStringLiteral("80"));
   EXPECT_EQ(window_->table()->model()->rowCount(), 6);
+}
+
+TEST_F(ClassWindowTest, FolderThatSendsNoChangeEventsIsStillRescannedEveryTwoSeconds) {
+  // A folder shared from another machine gives no events: the watcher's
+  // signals silenced, only the periodic rescan can notice the new sheet.
+  auto* watcher = window_->folder()->findChild<QFileSystemWatcher*>();
+  ASSERT_TRUE(watcher);
+  const QSignalBlocker silence(watcher);
+  testsheets::SheetShape shape = testsheets::RegularShape(2004, 6, 6.0, 60);
+  Write("group-07.csv", analysis::SheetText(GroupSheet(shape, "Gil Hart", "7")));
+  // One rescan period, and room for a machine under load.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ShownRow(QStringLiteral("group-07.csv")) >= 0; },
+                              classview::ClassFolder::kRescanMs + 1500));
 }
 
 TEST_F(ClassWindowTest, ChangedSheetIsReadAgainInPlaceAndRemovedOneGoes) {
