@@ -121,11 +121,15 @@ void ClassResultView::setGroups(const std::vector<GroupSheet>& groups, const Cla
 
   if (result.mean.any) {
     const double mean = result.mean.value / kPlotUnit, sigma = result.mean.sigma / kPlotUnit;
-    auto* upper = new QLineSeries;
-    auto* lower = new QLineSeries;
+    // The area does not own its bounding lines: they are its children, so
+    // that they go with it when the chart drops its series.
+    auto* band = new QAreaSeries;
+    auto* upper = new QLineSeries(band);
+    auto* lower = new QLineSeries(band);
     upper->append({{left, mean + sigma}, {right, mean + sigma}});
     lower->append({{left, mean - sigma}, {right, mean - sigma}});
-    auto* band = new QAreaSeries(upper, lower);
+    band->setUpperSeries(upper);
+    band->setLowerSeries(lower);
     band->setName(tr("class mean \u00B1 \u03C3"));
     band->setColor(QColor(70, 130, 200, 60));
     band->setBorderColor(QColor(70, 130, 200, 120));
