@@ -122,12 +122,14 @@ bool ClassFolder::rescan() {
 
   // New or changed: read again when the size or the modification time differs.
   for (const auto& [name, info] : present) {
-    const Stamp stamp{info.size(), info.lastModified()};
+    Stamp stamp{info.size(), info.lastModified()};
     const QString qname = QString::fromStdString(name);
     const int row = indexOf(qname);
     const auto skippedAt = skipped_.indexOf(qname);
-    if (row >= 0 && groupStamps_[static_cast<std::size_t>(row)] == stamp) continue;
-    if (skippedAt >= 0 && skippedStamps_[static_cast<std::size_t>(skippedAt)] == stamp) continue;
+    auto trusted = [&](const Stamp& known) { return known.settled && known.sameFile(stamp); };
+    if (row >= 0 && trusted(groupStamps_[static_cast<std::size_t>(row)])) continue;
+    if (skippedAt >= 0 && trusted(skippedStamps_[static_cast<std::size_t>(skippedAt)])) continue;
+    stamp.settled = stamp.modified.msecsTo(QDateTime::currentDateTimeUtc()) >= kTrustAfterMs;
     GroupSheet group = ReadGroupSheet(info.absoluteFilePath().toStdString(), name);
     any = true;
     if (skippedAt >= 0) {

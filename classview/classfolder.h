@@ -65,16 +65,17 @@ class ClassFolder : public QObject {
   void changed();
 
  private:
-  // What a file looked like when it was last read.
+  // What a file looked like when it was last read. A file changed shortly
+  // before it was read may change again with the same size and time (FAT
+  // keeps times to two seconds, other machines' clocks differ): its stamp
+  // is trusted only once it was read well after that time.
   struct Stamp {
     qint64 size = -1;
     QDateTime modified;
-    bool operator==(const Stamp&) const = default;
+    bool settled = false;  // read at least kTrustAfterMs after `modified`
+    bool sameFile(const Stamp& o) const { return size == o.size && modified == o.modified; }
   };
-  struct Known {
-    QString fileName;
-    Stamp stamp;
-  };
+  static constexpr qint64 kTrustAfterMs = 3000;
   void scheduleRescan();
   // Adds the folder's sheets to the watched files (a file renamed away drops out by itself).
   void watchFiles();

@@ -57,6 +57,11 @@ ClassWindow::ClassWindow(QWidget* parent) : QMainWindow(parent) {
   connect(folder_, &ClassFolder::changed, this, &ClassWindow::refresh);
   connect(folder_, &ClassFolder::skippedChanged, this, &ClassWindow::updateStatus);
   connect(folder_, &ClassFolder::groupChanged, this, &ClassWindow::groupChanged);
+  connect(folder_, &ClassFolder::groupAboutToBeRemoved, this, [this](int index) {
+    const QString name = QString::fromStdString(folder_->groups()[static_cast<std::size_t>(index)].fileName);
+    auto it = groupWindows_.find(name);
+    if (it != groupWindows_.end() && it->second) it->second->markStale(tr("was removed from the folder"));
+  });
   connect(table_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
     openGroup(model_->fileName(sorted_->mapToSource(index).row()));
   });
@@ -117,7 +122,11 @@ void ClassWindow::updateStatus() {
 void ClassWindow::groupChanged(int index) {
   const GroupSheet& g = folder_->groups()[static_cast<std::size_t>(index)];
   auto it = groupWindows_.find(QString::fromStdString(g.fileName));
-  if (it != groupWindows_.end() && it->second && g.kind == FileKind::Sheet) it->second->setGroup(g);
+  if (it == groupWindows_.end() || !it->second) return;
+  if (g.kind == FileKind::Sheet)
+    it->second->setGroup(g);
+  else
+    it->second->markStale(tr("no longer reads (%1)").arg(QString::fromStdString(g.error)));
 }
 
 GroupWindow* ClassWindow::openGroup(const QString& fileName) {

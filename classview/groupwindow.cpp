@@ -116,6 +116,8 @@ void GroupWindow::setGroup(const GroupSheet& group) {
   if (!group.names.empty()) heading += QStringLiteral(" \u2014 ") + Text(group.names).toHtmlEscaped();
   if (!group.table.empty()) heading += QStringLiteral(" \u2014 ") + tr("table %1").arg(Text(group.table).toHtmlEscaped());
   heading += QStringLiteral(" <i>(%1)</i>").arg(tr("read-only"));
+  headingText_ = heading;
+  stale_ = false;
   heading_->setText(heading);
 
   model_->setSheet(group.sheet);
@@ -151,6 +153,13 @@ void GroupWindow::setGroup(const GroupSheet& group) {
   suspects_->setText(text);
   if (compareAction_->isChecked())
     for (int c = notebook::kIoColumn; c <= notebook::kCallistoColumn; ++c) table_->resizeColumnToContents(c);
+}
+
+void GroupWindow::markStale(const QString& why) {
+  stale_ = true;
+  setWindowTitle(tr("%1 \u2014 group view (read-only; %2)").arg(fileName_, why));
+  heading_->setText(headingText_ + QStringLiteral(" <b style=\"color:#b00000\">%1</b>")
+                                       .arg(tr("Shown as last read: the file %1.").arg(why).toHtmlEscaped()));
 }
 
 QString GroupWindow::suspectsText() const { return suspects_->text(); }

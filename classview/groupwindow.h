@@ -31,6 +31,10 @@ class GroupWindow : public QMainWindow {
 
   // Shows this group (read again when its file changed).
   void setGroup(const GroupSheet& group);
+  // Says that what is shown is no longer the folder's file (removed, or no
+  // longer reading); the sheet stays shown as it was last read.
+  void markStale(const QString& why);
+  bool isStale() const { return stale_; }
   const QString& fileName() const { return fileName_; }
 
   // The parts, for the tests.
@@ -52,6 +56,8 @@ class GroupWindow : public QMainWindow {
   QLabel* heading_ = nullptr;
   QLabel* suspects_ = nullptr;
   QAction* compareAction_ = nullptr;
+  QString headingText_;  // the heading without a stale mark
+  bool stale_ = false;
 };
 
 }  // namespace classview

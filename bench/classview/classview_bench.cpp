@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,9 @@ class ClassFolderOnDisk {
       char name[32];
       std::snprintf(name, sizeof name, "group-%02d.csv", g + 1);
       std::ofstream(path_ / name, std::ios::binary) << analysis::SheetText(sheet);
+      // Written an hour ago, as a class's sheets are by the time they are looked at.
+      std::filesystem::last_write_time(path_ / name,
+                                       std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     }
   }
   ~ClassFolderOnDisk() {

@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -100,8 +101,33 @@ TEST_F(ClassWindowTest, ChangedSheetIsReadAgainInPlaceAndRemovedOneGoes) {
   EXPECT_EQ(window_->table()->model()->rowCount(), 4);
 }
 
+TEST_F(ClassWindowTest, SameSizeChangeWithinTheClocksResolutionIsStillRead) {
+  // A USB stick's FAT keeps modification times to two seconds: a sheet
+  // copied again at once with one digit changed has the same size and time.
+  const std::string before = analysis::SheetText(sheets["group-01.csv"]);
+  std::string text = before;
+  std::size_t at = text.find("\n2004-03-01,00:00:00,") + 21;
+  while (!std::isdigit(static_cast<unsigned char>(text[at]))) ++at;
+  text[at] = text[at] == '7' ? '8' : '7';
+  const auto written = std::filesystem::last_write_time(Path("group-01.csv"));
+  Write("group-01.csv", text);
+  std::filesystem::last_write_time(Path("group-01.csv"), written);
+  classview::ClassFolder* classFolder = window_->folder();
+  classFolder->setWatching(false);
+  auto shown = [&] {
+    return analysis::SheetText(classFolder->groups()[static_cast<std::size_t>(classFolder->indexOf(QStringLiteral("group-01.csv")))].sheet);
+  };
+  ASSERT_EQ(shown(), before);
+  classFolder->rescan();
+  EXPECT_EQ(shown(), text);
+}
+
 TEST_F(ClassWindowTest, RescanWithoutChangesReadsNothing) {
   classview::ClassFolder* classFolder = window_->folder();
+  // Files last changed an hour ago: their sizes and times can be trusted.
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+    std::filesystem::last_write_time(entry.path(), std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  classFolder->rescan();
   EXPECT_FALSE(classFolder->rescan());
   // The groups are the very objects read at the start.
   const classview::GroupSheet* first = &classFolder->groups().front();
@@ -148,6 +174,25 @@ TEST_F(ClassWindowTest, DoubleClickOpensTheGroupViewWithItsSkyComparison) {
   EXPECT_FALSE(group->table()->model()->setData(shown, QStringLiteral("9.99")));
   // An error row opens nothing.
   EXPECT_EQ(window_->openGroup(QStringLiteral("group-05.csv")), nullptr);
+}
+
+TEST_F(ClassWindowTest, OpenGroupViewFollowsItsFileAndSaysWhenItIsGone) {
+  classview::GroupWindow* group = window_->openGroup(QStringLiteral("group-01.csv"));
+  ASSERT_TRUE(group);
+  analysis::Sheet more = sheets["group-01.csv"];
+  more.rows.resize(100);
+  Write("group-01.csv", analysis::SheetText(more));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return group->sheetModel()->rowCount() == 100; }, 3000));
+  EXPECT_FALSE(group->isStale());
+  Write("group-01.csv", BrokenSheetText());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return group->isStale(); }, 3000));
+  EXPECT_TRUE(group->windowTitle().contains(QStringLiteral("no longer reads"))) << group->windowTitle().toStdString();
+  EXPECT_EQ(group->sheetModel()->rowCount(), 100) << "the sheet stays as last read";
+  Write("group-01.csv", analysis::SheetText(more));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !group->isStale(); }, 3000));
+  std::filesystem::remove(Path("group-01.csv"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return group->isStale(); }, 3000));
+  EXPECT_TRUE(group->windowTitle().contains(QStringLiteral("removed"))) << group->windowTitle().toStdString();
 }
 
 // A file's bytes and modification time.
