@@ -122,8 +122,12 @@ QVariant ClassTableModel::display(const GroupSheet& g, int column) const {
     case kRefusedColumn: return static_cast<int>(g.sheet.refused.size());
     default: break;
   }
-  if (const analysis::MoonFit* f = MoonOfColumn(g, column); f && f->fitted)
-    return QString::number(f->periodSiderealDays, 'f', 4);
+  if (const analysis::MoonFit* f = MoonOfColumn(g, column); f && f->fitted) {
+    // With its uncertainty; a moon the fit does not count is marked, since
+    // its period may be an alias or not determined at all.
+    const QString period = notebook::ValueWithSigma(f->periodSiderealDays, f->periodSiderealSigmaDays);
+    return f->inMean ? period : period + QStringLiteral(" \u26A0");
+  }
   return {};
 }
 
@@ -175,6 +179,13 @@ QString ClassTableModel::toolTip(const GroupSheet& g, int column) const {
       lines << tr("line %1: %2").arg(w.line).arg(Text(w.message));
     return lines.join(QLatin1Char('\n'));
   }
+  if (const analysis::MoonFit* f = MoonOfColumn(g, column); f && f->fitted && !f->inMean) {
+    QStringList lines{tr("%1 is not counted in the mass; this period is not to be trusted:")
+                          .arg(QString::fromUtf8(analysis::MoonName(f->moon).data(),
+                                                 static_cast<qsizetype>(analysis::MoonName(f->moon).size())))};
+    for (const analysis::FitWarning& w : f->warnings) lines << Text(w.text);
+    return lines.join(QLatin1Char('\n'));
+  }
   if (column == kMassColumn && !g.fit.hasMass)
     return tr("No moon's fit can be counted, so the sheet gives no mass (see the warnings).");
   return {};
@@ -196,6 +207,10 @@ QVariant ClassTableModel::data(const QModelIndex& index, int role) const {
       if (g.kind == FileKind::Broken) return QBrush(QColor(255, 205, 205));
       if (column == kSuspectsColumn && g.suspects.Total() > 0) return QBrush(QColor(255, 235, 170));
       if (column == kRefusedColumn && !g.sheet.refused.empty()) return QBrush(QColor(255, 205, 205));
+      return {};
+    case Qt::ForegroundRole:
+      if (const analysis::MoonFit* f = MoonOfColumn(g, column); g.kind == FileKind::Sheet && f && f->fitted && !f->inMean)
+        return QBrush(QColor(0x90, 0x90, 0x90));
       return {};
     case Qt::TextAlignmentRole:
       if (column == kRowsColumn || column == kSuspectsColumn || column == kRefusedColumn || column == kMassColumn ||

@@ -257,6 +257,16 @@ TEST_F(ClassFolderTest, TableMarksSheetsWithTheSameNamesAndSortsByValue) {
   EXPECT_TRUE(model.index(0, ClassTableModel::kNamesColumn).data(Qt::ToolTipRole).toString().contains(
       QStringLiteral("group-03.csv")));
 
+  // A period the fit does not count is marked and says why; a counted one shows its uncertainty.
+  const int daily = f.indexOf(QStringLiteral("group-04.csv"));
+  const QModelIndex aliased = model.index(daily, ClassTableModel::kIoPeriodColumn);
+  EXPECT_TRUE(aliased.data().toString().endsWith(QStringLiteral("\u26A0"))) << aliased.data().toString().toStdString();
+  EXPECT_TRUE(aliased.data(Qt::ToolTipRole).toString().contains(QStringLiteral("not to be trusted")));
+  EXPECT_TRUE(aliased.data(Qt::ForegroundRole).isValid());
+  const QModelIndex counted = model.index(daily, ClassTableModel::kEuropaPeriodColumn);
+  EXPECT_TRUE(counted.data().toString().contains(QStringLiteral("\u00B1"))) << counted.data().toString().toStdString();
+  EXPECT_FALSE(counted.data().toString().contains(QStringLiteral("\u26A0")));
+
   // By mass, smallest first; the sheet without one (the error row) first of all.
   sorted.sort(ClassTableModel::kMassColumn, Qt::AscendingOrder);
   std::vector<double> masses;
