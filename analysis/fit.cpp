@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "analysis/massmean.h"
 #include "analysis/moonfit.h"
 #include "analysis/sheetnotes.h"
 #include "analysis/wavefit.h"
@@ -45,34 +46,13 @@ double ShareOfShortGaps(const Samples& samples, double period) {
   return static_cast<double>(shortGaps) / static_cast<double>(t.size() - 1);
 }
 
-// The weighted mean of masses with its uncertainty; the uncertainty grows
-// by the scatter when the moons disagree more than their own uncertainties say.
-struct Mean {
-  bool any = false;
-  double value = 0.0;
-  double sigma = 0.0;
-  double chi2 = 0.0;  // the masses' scatter about the mean, in their uncertainties
-};
+// The weighted mean of the moons' masses (analysis/massmean.h).
+using Mean = MassMean;
 Mean WeightedMean(const std::vector<const MoonFit*>& fits) {
-  Mean mean;
-  double sw = 0.0, swm = 0.0;
-  for (const MoonFit* fit : fits) {
-    if (!(fit->massSigmaSolar > 0.0)) continue;
-    const double w = 1.0 / (fit->massSigmaSolar * fit->massSigmaSolar);
-    sw += w;
-    swm += w * fit->massSolar;
-  }
-  if (fits.empty() || !(sw > 0.0)) return mean;
-  mean.any = true;
-  mean.value = swm / sw;
-  mean.sigma = 1.0 / std::sqrt(sw);
-  if (fits.size() > 1) {
-    for (const MoonFit* fit : fits)
-      if (fit->massSigmaSolar > 0.0) mean.chi2 += std::pow((fit->massSolar - mean.value) / fit->massSigmaSolar, 2);
-    const double ratio = mean.chi2 / static_cast<double>(fits.size() - 1);
-    if (ratio > 1.0) mean.sigma *= std::sqrt(ratio);
-  }
-  return mean;
+  std::vector<MassValue> values;
+  values.reserve(fits.size());
+  for (const MoonFit* fit : fits) values.push_back({fit->massSolar, fit->massSigmaSolar});
+  return WeightedMassMean(values);
 }
 
 // Whether a mass agrees with the anchors' within max(3 sigma, 2 %).

@@ -58,7 +58,6 @@ const char* const kStateKey = "window/state";
 const char* const kMainSplitKey = "window/tableAndPlot";
 const char* const kRightSplitKey = "window/plotAndResults";
 const char* const kShowFitKey = "view/showFit";
-const char* const kCompareKey = "view/compareWithSky";
 
 }  // namespace
 
@@ -151,10 +150,6 @@ void MainWindow::buildActions() {
   showFitAction_->setObjectName(QStringLiteral("showFitAction"));
   showFitAction_->setCheckable(true);
   showFitAction_->setChecked(settings_->value(kShowFitKey, true).toBool());
-  compareAction_ = new QAction(tr("&Compare with the Sky"), this);
-  compareAction_->setObjectName(QStringLiteral("compareAction"));
-  compareAction_->setCheckable(true);
-  compareAction_->setChecked(settings_->value(kCompareKey, false).toBool());
 
   nextPaneAction_ = make(tr("&Next Pane"), QKeySequence(), [this] { focusPane(+1); });
   nextPaneAction_->setObjectName(QStringLiteral("nextPaneAction"));
@@ -232,7 +227,6 @@ void MainWindow::buildMenus() {
   view->addAction(previousPaneAction_);
   view->addSeparator();
   view->addAction(showFitAction_);
-  view->addAction(compareAction_);
 
   QMenu* help = menuBar()->addMenu(tr("&Help"));
   help->addAction(howToAction_);
@@ -411,16 +405,6 @@ void MainWindow::bindParts() {
   connect(showFitAction_, &QAction::toggled, periodogram_, &PeriodogramView::setShowFit);
   emit showFitAction_->toggled(showFitAction_->isChecked());
 
-  connect(compareAction_, &QAction::toggled, this, [this](bool on) {
-    settings_->setValue(kCompareKey, on);
-    checkColumnsSized_ = false;
-    if (!on) setDefaultColumnWidths();
-  });
-  connect(compareAction_, &QAction::toggled, model, &SheetModel::setShowCheck);
-  connect(compareAction_, &QAction::toggled, document_, &SheetDocument::setCheckWanted);
-  model->setShowCheck(compareAction_->isChecked());
-  document_->setCheckWanted(compareAction_->isChecked());
-
   connect(handFit_, &HandFitPanel::handCurveChanged, plot_, &PlotView::setHandCurve);
   // The students' curve is kept in the sheet's notes when they settle on it.
   connect(handFit_, &HandFitPanel::handFitSettled, this,
@@ -512,11 +496,6 @@ void MainWindow::showWritesStopped(bool stopped, const QString& why) {
 }
 
 void MainWindow::showResults(std::shared_ptr<const FitResults> results) {
-  if (results->checked && compareAction_->isChecked() && !checkColumnsSized_) {
-    // Room for the sky's values beside the readings.
-    for (int c = kIoColumn; c <= kCallistoColumn; ++c) table_->resizeColumnToContents(c);
-    checkColumnsSized_ = true;
-  }
   results_->setFit(results->report, results->sheet);
   handFit_->setFit(results->report, results->sheet);
   plot_->setFit(results->report);

@@ -114,7 +114,6 @@ class MainWindow : public QMainWindow {
   QSettings* settings_;
   SheetDocument* document_;
   FileCommands* files_;
-  bool checkColumnsSized_ = false;  // the moon columns widened for the sky's values
 
   // The window's parts.
   SheetTableView* table_ = nullptr;
@@ -141,7 +140,7 @@ class MainWindow : public QMainWindow {
       *quitAction_;
   QAction *undoAction_, *redoAction_, *cutAction_, *copyAction_, *pasteAction_, *addRowAction_, *deleteRowAction_,
       *clearAction_, *leaveOutAction_, *copyPlotAction_;
-  QAction *tableAboveAction_, *nextPaneAction_, *previousPaneAction_, *showFitAction_, *compareAction_;
+  QAction *tableAboveAction_, *nextPaneAction_, *previousPaneAction_, *showFitAction_;
   QAction *howToAction_, *aboutAction_;
   QMenu* recentMenu_ = nullptr;
 };

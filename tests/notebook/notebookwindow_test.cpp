@@ -258,7 +258,9 @@ TEST_F(NotebookWindow, TypedTextSurvivesTheTableChangingAroundIt) {
   SelectCell(1, kIoColumn);
   Type("-1");
   ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget())) << "the cell is being typed";
-  Find<QAction>("compareAction")->setChecked(true);  // every moon cell changes its text
+  // Every moon cell changes its text: the sky's values shown beside the readings.
+  Document()->setCheckWanted(true);
+  Model()->setShowCheck(true);
   Model()->setOutliers({std::vector<int>{Model()->lineOfRow(1)}, {}, {}, {}});
   ASSERT_TRUE(WaitForResults());
   Type(".5");
@@ -385,24 +387,6 @@ TEST_F(NotebookWindow, AReadingPastedFromTheViewGoesToItsInstantAndMoon) {
   EXPECT_EQ(Cell(3, kCallistoColumn), "");
   EXPECT_EQ(Model()->rowCount(), 4);
   EXPECT_FALSE(ReasonText().isEmpty());
-}
-
-TEST_F(NotebookWindow, CompareWithTheSkyNamesTheMoonASwappedReadingBelongsTo) {
-  analysis::Sheet sheet = SkySheet(At(1993, 1, 5), 24, 8);
-  std::swap(sheet.rows[3].moons[0], sheet.rows[3].moons[1]);
-  OpenSheet(sheet);
-  Find<QAction>("compareAction")->setChecked(true);
-  ASSERT_TRUE(WaitForResults());
-  ASSERT_TRUE(Document()->lastResults()->checked);
-  const QString swapped = Model()->index(3, kIoColumn).data().toString();
-  EXPECT_TRUE(swapped.contains("Europa?")) << swapped.toStdString();
-  EXPECT_TRUE(Model()->index(3, kIoColumn).data(Qt::BackgroundRole).isValid());
-  const QString fine = Model()->index(2, kIoColumn).data().toString();
-  EXPECT_TRUE(fine.contains("sky")) << fine.toStdString();
-  EXPECT_FALSE(fine.contains("?"));
-  EXPECT_FALSE(Model()->index(2, kIoColumn).data(Qt::BackgroundRole).isValid());
-  Find<QAction>("compareAction")->setChecked(false);
-  EXPECT_FALSE(Model()->index(3, kIoColumn).data().toString().contains("sky"));
 }
 
 TEST_F(NotebookWindow, OpenRecentListsTheSheetsLastOpenedFirst) {
