@@ -82,8 +82,10 @@ set(CPACK_STRIP_FILES ON)
 # One package per component. A component's description begins with its own
 # summary line (CPACK_PACKAGE_DESCRIPTION_SUMMARY is left at CPack's default,
 # which CPack does not put in front of it).
+# Every install() rule names its component; CPACK_COMPONENTS_ALL is left to
+# CPack, so a rule without one makes a third package, which
+# tools/package/test-package refuses, rather than losing its files unseen.
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL lab instructor)
 
 set(CPACK_DEBIAN_LAB_PACKAGE_NAME taldris)
 # The class view is named only in a build that has it.
