@@ -132,7 +132,7 @@ void GroupWindow::setGroup(const GroupSheet& group) {
   model_->setShowCheck(compareAction_->isChecked());
   plot_->setSheet(shown);
   plot_->setFit(checked.fit);
-  results_->setFit(checked.fit);
+  results_->setFit(checked.fit, shown);
 
   QStringList lines;
   for (const analysis::CheckEntry& e : checked.check) {
