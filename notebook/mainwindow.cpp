@@ -633,6 +633,8 @@ void MainWindow::focusPane(int step) {
   QWidget* pane = panes[next];
   if (pane == results_ || pane == handFit_) lowerTabs_->setCurrentWidget(pane);
   if (pane == plotTabs_) pane = plotTabs_->currentWidget();
+  // The plot's tab holds the residuals under the plot: the keys go to the plot.
+  if (pane->isAncestorOf(plot_)) pane = plot_;
   // A pane that takes no focus itself gives it to its first part that does.
   QWidget* target = pane;
   if (!(pane->focusPolicy() & Qt::TabFocus)) {

@@ -130,7 +130,7 @@ TEST_F(FileCommands, QuitThrewAwayReadingsThatWereNotOnDisk) {
     ModalAnswers answers({Click(QStringLiteral("Cancel"))});
     QAction* quit = FileAction(QStringLiteral("Quit"));
     ASSERT_TRUE(quit);
-    EXPECT_EQ(quit->shortcut(), QKeySequence(QKeySequence::Quit));
+    EXPECT_TRUE(quit->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Q"))));
     quit->trigger();
     EXPECT_EQ(answers.unanswered(), 0);
     EXPECT_TRUE(window_->isVisible());

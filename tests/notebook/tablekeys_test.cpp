@@ -169,7 +169,10 @@ TEST_F(TableKeys, FirstKeyLostWhenTheModelChangesUnderTheNewEditor) {
          t.start();
          while (!Document()->resultsCurrent() && t.elapsed() < 10000) QCoreApplication::processEvents();
        }},
-      {"the sky's values come", [&] { Find<QAction>("compareAction")->toggle(); }},
+      {"the sky's values come", [&] {
+         Document()->setCheckWanted(true);
+         Model()->setShowCheck(true);
+       }},
       {"another cell's note is left out", [&] { Model()->setLeftOutByHand(2, analysis::Moon::Io, true); }},
       {"the group's names change", [&] { Model()->setGroupNames(QStringLiteral("Ann Lee; Cy Dunn")); }},
   };
