@@ -134,8 +134,11 @@ std::string HeaderLine(const std::vector<std::string>& names, char separator) {
 // A row's cells, each in the writer's form or, where `old` (the row as the
 // file had it, its fields `oldFields` under the header `oldNames`) holds the
 // same in a column of that name, as the file had it.
+using RowRefusals = std::map<std::string, std::string>;  // a row's refused cells: column (lower case) to text
+
 std::string RowCells(const std::vector<std::string>& names, const Reading& row, char separator, const Reading* old,
-                     const CsvRecord* oldFields, const std::vector<std::string>* oldNames) {
+                     const CsvRecord* oldFields, const std::vector<std::string>* oldNames,
+                     const RowRefusals* refused = nullptr, const RowRefusals* oldRefused = nullptr) {
   std::vector<std::string> columnNames = names;
   if (columnNames.empty()) columnNames.assign(kStandardColumns.begin(), kStandardColumns.end());
   const std::vector<ColumnOf> columns = Classify(columnNames);
@@ -203,6 +206,18 @@ std::string RowCells(const std::vector<std::string>& names, const Reading& row, 
         break;
       }
     }
+    // A cell kept as written because it does not read is written as it is;
+    // it stays the file's only while the file held the same text there.
+    if (columns[i].kind != Kind::Other) {
+      const std::string key = AsciiLower(Trimmed(columnNames[i]));
+      const auto now = refused ? refused->find(key) : RowRefusals::const_iterator();
+      const bool refusedNow = refused && now != refused->end();
+      const auto before = oldRefused ? oldRefused->find(key) : RowRefusals::const_iterator();
+      const bool refusedBefore = oldRefused && before != oldRefused->end();
+      if (refusedNow) text = QuotedField(now->second, specials);
+      if (refusedNow != refusedBefore) same = false;
+      else if (refusedNow) same = now->second == before->second;
+    }
     if (same && old && at >= 0) text = field ? FieldAsRead(*field) : std::string();
     cells.push_back(std::move(text));
   }
@@ -234,6 +249,10 @@ SheetWriteBack::SheetWriteBack(std::string bytes, Sheet sheet, SheetLayout layou
     : hasFile_(true), bytes_(std::move(bytes)), sheet_(std::move(sheet)), layout_(std::move(layout)) {
   for (int i = 0; i < static_cast<int>(sheet_.rows.size()); ++i)
     rowOfInstant_.emplace(KeyOf(sheet_.rows[static_cast<std::size_t>(i)].instant), i);
+  refusedOfRow_.assign(sheet_.rows.size(), {});
+  for (const RefusedCell& cell : sheet_.refused)
+    if (cell.row >= 0 && cell.row < static_cast<int>(refusedOfRow_.size()))
+      refusedOfRow_[static_cast<std::size_t>(cell.row)][AsciiLower(Trimmed(cell.column))] = cell.text;
   recordOfRow_.assign(sheet_.rows.size(), -1);
   for (int r = 0; r < static_cast<int>(layout_.records.size()); ++r) {
     const SheetRecord& record = layout_.records[static_cast<std::size_t>(r)];
@@ -245,7 +264,7 @@ SheetWriteBack::SheetWriteBack(std::string bytes, Sheet sheet, SheetLayout layou
 
 bool SheetWriteBack::Adopt(std::string bytes, std::string* why) {
   std::istringstream in(bytes);
-  SheetReadResult read = ReadSheet(in, "the sheet");
+  SheetReadResult read = ReadSheet(in, "the sheet", ReadMode::Tolerant);
   if (!read.sheet) {
     if (why) *why = read.error.Text();
     return false;
@@ -262,6 +281,11 @@ std::string SheetWriteBack::Text(const Sheet& now) const {
     return std::string_view(bytes_).substr(record.bytes.begin, record.bytes.size());
   };
   const bool sameColumns = now.columns == sheet_.columns;
+  // The sheet's cells kept as written, by row.
+  std::vector<RowRefusals> refusedNow(now.rows.size());
+  for (const RefusedCell& cell : now.refused)
+    if (cell.row >= 0 && cell.row < static_cast<int>(refusedNow.size()))
+      refusedNow[static_cast<std::size_t>(cell.row)][AsciiLower(Trimmed(cell.column))] = cell.text;
 
   // Each of the sheet's rows matched to a row of the file by its instant.
   std::vector<int> fileRowOf(now.rows.size(), -1);
@@ -276,7 +300,8 @@ std::string SheetWriteBack::Text(const Sheet& now) const {
     }
     fileRowTaken[static_cast<std::size_t>(it->second)] = true;
     fileRowOf[j] = it->second;
-    sameAsFile[j] = sameColumns && SameReading(now.rows[j], sheet_.rows[static_cast<std::size_t>(it->second)]);
+    sameAsFile[j] = sameColumns && SameReading(now.rows[j], sheet_.rows[static_cast<std::size_t>(it->second)]) &&
+                    refusedNow[j] == refusedOfRow_[static_cast<std::size_t>(it->second)];
     allSame = allSame && sameAsFile[j];
   }
   // The sheet as read, in whatever order: the file as it is.
@@ -353,12 +378,12 @@ std::string SheetWriteBack::Text(const Sheet& now) const {
       }
       const CsvRecord fields = SplitRecord(raw, record.line, separator);
       piece.body = RowCells(now.columns, now.rows[j], separator, &sheet_.rows[static_cast<std::size_t>(f)], &fields,
-                            &sheet_.columns);
+                            &sheet_.columns, &refusedNow[j], &refusedOfRow_[static_cast<std::size_t>(f)]);
       // A row whose text stayed (a column added that it leaves empty) keeps
       // its line end too.
       if (piece.body == body) piece.ending = std::string(EndingOf(all, record.lineEnd));
     } else {
-      piece.body = RowText(now.columns, now.rows[j], separator);
+      piece.body = RowCells(now.columns, now.rows[j], separator, nullptr, nullptr, nullptr, &refusedNow[j]);
     }
     return piece;
   };

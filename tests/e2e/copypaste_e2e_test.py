@@ -107,7 +107,7 @@ def paste_in_notebook(session, args, root, line):
     env = dict(session.env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
     log_path = os.path.join(session.runtime, "notebook.log")
     with open(log_path, "wb") as log:
-        notebook = subprocess.Popen([args.notebook, sheet], cwd=root, env=env, stdout=log,
+        notebook = subprocess.Popen([args.notebook, "--new", sheet], cwd=root, env=env, stdout=log,
                                     stderr=subprocess.STDOUT, preexec_fn=view_e2e.die_with_parent)
     try:
         def window():
