@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <string_view>
 #include <sstream>
 #include <utility>
 
@@ -20,27 +18,6 @@ struct ColumnOf {
   Kind kind = Kind::Other;
   Moon moon = Moon::Io;
 };
-
-// A column's name as refused cells name it: blanks trimmed, in lower case.
-std::string ColumnKey(std::string_view name) {
-  const auto first = name.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  name = name.substr(first, name.find_last_not_of(" \t") - first + 1);
-  std::string key(name);
-  for (char& c : key)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return key;
-}
-
-// The cells of each row that a tolerant read kept as written, by column.
-using RowRefusals = std::map<std::string, std::string>;
-std::vector<RowRefusals> RefusalsByRow(const Sheet& sheet) {
-  std::vector<RowRefusals> rows(sheet.rows.size());
-  for (const RefusedCell& cell : sheet.refused)
-    if (cell.row >= 0 && static_cast<std::size_t>(cell.row) < rows.size())
-      rows[static_cast<std::size_t>(cell.row)][ColumnKey(cell.column)] = cell.text;
-  return rows;
-}
 
 std::vector<ColumnOf> Classify(const std::vector<std::string>& names) {
   std::vector<ColumnOf> columns;
@@ -157,9 +134,8 @@ std::string HeaderLine(const std::vector<std::string>& names, char separator) {
 // A row's cells, each in the writer's form or, where `old` (the row as the
 // file had it, its fields `oldFields` under the header `oldNames`) holds the
 // same in a column of that name, as the file had it.
-// `refused` and `oldRefused`: the row's cells kept as written, now and in
-// the file; such a cell is written as it was, and one corrected since is
-// written anew.
+using RowRefusals = std::map<std::string, std::string>;  // a row's refused cells: column (lower case) to text
+
 std::string RowCells(const std::vector<std::string>& names, const Reading& row, char separator, const Reading* old,
                      const CsvRecord* oldFields, const std::vector<std::string>* oldNames,
                      const RowRefusals* refused = nullptr, const RowRefusals* oldRefused = nullptr) {
@@ -196,27 +172,6 @@ std::string RowCells(const std::vector<std::string>& names, const Reading& row, 
                                                                            : nullptr;
     bool same = false;
     std::string text;
-    const bool keptKind = columns[i].kind == Kind::Moon || columns[i].kind == Kind::Sky || columns[i].kind == Kind::Note;
-    const std::string key = keptKind ? ColumnKey(columnNames[i]) : std::string();
-    const auto refusedNow = refused && keptKind ? refused->find(key) : RowRefusals::const_iterator();
-    const auto refusedThen = oldRefused && keptKind ? oldRefused->find(key) : RowRefusals::const_iterator();
-    const bool isRefused = refused && keptKind && refusedNow != refused->end();
-    const bool wasRefused = oldRefused && keptKind && refusedThen != oldRefused->end();
-    if (isRefused || wasRefused) {
-      if (isRefused) {
-        text = QuotedField(refusedNow->second, specials);
-        same = old && wasRefused && refusedThen->second == refusedNow->second;
-      } else {
-        switch (columns[i].kind) {
-          case Kind::Moon: text = MoonText(row.moons[MoonIndex(columns[i].moon)], separator, false); break;
-          case Kind::Sky: text = std::string(FormatSky(row.sky)); break;
-          default: text = QuotedField(row.note, specials); break;
-        }
-      }
-      if (same && old && at >= 0) text = field ? FieldAsRead(*field) : std::string();
-      cells.push_back(std::move(text));
-      continue;
-    }
     switch (columns[i].kind) {
       case Kind::Date:
         text = FormatDate(row.instant);
@@ -251,6 +206,18 @@ std::string RowCells(const std::vector<std::string>& names, const Reading& row, 
         break;
       }
     }
+    // A cell kept as written because it does not read is written as it is;
+    // it stays the file's only while the file held the same text there.
+    if (columns[i].kind != Kind::Other) {
+      const std::string key = AsciiLower(Trimmed(columnNames[i]));
+      const auto now = refused ? refused->find(key) : RowRefusals::const_iterator();
+      const bool refusedNow = refused && now != refused->end();
+      const auto before = oldRefused ? oldRefused->find(key) : RowRefusals::const_iterator();
+      const bool refusedBefore = oldRefused && before != oldRefused->end();
+      if (refusedNow) text = QuotedField(now->second, specials);
+      if (refusedNow != refusedBefore) same = false;
+      else if (refusedNow) same = now->second == before->second;
+    }
     if (same && old && at >= 0) text = field ? FieldAsRead(*field) : std::string();
     cells.push_back(std::move(text));
   }
@@ -282,6 +249,10 @@ SheetWriteBack::SheetWriteBack(std::string bytes, Sheet sheet, SheetLayout layou
     : hasFile_(true), bytes_(std::move(bytes)), sheet_(std::move(sheet)), layout_(std::move(layout)) {
   for (int i = 0; i < static_cast<int>(sheet_.rows.size()); ++i)
     rowOfInstant_.emplace(KeyOf(sheet_.rows[static_cast<std::size_t>(i)].instant), i);
+  refusedOfRow_.assign(sheet_.rows.size(), {});
+  for (const RefusedCell& cell : sheet_.refused)
+    if (cell.row >= 0 && cell.row < static_cast<int>(refusedOfRow_.size()))
+      refusedOfRow_[static_cast<std::size_t>(cell.row)][AsciiLower(Trimmed(cell.column))] = cell.text;
   recordOfRow_.assign(sheet_.rows.size(), -1);
   for (int r = 0; r < static_cast<int>(layout_.records.size()); ++r) {
     const SheetRecord& record = layout_.records[static_cast<std::size_t>(r)];
@@ -310,8 +281,11 @@ std::string SheetWriteBack::Text(const Sheet& now) const {
     return std::string_view(bytes_).substr(record.bytes.begin, record.bytes.size());
   };
   const bool sameColumns = now.columns == sheet_.columns;
-  const std::vector<RowRefusals> refusedNow = RefusalsByRow(now);
-  const std::vector<RowRefusals> refusedInFile = RefusalsByRow(sheet_);
+  // The sheet's cells kept as written, by row.
+  std::vector<RowRefusals> refusedNow(now.rows.size());
+  for (const RefusedCell& cell : now.refused)
+    if (cell.row >= 0 && cell.row < static_cast<int>(refusedNow.size()))
+      refusedNow[static_cast<std::size_t>(cell.row)][AsciiLower(Trimmed(cell.column))] = cell.text;
 
   // Each of the sheet's rows matched to a row of the file by its instant.
   std::vector<int> fileRowOf(now.rows.size(), -1);
@@ -327,7 +301,7 @@ std::string SheetWriteBack::Text(const Sheet& now) const {
     fileRowTaken[static_cast<std::size_t>(it->second)] = true;
     fileRowOf[j] = it->second;
     sameAsFile[j] = sameColumns && SameReading(now.rows[j], sheet_.rows[static_cast<std::size_t>(it->second)]) &&
-                    refusedNow[j] == refusedInFile[static_cast<std::size_t>(it->second)];
+                    refusedNow[j] == refusedOfRow_[static_cast<std::size_t>(it->second)];
     allSame = allSame && sameAsFile[j];
   }
   // The sheet as read, in whatever order: the file as it is.
@@ -404,7 +378,7 @@ std::string SheetWriteBack::Text(const Sheet& now) const {
       }
       const CsvRecord fields = SplitRecord(raw, record.line, separator);
       piece.body = RowCells(now.columns, now.rows[j], separator, &sheet_.rows[static_cast<std::size_t>(f)], &fields,
-                            &sheet_.columns, &refusedNow[j], &refusedInFile[static_cast<std::size_t>(f)]);
+                            &sheet_.columns, &refusedNow[j], &refusedOfRow_[static_cast<std::size_t>(f)]);
       // A row whose text stayed (a column added that it leaves empty) keeps
       // its line end too.
       if (piece.body == body) piece.ending = std::string(EndingOf(all, record.lineEnd));

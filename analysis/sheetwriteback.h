@@ -29,7 +29,8 @@ class SheetWriteBack {
   // The file's bytes and what the reader made of them.
   SheetWriteBack(std::string bytes, Sheet sheet, SheetLayout layout);
 
-  // Reads `bytes` as a sheet; false (and the reader's message in `*why`)
+  // Reads `bytes` as a sheet, tolerantly (a cell that does not read is kept
+  // as written, Sheet::refused); false (and the reader's message in `*why`)
   // when they are not one, leaving this as it was.
   bool Adopt(std::string bytes, std::string* why = nullptr);
 
@@ -54,6 +55,9 @@ class SheetWriteBack {
   SheetLayout layout_;
   std::map<InstantKey, int> rowOfInstant_;  // the file's rows by instant: index into sheet_.rows
   std::vector<int> recordOfRow_;            // each of sheet_.rows' record in layout_.records
+  // Each of sheet_.rows' cells kept as written (Sheet::refused): column, in
+  // lower case, to its text.
+  std::vector<std::map<std::string, std::string>> refusedOfRow_;
 };
 
 // One row in the writer's form in a dialect (',' or ';'), without a line end.

@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
+#include "analysis/csv.h"
 #include "analysis/sheet.h"
 #include "analysis/sheetrows.h"
 #include "analysis/sheetwriteback.h"
@@ -20,9 +23,36 @@ namespace {
   std::abort();
 }
 
+// The rows in time order, their refused cells following them.
 void InTimeOrder(analysis::Sheet& sheet) {
-  std::stable_sort(sheet.rows.begin(), sheet.rows.end(), [](const analysis::Reading& a, const analysis::Reading& b) {
-    return analysis::InstantJdExtended(a.instant) < analysis::InstantJdExtended(b.instant);
+  std::vector<std::size_t> order(sheet.rows.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return analysis::InstantJdExtended(sheet.rows[a].instant) < analysis::InstantJdExtended(sheet.rows[b].instant);
+  });
+  std::vector<analysis::Reading> rows;
+  std::vector<int> newIndex(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    rows.push_back(sheet.rows[order[i]]);
+    newIndex[order[i]] = static_cast<int>(i);
+  }
+  sheet.rows = std::move(rows);
+  for (analysis::RefusedCell& cell : sheet.refused)
+    if (cell.row >= 0 && cell.row < static_cast<int>(newIndex.size())) cell.row = newIndex[static_cast<std::size_t>(cell.row)];
+}
+
+// The refused cells as (row, column, text), in one order.
+std::vector<std::tuple<int, std::string, std::string>> Refused(const analysis::Sheet& sheet) {
+  std::vector<std::tuple<int, std::string, std::string>> cells;
+  for (const analysis::RefusedCell& cell : sheet.refused) cells.emplace_back(cell.row, cell.column, cell.text);
+  std::sort(cells.begin(), cells.end());
+  return cells;
+}
+
+// A value typed into a cell takes the place of what was kept there as written.
+void ClearRefusal(analysis::Sheet& sheet, std::size_t row, std::string_view column) {
+  std::erase_if(sheet.refused, [&](const analysis::RefusedCell& cell) {
+    return cell.row == static_cast<int>(row) && analysis::AsciiLower(analysis::Trimmed(cell.column)) == column;
   });
 }
 
@@ -31,10 +61,23 @@ void Edit(analysis::Sheet& sheet, std::uint8_t how) {
   const std::size_t row = sheet.rows.empty() ? 0 : (how >> 3) % sheet.rows.size();
   switch (how & 7) {
     case 0:
-      if (!sheet.rows.empty()) sheet.rows[row].moons[how % 4] = {analysis::MoonCell::Kind::Number, -1.25 + (how % 16) * 0.25};
+      if (!sheet.rows.empty()) {
+        const analysis::Moon moon = analysis::kAllMoons[how % 4];
+        sheet.rows[row].moons[analysis::MoonIndex(moon)] = {analysis::MoonCell::Kind::Number, -1.25 + (how % 16) * 0.25};
+        ClearRefusal(sheet, row, analysis::MoonColumn(moon));
+      }
       break;
     case 1:
-      if (!sheet.rows.empty()) sheet.rows.erase(sheet.rows.begin() + static_cast<std::ptrdiff_t>(row));
+      if (!sheet.rows.empty()) {
+        sheet.rows.erase(sheet.rows.begin() + static_cast<std::ptrdiff_t>(row));
+        std::vector<analysis::RefusedCell> kept;
+        for (analysis::RefusedCell cell : sheet.refused) {
+          if (cell.row == static_cast<int>(row)) continue;
+          if (cell.row > static_cast<int>(row)) --cell.row;
+          kept.push_back(cell);
+        }
+        sheet.refused = kept;
+      }
       break;
     case 2: {
       analysis::Reading added = analysis::EmptyReading(sheet.rows.empty() ? analysis::Instant{2031, 2, 14, 12, 0, 30.5}
@@ -51,11 +94,16 @@ void Edit(analysis::Sheet& sheet, std::uint8_t how) {
       else sheet.notes.front() = "# names: Ann, Bo";
       break;
     case 4:
-      if (!sheet.rows.empty()) sheet.rows[row].sky = sheet.rows[row].sky == analysis::Sky::Clear ? analysis::Sky::Cloudy
-                                                                                                 : analysis::Sky::Clear;
+      if (!sheet.rows.empty()) {
+        sheet.rows[row].sky = sheet.rows[row].sky == analysis::Sky::Clear ? analysis::Sky::Cloudy : analysis::Sky::Clear;
+        ClearRefusal(sheet, row, "sky");
+      }
       break;
     case 5:
-      if (!sheet.rows.empty()) sheet.rows[row].note = "seen \"low\"";
+      if (!sheet.rows.empty()) {
+        sheet.rows[row].note = "seen \"low\"";
+        ClearRefusal(sheet, row, "note");
+      }
       break;
     default: break;
   }
@@ -75,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   analysis::SheetWriteBack writeBack;
   if (!writeBack.Adopt(bytes)) return 0;
   std::istringstream in(bytes);
-  const analysis::SheetReadResult read = analysis::ReadSheet(in, "fuzz.csv");
+  const analysis::SheetReadResult read = analysis::ReadSheet(in, "fuzz.csv", analysis::ReadMode::Tolerant);
   if (!read.sheet) Fail("adopted bytes that do not read", bytes);
   if (writeBack.Text(*read.sheet) != bytes) Fail("the sheet as read does not write back as its bytes", bytes);
   analysis::Sheet now = *read.sheet;
@@ -85,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Edit(now, how);
   const std::string written = writeBack.Text(now);
   std::istringstream again(written);
-  analysis::SheetReadResult reread = analysis::ReadSheet(again, "written.csv");
+  analysis::SheetReadResult reread = analysis::ReadSheet(again, "written.csv", analysis::ReadMode::Tolerant);
   if (!reread.sheet) Fail("the written-back text is refused", reread.error.Text() + "\n" + bytes + "\n--\n" + written);
   analysis::Sheet back = *reread.sheet;
   InTimeOrder(back);
@@ -99,6 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (row.extra.size() < extras) row.extra.resize(extras);
   for (std::size_t i = 0; i < back.rows.size(); ++i)
     if (!analysis::SameReading(back.rows[i], now.rows[i])) Fail("a row does not read back", bytes + "\n--\n" + written);
+  if (Refused(back) != Refused(now)) Fail("the cells kept as written do not read back", bytes + "\n--\n" + written);
   if (read.layout.byteOrderMark != reread.layout.byteOrderMark) Fail("the byte-order mark changed", written);
   return 0;
 }

@@ -4,12 +4,15 @@
 // report that cannot be written whole leaves the former one and exits 2.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -144,6 +147,49 @@ TEST_F(ExportReportSafety, AReportOnAFullDiskWasBrokenAndReportedAsWritten) {
                 .exitCode,
             2);
   EXPECT_FALSE(std::filesystem::exists(pdf_.toStdString()));
+}
+
+// A small file system of its own, mounted for the test (root only) and
+// removed again.
+class SmallDisk {
+ public:
+  SmallDisk(const std::filesystem::path& at, std::size_t bytes) : at_(at) {
+    std::filesystem::create_directories(at_);
+    const std::string command = "mount -t tmpfs -o size=" + std::to_string(bytes) + " tmpfs '" + at_.string() + "'";
+    mounted_ = std::system(command.c_str()) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_ && std::system(("umount '" + at_.string() + "'").c_str()) != 0)
+      ADD_FAILURE() << "the small disk at " << at_ << " could not be taken away";
+  }
+  bool mounted() const { return mounted_; }
+
+ private:
+  std::filesystem::path at_;
+  bool mounted_ = false;
+};
+
+TEST_F(ExportReportSafety, AReportOnAFullTmpfsWasBrokenAndReportedAsWritten) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small disk takes root";
+  // The report's size, from a first one elsewhere.
+  ASSERT_EQ(Notebook(folder_.Path(), {QStringLiteral("--export-report"), pdf_, sheet_}).exitCode, 0);
+  const std::size_t report = std::filesystem::file_size(pdf_.toStdString());
+  const std::size_t page = 4096;
+  // Room for the sheet and one report and a half: a second one does not fit.
+  const std::size_t room = ((std::filesystem::file_size(sheet_.toStdString()) + report * 3 / 2) / page + 2) * page;
+  const std::filesystem::path disk = folder_.Path() / "disk";
+  SmallDisk small(disk, room);
+  if (!small.mounted()) GTEST_SKIP() << "no tmpfs could be mounted here";
+  std::filesystem::copy_file(sheet_.toStdString(), disk / "month.csv");
+  const QString sheet = QString::fromStdString((disk / "month.csv").string());
+  const QString out = QString::fromStdString((disk / "report.pdf").string());
+  ASSERT_EQ(Notebook(disk, {QStringLiteral("--export-report"), out, sheet}).exitCode, 0);
+  const std::string good = testsupport::ReadText(out.toStdString());
+  const ToolRun again = Notebook(disk, {QStringLiteral("--export-report"), out, sheet});
+  EXPECT_EQ(again.exitCode, 2) << again.err.toStdString();
+  EXPECT_FALSE(again.err.trimmed().isEmpty());
+  EXPECT_TRUE(testsupport::ReadText(out.toStdString()) == good) << "the former report changed";
+  EXPECT_EQ(FilesIn(disk), (std::vector<std::string>{"month.csv", "report.pdf"}));
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <deque>
 #include <functional>
 
@@ -236,6 +239,24 @@ TEST_F(FileCommands, ASheetNamedOnTheCommandLineThatDoesNotExistIsCreatedOnlyWhe
     EXPECT_TRUE(std::filesystem::exists(Path("new.csv")));
     EXPECT_EQ(Document()->path(), QPath("new.csv"));
   }
+}
+
+// Needs a user whom the file's mode binds; the test list runs it as nobody.
+TEST_F(FileCommands, AsAUserAReadOnlySheetsTitleAndRefusalSaidNothing) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write a read-only file; run as a user";
+  testsupport::WriteBytes(Path("group.csv"), kSheet);
+  ASSERT_EQ(::chmod(Path("group.csv").c_str(), 0444), 0);
+  ASSERT_TRUE(Document()->open(QPath("group.csv")));
+  EXPECT_TRUE(window_->windowTitle().contains(QStringLiteral("(read-only)"))) << window_->windowTitle().toStdString();
+  Model()->editCell(0, kIoColumn, QStringLiteral("1.75"));
+  auto* box = window_->findChild<QMessageBox*>(QStringLiteral("readOnlyBox"));
+  ASSERT_TRUE(box);
+  bool offersSaveAs = false;
+  for (QAbstractButton* button : box->buttons()) offersSaveAs |= button->text() == QStringLiteral("Save As…");
+  EXPECT_TRUE(offersSaveAs);
+  EXPECT_TRUE(box->text().contains(QStringLiteral("read-only"))) << box->text().toStdString();
+  EXPECT_EQ(testsupport::ReadText(Path("group.csv")), kSheet);
+  box->close();
 }
 
 // A first start: no sheet, the settings empty, the documents folder in the

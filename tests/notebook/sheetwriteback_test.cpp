@@ -217,5 +217,39 @@ TEST(SheetWriteBack, AColumnAddedRoundedTheOtherRowsReadings) {
   EXPECT_EQ(writeBack.Text(now), "date;time_ut;io;note\n2031-02-15;00:00;1,8420E\n2031-06-13;00:00;0,5;low\n");
 }
 
+// A sheet with cells that do not read, read as the notebook reads it: those
+// cells kept as written.
+const std::string kRefusedCells =
+    "date;time_ut;io;sky\r\n"
+    "2031-02-14;00:00;1,8,4;cluody\r\n"
+    "2031-02-15;00:00;2,0;\r\n";
+
+Sheet ReadTolerant(const std::string& bytes) {
+  std::istringstream in(bytes);
+  analysis::SheetReadResult read = analysis::ReadSheet(in, "test.csv", analysis::ReadMode::Tolerant);
+  EXPECT_TRUE(read.sheet) << read.error.Text();
+  return read.sheet ? *read.sheet : Sheet{};
+}
+
+TEST(SheetWriteBack, ARefusedCellIsWrittenAsItWasUntilCorrected) {
+  analysis::SheetWriteBack writeBack;
+  ASSERT_TRUE(writeBack.Adopt(kRefusedCells));
+  Sheet now = ReadTolerant(kRefusedCells);
+  ASSERT_EQ(now.refused.size(), 2u);
+  EXPECT_EQ(writeBack.Text(now), kRefusedCells);
+  // Another row changed: the refused cells stay as they were.
+  now.rows[1].moons[0] = {MoonCell::Kind::Number, 2.5};
+  EXPECT_EQ(writeBack.Text(now), "date;time_ut;io;sky\r\n2031-02-14;00:00;1,8,4;cluody\r\n2031-02-15;00:00;2,50;\r\n");
+  // The sky corrected: its cell takes the value, the refused io stays.
+  now.refused.erase(std::remove_if(now.refused.begin(), now.refused.end(),
+                                   [](const analysis::RefusedCell& c) { return c.column == "sky"; }),
+                    now.refused.end());
+  now.rows[0].sky = analysis::Sky::Cloudy;
+  EXPECT_EQ(writeBack.Text(now), "date;time_ut;io;sky\r\n2031-02-14;00:00;1,8,4;cloudy\r\n2031-02-15;00:00;2,50;\r\n");
+  // Corrected to what the refused cell read as (clear): still written anew.
+  now.rows[0].sky = analysis::Sky::Clear;
+  EXPECT_EQ(writeBack.Text(now), "date;time_ut;io;sky\r\n2031-02-14;00:00;1,8,4;clear\r\n2031-02-15;00:00;2,50;\r\n");
+}
+
 }  // namespace
 }  // namespace notebooktest
