@@ -57,6 +57,8 @@ TEST_F(TableLayout, BesideTheExerciseOnALaptopTheTableIsAboveThePlotWithEveryCol
           << "the header's text " << line.toStdString() << " fits its column";
   }
   EXPECT_GE(MainSplit()->handleWidth(), 6) << "a divider wide enough to see and to catch";
+  EXPECT_GE(Table()->viewport()->height(), 5 * Table()->rowHeight(0)) << "five rows or more show";
+  EXPECT_GE(plot->height(), 240) << "the plot keeps room for its dots";
 }
 
 TEST_F(TableLayout, TheDividerAndTheTablesPlaceAreRememberedAsTheyWereLeft) {
