@@ -497,8 +497,11 @@ void MainWindow::currentCellChanged() {
 void MainWindow::updateLeaveOutAction() {
   const QModelIndex at = table_->currentIndex();
   const std::optional<analysis::Moon> moon = at.isValid() ? MoonOfColumn(at.column()) : std::nullopt;
-  leaveOutAction_->setEnabled(moon.has_value());
-  leaveOutAction_->setChecked(moon && document_->model()->isLeftOutByHand(at.row(), *moon));
+  const bool leftOut = moon && document_->model()->isLeftOutByHand(at.row(), *moon);
+  const bool reading = moon && document_->model()->readings()[size_t(at.row())].moons[analysis::MoonIndex(*moon)].kind ==
+                                   analysis::MoonCell::Kind::Number;
+  leaveOutAction_->setEnabled(leftOut || reading);
+  leaveOutAction_->setChecked(leftOut);
 }
 
 // What is shown under the table: the refusal of the current cell, else

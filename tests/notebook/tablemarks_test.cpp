@@ -71,6 +71,8 @@ TEST_F(TableMarks, OnlyAMoonsCellCanBeLeftOut) {
   EXPECT_EQ(Document()->undoStack()->count(), 0);
   SelectCell(1, kIoColumn);
   EXPECT_TRUE(Find<QAction>("leaveOutAction")->isEnabled());
+  SelectCell(1, notebook::kGanymedeColumn);
+  EXPECT_FALSE(Find<QAction>("leaveOutAction")->isEnabled()) << "an empty cell holds no reading";
 }
 
 TEST_F(TableMarks, TheTablesMenuLeavesOutTheReadingUnderThePointer) {
