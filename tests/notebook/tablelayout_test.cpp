@@ -36,7 +36,7 @@ class TableLayout : public NotebookTest {
   QSplitter* MainSplit() const { return Find<QSplitter>("mainSplitter"); }
 };
 
-TEST_F(TableLayout, BesideTheExerciseOnALaptopTheTableIsAboveThePlotWithEveryColumnShown) {
+TEST_F(TableLayout, FirstWindowHidesTheTableBesideTheExerciseOnALaptop) {
   OpenSheet(SkySheet(At(2031, 2, 14), 6.0, 20));
   PlaceFirstTime();
   EXPECT_EQ(window_->frameGeometry().left(), notebook::kExerciseWindowWidth) << "beside the exercise's window";
