@@ -376,10 +376,13 @@ double SeenCurveAt(const WaveParams& wave, double jdUt) {
 double RmsResidual(const Sheet& sheet, Moon moon, const WaveParams& students) {
   double sum = 0.0;
   std::size_t n = 0;
-  const std::vector<LeftOutNote> leftOut = LeftOutNotes(sheet);
+  std::set<double> leftOutJd;
+  for (const LeftOutNote& note : LeftOutNotes(sheet))
+    if (note.moon == moon) leftOutJd.insert(InstantJd(note.instant));
   for (const Reading& row : sheet.rows) {
     const MoonCell& cell = row.moons[MoonIndex(moon)];
-    if (cell.kind != MoonCell::Kind::Number || IsLeftOutByHand(leftOut, row, moon)) continue;
+    if (cell.kind != MoonCell::Kind::Number || (!leftOutJd.empty() && leftOutJd.count(InstantJd(row.instant))))
+      continue;
     const double r = cell.diameters - SeenCurveAt(students, InstantJd(row.instant));
     sum += r * r;
     ++n;

@@ -210,6 +210,10 @@ TEST_F(LeftOutByHand, ANoteNamingNoReadingIsIgnoredAndListed) {
   noted.notes.push_back(analysis::FormatLeftOutNote(noRow));
   noted.notes.push_back(analysis::FormatLeftOutNote(noNumber));
   noted.notes.push_back(analysis::FormatLeftOutNote(named));
+  const std::vector<LeftOutNote> notes = analysis::LeftOutNotes(noted);
+  EXPECT_TRUE(analysis::IsLeftOutByHand(notes, Slip(), Moon::Io));
+  EXPECT_FALSE(analysis::IsLeftOutByHand(notes, Slip(), Moon::Ganymede));
+  EXPECT_FALSE(analysis::IsLeftOutByHand(notes, sheet_.rows[slipRow_ + 1], Moon::Io));
   const std::vector<LeftOutNote> unmatched = analysis::LeftOutNotesNamingNoReading(noted);
   ASSERT_EQ(unmatched.size(), 2u);
   EXPECT_EQ(unmatched[0].instant, nowhere);

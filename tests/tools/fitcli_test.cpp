@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <regex>
 #include <fstream>
 #include <set>
 #include <string>
@@ -22,6 +23,7 @@
 #include "tests/tools/minijson.h"
 #include "tests/tools/toolrun.h"
 #include "tools/fit/fitargs.h"
+#include "tools/fit/fitreport.h"
 
 namespace {
 
@@ -150,11 +152,12 @@ TEST(FitJson, ShapeOfTheReport) {
   const std::vector<std::string> moonKeys = {
       "moon", "points", "outliers", "left_out_by_hand", "period_seen_days", "period_seen_sigma_days", "period_sidereal_days",
       "period_sidereal_sigma_days", "amplitude_diameters", "amplitude_sigma_diameters", "radius_jupiter_radii",
-      "radius_au", "mass_solar", "mass_sigma_solar", "rms_diameters", "warnings", "in_mean"};
+      "radius_au", "mass_solar", "mass_sigma_solar", "rms_diameters", "warnings", "in_mean", "hand_fit"};
   for (const minijson::Value& moon : report["moons"].array) {
     EXPECT_EQ(moon.keys, moonKeys);
     EXPECT_EQ(moon["in_mean"].type, minijson::Value::Type::Bool);
     EXPECT_TRUE(moon["in_mean"].boolean);
+    EXPECT_TRUE(moon["hand_fit"].IsNull());  // the answer key has no hand fit notes
     EXPECT_EQ(moon["outliers"].type, minijson::Value::Type::Array);
     EXPECT_GT(moon["points"].number, 100);
     EXPECT_NEAR(moon["radius_jupiter_radii"].number, 2 * moon["amplitude_diameters"].number, 1e-6);
@@ -229,6 +232,14 @@ TEST(FitNotes, ReadingsLeftOutByHandAreNamedAndNotesNamingNoReadingWarned) {
   EXPECT_EQ(io["left_out_by_hand"][0].number, line);
   EXPECT_TRUE(io["outliers"].array.empty()) << json.out;
   EXPECT_TRUE(report["moons"][1]["left_out_by_hand"].array.empty());
+  // The students' curve, with its rms over the readings the fit used (the slip left out).
+  const minijson::Value& hand = io["hand_fit"];
+  EXPECT_DOUBLE_EQ(hand["period_days"].number, 1.77);
+  EXPECT_DOUBLE_EQ(hand["t0_jd"].number, 2458635.5);
+  EXPECT_NEAR(hand["rms_diameters"].number,
+              analysis::RmsResidual(sheet, analysis::Moon::Io, {2.9, 1.77, 2458635.5, 0.0}), 1e-8);
+  EXPECT_EQ(hand["readings"].number, io["points"].number);
+  EXPECT_TRUE(report["moons"][1]["hand_fit"].IsNull());
   const std::string unmatched = "the note \"" + analysis::FormatLeftOutNote({nowhere, analysis::Moon::Io}) +
                                 "\" names no reading of the sheet";
   EXPECT_NE(json.err.find(unmatched), std::string::npos) << json.err;
@@ -243,6 +254,14 @@ TEST(FitNotes, ReadingsLeftOutByHandAreNamedAndNotesNamingNoReadingWarned) {
             std::string::npos)
       << table.out;
   EXPECT_NE(table.err.find(unmatched), std::string::npos) << table.err;
+  EXPECT_NE(table.out.find("Fitted by hand (# hand fit notes; P as seen):\n  Io: A=2.900 P=1.770000 d T0=2458635.50000 "
+                           "c=0.000; rms "),
+            std::string::npos)
+      << table.out;
+  EXPECT_NE(table.out.find(" diameters over the fit's " + std::to_string(static_cast<int>(io["points"].number)) +
+                           " readings (least squares: "),
+            std::string::npos)
+      << table.out;
 }
 
 TEST(FitLenient, StrictNamesTheFirstBadCellLenientNamesEachAndFitsTheRest) {
@@ -299,6 +318,35 @@ TEST(FitLenient, StrictNamesTheFirstBadCellLenientNamesEachAndFitsTheRest) {
   EXPECT_EQ(refused.exitCode, 2);
   EXPECT_TRUE(refused.out.empty());
   EXPECT_NE(refused.err.find("line 30, column date: no such date"), std::string::npos) << refused.err;
+}
+
+TEST(FitMisread, CrOnlySheetIsRefusedAndANearlyMoonsColumnWarnsOnStandardError) {
+  const testsupport::TempFolder folder;
+  testsupport::WriteBytes(folder.Path() / "mac.csv",
+                          std::string("date,time_ut,io,europa,ganymede,callisto,sky,note\r"
+                                      "2000-01-01,00:00,1.00,2.00,,,,\r2000-01-01,06:00,1.50,2.10,,,,\r"));
+  const ToolRun mac = RunFit({(folder.Path() / "mac.csv").string()}, folder.Path());
+  EXPECT_EQ(mac.exitCode, 2);
+  EXPECT_TRUE(mac.out.empty()) << mac.out;
+  EXPECT_NE(mac.err.find("line 1: the line ends are CR only; save the sheet with LF or CRLF line ends"),
+            std::string::npos)
+      << mac.err;
+
+  testsupport::WriteBytes(folder.Path() / "typo.csv",
+                          std::string("date,time_ut,io,calisto\n2000-01-01,00:00,1.00,2.00\n"));
+  const ToolRun typo = RunFit({(folder.Path() / "typo.csv").string()}, folder.Path());
+  EXPECT_EQ(typo.exitCode, 0) << typo.err;
+  EXPECT_NE(typo.err.find("taldris-fit: warning: " + (folder.Path() / "typo.csv").string() +
+                          ": line 1: column calisto: did you mean callisto?\n"),
+            std::string::npos)
+      << typo.err;
+  EXPECT_NE(typo.out.find("Io"), std::string::npos);
+
+  testsupport::WriteBytes(folder.Path() / "comma.csv",
+                          std::string("date,time_ut,io,europa,sky\n2000-01-01,00:00,1,5,4.02,\n"));
+  const ToolRun comma = RunFit({"--lenient", (folder.Path() / "comma.csv").string()}, folder.Path());
+  EXPECT_EQ(comma.exitCode, 2);
+  EXPECT_NE(comma.err.find("line 2, column io: a decimal comma: \"1,5\""), std::string::npos) << comma.err;
 }
 
 TEST(FitCheck, SwappedIoAndEuropaOnTwoNightsAreNamedAndNothingElse) {
@@ -477,6 +525,47 @@ TEST(FitOutput, FullDiskOrClosedPipeExitsOneWithTheReason) {
     const ToolRun toClosed = testsupport::RunToolIntoClosedPipe(TALDRIS_FIT_EXE, args, folder.Path());
     EXPECT_EQ(toClosed.exitCode, 1) << shown;
     EXPECT_EQ(toClosed.err, closed) << shown;
+  }
+}
+
+// The table once gave "1.9e+27 kg" where the notebook shows "1.900 × 10²⁷ kg".
+TEST(FitTable, MassInKilogramsHasTheNotebooksFourSignificantDigitsAndItsSigma) {
+  const testsupport::TempFolder folder;
+  const std::filesystem::path sheet = AnswerKeySheet(folder.Path(), 2019, 6, 6, 120);
+  const ToolRun table = RunFit({sheet.string()}, folder.Path());
+  const ToolRun json = RunFit({"--format", "json", sheet.string()}, folder.Path());
+  ASSERT_EQ(table.exitCode, 0) << table.err;
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  const minijson::Value report = minijson::Parse(json.out);
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(table.out, match,
+                                std::regex(R"(solar masses = (\d\.\d{3})e(\d+) ± (\d\.\d{3})e(\d+) kg = )")))
+      << table.out;
+  EXPECT_EQ(match[2].str(), "27");
+  EXPECT_EQ(match[4].str(), "27");
+  // The same mass as the JSON's full number, to the last digit shown.
+  EXPECT_NEAR(std::stod(match[1].str()) * 1e27, report["mass_kg"].number, 0.0005e27 * 1.0001);
+  const double sigmaKg = report["mass_sigma_solar"].number * 1.98847e30;
+  EXPECT_NEAR(std::stod(match[3].str()) * 1e27, std::max(sigmaKg, 0.001e27), 0.0005e27 * 1.0001);
+  EXPECT_EQ(table.out.find("e+27"), std::string::npos) << table.out;
+}
+
+TEST(FitTable, ScientificTextRoundsTheMantissaAndKeepsTheSigmaVisible) {
+  struct Case {
+    double value, sigma;
+    const char* plain;
+    const char* withSigma;
+  };
+  const Case cases[] = {
+      {1.9e27, 4.2e24, "1.900e27", "1.900e27 ± 0.004e27"},
+      {1.89867e27, 3.6e23, "1.899e27", "1.899e27 ± 0.001e27"},  // a sigma below the last digit shows as one
+      {9.99996e26, 2.0e25, "1.000e27", "1.000e27 ± 0.020e27"},  // the mantissa rounds up into the next power
+      {1.2345e-5, 6.7e-7, "1.234e-5", "1.234e-5 ± 0.067e-5"},
+      {-2.5e3, 1.0, "-2.500e3", "-2.500e3 ± 0.001e3"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fit::ScientificText(c.value, 4), c.plain);
+    EXPECT_EQ(fit::ScientificWithSigma(c.value, c.sigma, 4), c.withSigma);
   }
 }
 
