@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSessionManager>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -58,6 +59,10 @@ const char* const kStateKey = "window/state";
 const char* const kMainSplitKey = "window/tableAndPlot";
 const char* const kRightSplitKey = "window/plotAndResults";
 const char* const kShowFitKey = "view/showFit";
+// The least heights of the plot and of the results and fit panel, with the
+// table above the plot: below them the table takes the room.
+constexpr int kLeastPlotHeight = 240;
+constexpr int kLeastPanelHeight = 120;
 
 }  // namespace
 
@@ -129,14 +134,7 @@ void MainWindow::buildActions() {
   tableAboveAction_->setObjectName(QStringLiteral("tableAboveAction"));
   tableAboveAction_->setCheckable(true);
   connect(tableAboveAction_, &QAction::triggered, this, [this](bool above) {
-    const QSize room = mainSplit_->size();
-    mainSplit_->setOrientation(above ? Qt::Vertical : Qt::Horizontal);
-    if (above) {
-      mainSplit_->setSizes({room.height() * 2 / 5, room.height() * 3 / 5});
-    } else {
-      const int tableWidth = std::min(wholeTableWidth(), room.width() / 2);
-      mainSplit_->setSizes({tableWidth, room.width() - tableWidth});
-    }
+    layTableAbove(above, mainSplit_->width(), mainSplit_->height());
   });
 
   // The plot as a picture at the screen's resolution, for a document.
@@ -316,7 +314,15 @@ void MainWindow::buildCentre() {
   results_ = new ResultsView;
   handFit_ = new HandFitPanel;
   lower->addTab(results_, tr("Results"));
-  lower->addTab(handFit_, tr("Fit by Hand"));
+  // The fit panel scrolls where the window is too low for all of it (the
+  // table above the plot).
+  auto* handFitScroll = new QScrollArea;
+  handFitScroll_ = handFitScroll;
+  handFitScroll->setObjectName(QStringLiteral("handFitScroll"));
+  handFitScroll->setWidget(handFit_);
+  handFitScroll->setWidgetResizable(true);
+  handFitScroll->setFrameShape(QFrame::NoFrame);
+  lower->addTab(handFitScroll, tr("Fit by Hand"));
   right->addWidget(lower);
   right->setStretchFactor(0, 3);
   right->setStretchFactor(1, 2);
@@ -339,19 +345,30 @@ int MainWindow::wholeTableWidth() const {
 }
 
 void MainWindow::divideWindow(int width, int height) {
-  const int tableWidth = wholeTableWidth();
-  if (TableFitsBesidePlot(width, tableWidth)) {
-    // The table as wide as its columns; the plot takes the rest.
+  layTableAbove(!TableFitsBesidePlot(width, wholeTableWidth()), width, height);
+}
+
+void MainWindow::layTableAbove(bool above, int width, int height) {
+  if (!above) {
+    // The table as wide as its columns, leaving the plot its least width
+    // where it can; the plot takes the rest.
+    const int tableWidth = std::min(wholeTableWidth(), std::max(width - kMinimumPlotWidth, width / 3));
     mainSplit_->setOrientation(Qt::Horizontal);
+    plotTabs_->setMinimumHeight(0);
+    lowerTabs_->setMinimumHeight(0);
     mainSplit_->setSizes({tableWidth, width - tableWidth});
     rightSplit_->setSizes({height * 3 / 5, height * 2 / 5});
   } else {
-    // Too narrow for both side by side: the table above, every column shown.
+    // Every column shown; the plot and the panels below give up height to
+    // the table.
     mainSplit_->setOrientation(Qt::Vertical);
-    mainSplit_->setSizes({height * 2 / 5, height * 3 / 5});
-    rightSplit_->setSizes({height * 3 / 10, height * 2 / 10});
+    plotTabs_->setMinimumHeight(kLeastPlotHeight);
+    lowerTabs_->setMinimumHeight(kLeastPanelHeight);
+    const int tableHeight = height * 3 / 10, panelHeight = kLeastPanelHeight + 20;
+    mainSplit_->setSizes({tableHeight, height - tableHeight});
+    rightSplit_->setSizes({height - tableHeight - panelHeight, panelHeight});
   }
-  tableAboveAction_->setChecked(mainSplit_->orientation() == Qt::Vertical);
+  tableAboveAction_->setChecked(above);
 }
 
 void MainWindow::setDefaultColumnWidths() {
@@ -523,8 +540,11 @@ void MainWindow::currentCellChanged() {
 void MainWindow::updateLeaveOutAction() {
   const QModelIndex at = table_->currentIndex();
   const std::optional<analysis::Moon> moon = at.isValid() ? MoonOfColumn(at.column()) : std::nullopt;
-  leaveOutAction_->setEnabled(moon.has_value());
-  leaveOutAction_->setChecked(moon && document_->model()->isLeftOutByHand(at.row(), *moon));
+  const bool leftOut = moon && document_->model()->isLeftOutByHand(at.row(), *moon);
+  const bool reading = moon && document_->model()->readings()[size_t(at.row())].moons[analysis::MoonIndex(*moon)].kind ==
+                                   analysis::MoonCell::Kind::Number;
+  leaveOutAction_->setEnabled(leftOut || reading);
+  leaveOutAction_->setChecked(leftOut);
 }
 
 // What is shown under the table: the refusal of the current cell, else
@@ -631,7 +651,8 @@ void MainWindow::focusPane(int step) {
     if (panes[i] == focus || panes[i]->isAncestorOf(focus)) at = i;
   const int next = at < 0 ? 0 : (at + step + kPaneCount) % kPaneCount;
   QWidget* pane = panes[next];
-  if (pane == results_ || pane == handFit_) lowerTabs_->setCurrentWidget(pane);
+  if (pane == results_) lowerTabs_->setCurrentWidget(results_);
+  if (pane == handFit_) lowerTabs_->setCurrentWidget(handFitScroll_);
   if (pane == plotTabs_) pane = plotTabs_->currentWidget();
   // The plot's tab holds the residuals under the plot: the keys go to the plot.
   if (pane->isAncestorOf(plot_)) pane = plot_;

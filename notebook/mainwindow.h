@@ -78,6 +78,8 @@ class MainWindow : public QMainWindow {
   // Shares a window of this size between the table, the plot and the
   // results: the table beside the plot where both fit, else above it.
   void divideWindow(int width, int height);
+  // The table above the plot (or beside it) in a splitter of this size.
+  void layTableAbove(bool above, int width, int height);
   // The table's width with every column shown.
   int wholeTableWidth() const;
   void bindParts();
@@ -127,6 +129,7 @@ class MainWindow : public QMainWindow {
   QLabel* conflictLabel_ = nullptr;
   QTabWidget* plotTabs_ = nullptr;
   QTabWidget* lowerTabs_ = nullptr;  // the results and the fit panel
+  QWidget* handFitScroll_ = nullptr;  // the fit panel's tab
   QSplitter* mainSplit_ = nullptr;   // the table | the plot over the results
   QSplitter* rightSplit_ = nullptr;  // the plot over the results
   PlotView* plot_ = nullptr;

@@ -761,6 +761,8 @@ bool SheetModel::isLeftOutByHand(int row, Moon moon) const {
 
 void SheetModel::setLeftOutByHand(int row, Moon moon, bool leftOut) {
   if (row < 0 || row >= int(rows_.size()) || isLeftOutByHand(row, moon) == leftOut) return;
+  // Only a number is a reading the fit could take.
+  if (leftOut && rows_[size_t(row)].moons[size_t(moon)].kind != MoonCell::Kind::Number) return;
   const Instant& instant = rows_[size_t(row)].instant;
   const qint64 key = WrittenKey(instant);
   std::vector<std::string> notes;
@@ -806,26 +808,33 @@ void SheetModel::carryLeftOutNotes(SheetEdit& edit) const {
     any = any || parsed.back();
   }
   if (!any) return;
-  // The rows this edit moves or removes, by their written instant before.
-  std::unordered_map<qint64, const SheetEdit::Row*> moved;
-  for (const SheetEdit::Row& row : edit.rows) {
-    if (!row.before) continue;
-    const qint64 key = WrittenKey(row.before->instant);
-    if (!row.after || WrittenKey(row.after->instant) != key) moved.emplace(key, &row);
-  }
-  if (moved.empty()) return;
+  // The rows this edit changes, by their written instant before.
+  std::unordered_map<qint64, const SheetEdit::Row*> changed;
+  for (const SheetEdit::Row& row : edit.rows)
+    if (row.before) changed.emplace(WrittenKey(row.before->instant), &row);
+  if (changed.empty()) return;
   std::vector<std::string> carried;
-  bool changed = false;
+  bool rewritten = false;
   for (size_t i = 0; i < notes.size(); ++i) {
-    const auto it = parsed[i] ? moved.find(WrittenKey(parsed[i]->instant)) : moved.end();
-    if (it == moved.end()) {
+    const auto it = parsed[i] ? changed.find(WrittenKey(parsed[i]->instant)) : changed.end();
+    if (it == changed.end()) {
       carried.push_back(notes[i]);
+      continue;
+    }
+    const std::optional<Reading>& after = it->second->after;
+    const Moon moon = parsed[i]->moon;
+    if (!after || after->moons[size_t(moon)].kind != MoonCell::Kind::Number) {
+      // The row or the reading itself went: so does the note (undo brings
+      // both back).
+      rewritten = true;
+    } else if (WrittenKey(after->instant) != it->first) {
+      carried.push_back(LeftOutNoteText(after->instant, moon));  // the reading moved in time
+      rewritten = true;
     } else {
-      changed = true;
-      if (it->second->after) carried.push_back(LeftOutNoteText(it->second->after->instant, parsed[i]->moon));
+      carried.push_back(notes[i]);
     }
   }
-  if (!changed) return;
+  if (!rewritten) return;
   if (!edit.notesBefore) edit.notesBefore = notes_;
   edit.notesAfter = std::move(carried);
 }

@@ -109,9 +109,10 @@ class SheetModel : public QAbstractTableModel {
   // with `prefix`, as one undoable change named `what`. Further notes with
   // the same beginning go, so that one line holds the value.
   void setNoteLine(const QString& prefix, const QString& line, const QString& what);
-  // Leaves a reading out of the fit by hand (a "# left out: DATE TIME moon"
-  // note) or takes it back, as one undoable change. Such a note follows its
-  // reading when the row's date or time is edited and goes with the row.
+  // Leaves a reading (a number) out of the fit by hand (a "# left out: DATE
+  // TIME moon" note) or takes it back, as one undoable change. Such a note
+  // follows its reading when the row's date or time is edited and goes with
+  // the row or with the reading (the cell emptied, or no longer a number).
   void setLeftOutByHand(int row, analysis::Moon moon, bool leftOut);
   bool isLeftOutByHand(int row, analysis::Moon moon) const;
 
@@ -183,7 +184,7 @@ class SheetModel : public QAbstractTableModel {
   void emitCellsChanged(const QSet<QPair<int, int>>& lineAndMoon);
   void clearRefusal(quint64 id, int column);
   // The left-out notes that follow the rows `edit` moves to another instant
-  // (rewritten) or removes (dropped), added to `edit`.
+  // (rewritten) or the readings it removes (dropped), added to `edit`.
   void carryLeftOutNotes(SheetEdit& edit) const;
   void ensureColumns(SheetEdit& edit, const std::vector<analysis::Reading>& after) const;
   QString noteValue(const QString& key) const;

@@ -126,6 +126,24 @@ TEST_F(SheetModelNotes, ALeftOutNoteFollowsItsReadingWhenTheTimeIsEditedAndGoesW
   EXPECT_TRUE(model_.isLeftOutByHand(0, Moon::Io));
 }
 
+TEST_F(SheetModelNotes, ALeftOutNoteGoesWithItsReadingAndOnlyANumberIsLeftOut) {
+  model_.setLeftOutByHand(0, Moon::Io, true);
+  model_.setLeftOutByHand(0, Moon::Europa, true);
+  model_.clearCells({model_.index(0, kIoColumn)});
+  EXPECT_EQ(Notes().back(), "# left out: 2031-02-14 00:00:00 europa") << "Io's note went with its reading";
+  EXPECT_EQ(Notes().size(), 3u);
+  ASSERT_TRUE(model_.editCell(0, kEuropaColumn, QStringLiteral("hidden")));
+  EXPECT_EQ(Notes().size(), 2u) << "a moon behind the disc is no reading to leave out";
+  undo_.undo();
+  undo_.undo();
+  EXPECT_TRUE(model_.isLeftOutByHand(0, Moon::Io));
+  EXPECT_TRUE(model_.isLeftOutByHand(0, Moon::Europa));
+  // An empty cell has nothing to leave out.
+  model_.setLeftOutByHand(0, Moon::Ganymede, true);
+  EXPECT_FALSE(model_.isLeftOutByHand(0, Moon::Ganymede));
+  EXPECT_EQ(Notes().size(), 4u);
+}
+
 TEST_F(SheetModelNotes, NotesFollowTheirOwnRowsWhenAPasteMovesTwoRowsAtOnce) {
   model_.setLeftOutByHand(0, Moon::Io, true);
   model_.setLeftOutByHand(1, Moon::Europa, true);

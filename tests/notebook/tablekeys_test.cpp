@@ -54,7 +54,7 @@ class TableKeys : public NotebookTest {
   }
 };
 
-TEST_F(TableKeys, TabNeverLeavesTheTable) {
+TEST_F(TableKeys, TabStaysInTheTableAsInASpreadsheet) {
   OpenSheet(ThreeNights());
   SelectCell(2, kNoteColumn);
   Press(Qt::Key_Tab);
@@ -128,7 +128,7 @@ TEST_F(TableKeys, SaveAsShortcutDoesNothingWhileTheTableHasFocus) {
   EXPECT_EQ(Document()->undoStack()->count(), 0);
 }
 
-TEST_F(TableKeys, RedoByItsStandardKeysWhileTheTableHasFocus) {
+TEST_F(TableKeys, RedoKeyDoesNotRedoWhileTheTableHasFocus) {
   OpenSheet(ThreeNights());
   for (const auto& [key, modifiers] : {std::pair{Qt::Key_Y, Qt::KeyboardModifiers(Qt::ControlModifier)},
                                       std::pair{Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}}) {
@@ -148,8 +148,9 @@ TEST_F(TableKeys, RedoByItsStandardKeysWhileTheTableHasFocus) {
 
 // Under load a typed "2.01" was once saved as "0.01": the key that opened
 // the cell's editor was lost. Each way the model changes under a cell being
-// typed comes here right after that first key.
-TEST_F(TableKeys, FirstKeyLostWhenTheModelChangesUnderTheNewEditor) {
+// typed comes here right after that first key; none loses it (the window
+// losing the focus did, below).
+TEST_F(TableKeys, TheFirstKeyStaysWhenTheModelChangesUnderTheNewEditor) {
   OpenSheet(ThreeNights());
   ASSERT_TRUE(WaitForResults());
   struct Change {

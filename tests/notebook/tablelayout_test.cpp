@@ -36,7 +36,7 @@ class TableLayout : public NotebookTest {
   QSplitter* MainSplit() const { return Find<QSplitter>("mainSplitter"); }
 };
 
-TEST_F(TableLayout, BesideTheExerciseOnALaptopTheTableIsAboveThePlotWithEveryColumnShown) {
+TEST_F(TableLayout, FirstWindowHidesTheTableBesideTheExerciseOnALaptop) {
   OpenSheet(SkySheet(At(2031, 2, 14), 6.0, 20));
   PlaceFirstTime();
   EXPECT_EQ(window_->frameGeometry().left(), notebook::kExerciseWindowWidth) << "beside the exercise's window";
@@ -57,6 +57,8 @@ TEST_F(TableLayout, BesideTheExerciseOnALaptopTheTableIsAboveThePlotWithEveryCol
           << "the header's text " << line.toStdString() << " fits its column";
   }
   EXPECT_GE(MainSplit()->handleWidth(), 6) << "a divider wide enough to see and to catch";
+  EXPECT_GE(Table()->viewport()->height(), 5 * Table()->rowHeight(0)) << "five rows or more show";
+  EXPECT_GE(plot->height(), 240) << "the plot keeps room for its dots";
 }
 
 TEST_F(TableLayout, TheDividerAndTheTablesPlaceAreRememberedAsTheyWereLeft) {

@@ -63,7 +63,7 @@ TEST_F(TableMarks, CtrlLLeavesTheCurrentReadingOutAndTakesItBack) {
   ExpectFileIsSheet();
 }
 
-TEST_F(TableMarks, OnlyAMoonsCellCanBeLeftOut) {
+TEST_F(TableMarks, OnlyAMoonsNumberCanBeLeftOut) {
   OpenSheet(FourNights());
   SelectCell(1, kTimeColumn);
   EXPECT_FALSE(Find<QAction>("leaveOutAction")->isEnabled());
@@ -71,6 +71,8 @@ TEST_F(TableMarks, OnlyAMoonsCellCanBeLeftOut) {
   EXPECT_EQ(Document()->undoStack()->count(), 0);
   SelectCell(1, kIoColumn);
   EXPECT_TRUE(Find<QAction>("leaveOutAction")->isEnabled());
+  SelectCell(1, notebook::kGanymedeColumn);
+  EXPECT_FALSE(Find<QAction>("leaveOutAction")->isEnabled()) << "an empty cell holds no reading";
 }
 
 TEST_F(TableMarks, TheTablesMenuLeavesOutTheReadingUnderThePointer) {
@@ -149,7 +151,8 @@ TEST_F(RefusalMarks, StaleRefusalNamesTheWrongRowAfterASort) {
   ASSERT_TRUE(ReasonText().startsWith("Row 1, Io")) << ReasonText().toStdString();
   // The row's date moves it to the end: the message follows the cell.
   TypeInto(0, notebook::kDateColumn, QStringLiteral("2031-02-20"));
-  ASSERT_EQ(Cell(3, notebook::kDateColumn), "2031-02-20");
+  ASSERT_EQ(Cell(3, notebook::kDateColumn), "2031-02-20")
+      << "row 1: " << Cell(0, notebook::kDateColumn).toStdString() << "; " << ReasonText().toStdString();
   EXPECT_TRUE(Pink(3, kIoColumn)) << "the mark went with its row";
   EXPECT_FALSE(Pink(0, kIoColumn));
   EXPECT_TRUE(ReasonText().startsWith("Row 4, Io")) << ReasonText().toStdString();
