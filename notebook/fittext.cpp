@@ -1,7 +1,6 @@
 #include "notebook/fittext.h"
 
 #include <QObject>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -140,7 +139,10 @@ namespace {
 // A signed term of a sum: " + 0.012" or " − 0.012".
 QString Term(double value, int decimals) {
   const QString digits = QString::number(std::abs(value), 'f', decimals);
-  const bool negative = value < 0 && digits.contains(QRegularExpression(QStringLiteral("[1-9]")));
+  // No minus sign before a value that rounds to zero.
+  const bool negative = value < 0 && std::any_of(digits.begin(), digits.end(), [](QChar c) {
+    return c >= QLatin1Char('1') && c <= QLatin1Char('9');
+  });
   return QStringLiteral(" %1 %2").arg(negative ? QStringLiteral("\u2212") : QStringLiteral("+"), digits);
 }
 
