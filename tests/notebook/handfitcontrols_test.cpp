@@ -139,6 +139,8 @@ TEST_F(HandFitControls, TheCoarsePeriodSpansTheSearchAndTZeroOnePeriod) {
   OpenSheet(SkySheet(At(1993, 1, 5), 6, 60));
   ASSERT_TRUE(WaitForResults());
   notebook::HandFitPanel* panel = Find<notebook::HandFitPanel>();
+  // A neutral start: T-zero at the first reading.
+  EXPECT_DOUBLE_EQ(panel->t0Box()->value(), analysis::InstantJd(At(1993, 1, 5)));
   QSlider* coarse = panel->periodSlider();
   coarse->setValue(coarse->minimum());
   EXPECT_NEAR(panel->params(panel->moon())->periodDays, notebook::HandFitPanel::kPeriodMinDays, 1e-5);
