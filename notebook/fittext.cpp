@@ -45,11 +45,16 @@ std::vector<int> LeftOutLines(const analysis::MoonFit& fit) {
 }
 
 QString LeftOutText(const analysis::Sheet& sheet, const analysis::MoonFit& fit) {
-  const std::vector<int> lines = LeftOutLines(fit);
-  if (lines.empty()) return {};
-  const QString rows = RowListText(sheet, lines);
-  const QString count = QObject::tr("%1 left out").arg(lines.size());
-  return rows.isEmpty() ? count : QStringLiteral("%1 (%2)").arg(count, rows);
+  QStringList parts;
+  auto part = [&](const std::vector<int>& lines, const QString& how) {
+    if (lines.empty()) return;
+    const QString rows = RowListText(sheet, lines);
+    const QString count = how.arg(lines.size());
+    parts << (rows.isEmpty() ? count : QStringLiteral("%1 (%2)").arg(count, rows));
+  };
+  part(fit.outlierLines, QObject::tr("%1 left out by the fit"));
+  part(fit.leftOutByHandLines, QObject::tr("%1 left out by hand"));
+  return parts.join(QStringLiteral(", "));
 }
 
 std::vector<double> LeftOutJd(const analysis::Sheet& fitted, const analysis::MoonFit& fit) {

@@ -12,6 +12,8 @@
 #include <numbers>
 
 #include "analysis/fit.h"
+#include "analysis/sheetnotes.h"
+#include "analysis/sheetrows.h"
 #include "ephemeris/calendar.h"
 #include "ephemeris/dynamicaltime.h"
 #include "ephemeris/satellites.h"
@@ -51,6 +53,24 @@ TEST_F(ResultsInTheWindow, LeftOutReadingsWereNamedByFileLinesNotRows) {
   EXPECT_TRUE(text.contains(QStringLiteral("row %1").arg(row))) << text.toStdString();
   EXPECT_FALSE(text.contains(QStringLiteral("line %1").arg(line))) << text.toStdString();
   EXPECT_FALSE(text.contains(QStringLiteral("lines"))) << text.toStdString();
+}
+
+TEST(ResultsText, ReadingsLeftOutByHandAreNamedApartFromTheFitsOwn) {
+  int misread = 0;
+  analysis::Sheet sheet = OneMisreading(&misread);
+  std::size_t byHand = 30;
+  while (sheet.rows[byHand].moons[0].kind != analysis::MoonCell::Kind::Number) ++byHand;
+  sheet.notes.push_back(analysis::FormatLeftOutNote({sheet.rows[byHand].instant, analysis::Moon::Io}));
+  analysis::NumberWrittenLines(sheet.notes, sheet.rows);
+  const analysis::FitReport report = analysis::FitSheet(sheet);
+  ASSERT_EQ(report.moons[0].leftOutByHandLines.size(), 1u);
+  QTextDocument shown;
+  shown.setHtml(notebook::ResultsView::ResultsHtml(report, sheet));
+  const QString text = shown.toPlainText();
+  EXPECT_TRUE(text.contains(QStringLiteral("1 left out by the fit (row %1), 1 left out by hand (row %2)")
+                                .arg(misread)
+                                .arg(byHand + 1)))
+      << text.toStdString();
 }
 
 TEST_F(ResultsInTheWindow, OneReadingWasCountedAsReadings) {
