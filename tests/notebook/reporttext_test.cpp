@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QPrinter>
-#include <QProcess>
+#include <QStringList>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "analysis/fit.h"
 #include "analysis/sheetnotes.h"
@@ -20,11 +22,19 @@
 
 namespace {
 
+// A tool's standard output (popen: a plain fork and wait, which memcheck
+// follows without complaint).
 QString RunTool(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  if (!process.waitForFinished(60000)) return {};
-  return QString::fromUtf8(process.readAllStandardOutput());
+  std::string command = program.toStdString();
+  for (const QString& argument : arguments) command += " '" + argument.toStdString() + "'";
+  command += " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {};
+  std::string out;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  pclose(pipe);
+  return QString::fromStdString(out);
 }
 
 QString PdfText(const QString& pdf) { return RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}); }
