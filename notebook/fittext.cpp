@@ -1,7 +1,6 @@
 #include "notebook/fittext.h"
 
 #include <QObject>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -46,11 +45,16 @@ std::vector<int> LeftOutLines(const analysis::MoonFit& fit) {
 }
 
 QString LeftOutText(const analysis::Sheet& sheet, const analysis::MoonFit& fit) {
-  const std::vector<int> lines = LeftOutLines(fit);
-  if (lines.empty()) return {};
-  const QString rows = RowListText(sheet, lines);
-  const QString count = QObject::tr("%1 left out").arg(lines.size());
-  return rows.isEmpty() ? count : QStringLiteral("%1 (%2)").arg(count, rows);
+  QStringList parts;
+  auto part = [&](const std::vector<int>& lines, const QString& how) {
+    if (lines.empty()) return;
+    const QString rows = RowListText(sheet, lines);
+    const QString count = how.arg(lines.size());
+    parts << (rows.isEmpty() ? count : QStringLiteral("%1 (%2)").arg(count, rows));
+  };
+  part(fit.outlierLines, QObject::tr("%1 left out by the fit"));
+  part(fit.leftOutByHandLines, QObject::tr("%1 left out by hand"));
+  return parts.join(QStringLiteral(", "));
 }
 
 std::vector<double> LeftOutJd(const analysis::Sheet& fitted, const analysis::MoonFit& fit) {
@@ -140,7 +144,10 @@ namespace {
 // A signed term of a sum: " + 0.012" or " − 0.012".
 QString Term(double value, int decimals) {
   const QString digits = QString::number(std::abs(value), 'f', decimals);
-  const bool negative = value < 0 && digits.contains(QRegularExpression(QStringLiteral("[1-9]")));
+  // No minus sign before a value that rounds to zero.
+  const bool negative = value < 0 && std::any_of(digits.begin(), digits.end(), [](QChar c) {
+    return c >= QLatin1Char('1') && c <= QLatin1Char('9');
+  });
   return QStringLiteral(" %1 %2").arg(negative ? QStringLiteral("\u2212") : QStringLiteral("+"), digits);
 }
 

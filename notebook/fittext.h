@@ -25,7 +25,8 @@ QString RowListText(const analysis::Sheet& sheet, const std::vector<int>& lines)
 // outliers or by hand, in line order.
 std::vector<int> LeftOutLines(const analysis::MoonFit& fit);
 
-// "1 left out (row 10)", "2 left out (rows 10, 14)"; empty when none is.
+// "1 left out by the fit (row 10)", "2 left out by hand (rows 10, 14)", both
+// joined by a comma where both are; empty when none is.
 QString LeftOutText(const analysis::Sheet& sheet, const analysis::MoonFit& fit);
 
 // The UT Julian Days of the readings the fit of `fitted` left out (as

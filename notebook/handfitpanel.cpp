@@ -233,6 +233,8 @@ void HandFitPanel::setParams(analysis::Moon m, const analysis::WaveParams& given
 
 void HandFitPanel::setSheet(const analysis::Sheet& sheet) {
   sheet_ = sheet;
+  // T-zero starts at the first reading until the students move it.
+  if (!(shown_.t0Jd > 0.0) && firstReadingJd()) showParams();
   // The curves the sheet keeps (the last note for a moon holds): one that
   // changed there, by opening, undo or another program, comes back.
   std::array<std::optional<analysis::WaveParams>, analysis::kMoonCount> noted;

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -35,11 +34,22 @@ namespace {
 
 using HandFitControls = NotebookTest;
 
-// The numbers written in a text, in their order.
+// The numbers written in a text, in their order ("0.213", "113").
 std::vector<double> Numbers(const QString& text) {
   std::vector<double> numbers;
-  static const QRegularExpression kNumber(QStringLiteral(R"((?<![\w.])-?\d+(?:\.\d+)?)"));
-  for (auto it = kNumber.globalMatch(text); it.hasNext();) numbers.push_back(it.next().captured().toDouble());
+  QString digits;
+  auto flush = [&] {
+    while (digits.endsWith(QLatin1Char('.'))) digits.chop(1);
+    if (!digits.isEmpty()) numbers.push_back(digits.toDouble());
+    digits.clear();
+  };
+  for (QChar c : text) {
+    if (c.isDigit() || (c == QLatin1Char('.') && !digits.isEmpty()))
+      digits += c;
+    else
+      flush();
+  }
+  flush();
   return numbers;
 }
 
@@ -129,6 +139,8 @@ TEST_F(HandFitControls, TheCoarsePeriodSpansTheSearchAndTZeroOnePeriod) {
   OpenSheet(SkySheet(At(1993, 1, 5), 6, 60));
   ASSERT_TRUE(WaitForResults());
   notebook::HandFitPanel* panel = Find<notebook::HandFitPanel>();
+  // A neutral start: T-zero at the first reading.
+  EXPECT_DOUBLE_EQ(panel->t0Box()->value(), analysis::InstantJd(At(1993, 1, 5)));
   QSlider* coarse = panel->periodSlider();
   coarse->setValue(coarse->minimum());
   EXPECT_NEAR(panel->params(panel->moon())->periodDays, notebook::HandFitPanel::kPeriodMinDays, 1e-5);

@@ -6,10 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QPrinter>
-#include <QProcess>
-#include <QRegularExpression>
+#include <QStringList>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "analysis/fit.h"
 #include "analysis/sheetnotes.h"
@@ -21,11 +22,19 @@
 
 namespace {
 
+// A tool's standard output (popen: a plain fork and wait, which memcheck
+// follows without complaint).
 QString RunTool(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  if (!process.waitForFinished(60000)) return {};
-  return QString::fromUtf8(process.readAllStandardOutput());
+  std::string command = program.toStdString();
+  for (const QString& argument : arguments) command += " '" + argument.toStdString() + "'";
+  command += " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {};
+  std::string out;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  pclose(pipe);
+  return QString::fromStdString(out);
 }
 
 QString PdfText(const QString& pdf) { return RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}); }
@@ -54,9 +63,10 @@ TEST_F(ReportText, APrintedReportHadNoTitle) {
     notebook::PrintReport(&printer, sheet, analysis::FitSheet(sheet));
   }
   const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf_});
-  const auto title = QRegularExpression(QStringLiteral(R"(Title:\s+(.*)\n)")).match(info);
-  ASSERT_TRUE(title.hasMatch()) << info.toStdString();
-  EXPECT_EQ(title.captured(1).trimmed(), QStringLiteral("The Moons of Jupiter: Lab Report"));
+  QString title;
+  for (const QString& line : info.split(QLatin1Char('\n')))
+    if (line.startsWith(QStringLiteral("Title:"))) title = line.mid(6).trimmed();
+  EXPECT_EQ(title, QStringLiteral("The Moons of Jupiter: Lab Report")) << info.toStdString();
 }
 
 TEST_F(ReportText, TheHandFitStandsBesideTheLeastSquaresFitWithBothRms) {
@@ -120,7 +130,7 @@ TEST_F(ReportText, ReadingsLeftOutByHandAreNamedByRowAndMarked) {
   EXPECT_TRUE(text.contains(QStringLiteral("1 left out by hand (row %1)").arg(row + 1))) << text.toStdString();
   const QString cell = QString::fromStdString(analysis::FormatMoonCell(sheet.rows[row].moons[2])) + QChar(0x2020);
   EXPECT_EQ(text.count(cell), 1) << cell.toStdString();
-  EXPECT_EQ(text.count(QRegularExpression(QStringLiteral(R"(\d\x{2020})"))), 1) << "no other reading marked";
+  EXPECT_EQ(text.count(QChar(0x2020)), 2) << "no other reading marked (one in the table's heading)";
 }
 
 TEST_F(ReportText, TheMassDifferenceReadsAsInTheResults) {
@@ -130,7 +140,11 @@ TEST_F(ReportText, TheMassDifferenceReadsAsInTheResults) {
   const QString text = Write(sheet);
   EXPECT_TRUE(text.contains(QStringLiteral("difference %1.").arg(notebook::MassDifferenceText(fit.massSolar))))
       << text.toStdString();
-  EXPECT_TRUE(notebook::MassDifferenceText(fit.massSolar).contains(QRegularExpression(QStringLiteral(R"(^[+−]\d+\.\d\d %$)"))));
+  // Signed, to a hundredth of a per cent.
+  const QString difference = notebook::MassDifferenceText(fit.massSolar);
+  EXPECT_TRUE(difference.startsWith(QLatin1Char('+')) || difference.startsWith(QChar(0x2212))) << difference.toStdString();
+  EXPECT_TRUE(difference.endsWith(QStringLiteral(" %")));
+  EXPECT_EQ(difference.size() - difference.indexOf(QLatin1Char('.')), 5) << difference.toStdString();
 }
 
 }  // namespace

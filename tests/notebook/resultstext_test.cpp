@@ -5,13 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QPixmap>
-#include <QRegularExpression>
+#include <QStringList>
 #include <QTextDocument>
 
 #include <cmath>
 #include <numbers>
 
 #include "analysis/fit.h"
+#include "analysis/sheetnotes.h"
+#include "analysis/sheetrows.h"
 #include "ephemeris/calendar.h"
 #include "ephemeris/dynamicaltime.h"
 #include "ephemeris/satellites.h"
@@ -53,6 +55,24 @@ TEST_F(ResultsInTheWindow, LeftOutReadingsWereNamedByFileLinesNotRows) {
   EXPECT_FALSE(text.contains(QStringLiteral("lines"))) << text.toStdString();
 }
 
+TEST(ResultsText, ReadingsLeftOutByHandAreNamedApartFromTheFitsOwn) {
+  int misread = 0;
+  analysis::Sheet sheet = OneMisreading(&misread);
+  std::size_t byHand = 30;
+  while (sheet.rows[byHand].moons[0].kind != analysis::MoonCell::Kind::Number) ++byHand;
+  sheet.notes.push_back(analysis::FormatLeftOutNote({sheet.rows[byHand].instant, analysis::Moon::Io}));
+  analysis::NumberWrittenLines(sheet.notes, sheet.rows);
+  const analysis::FitReport report = analysis::FitSheet(sheet);
+  ASSERT_EQ(report.moons[0].leftOutByHandLines.size(), 1u);
+  QTextDocument shown;
+  shown.setHtml(notebook::ResultsView::ResultsHtml(report, sheet));
+  const QString text = shown.toPlainText();
+  EXPECT_TRUE(text.contains(QStringLiteral("1 left out by the fit (row %1), 1 left out by hand (row %2)")
+                                .arg(misread)
+                                .arg(byHand + 1)))
+      << text.toStdString();
+}
+
 TEST_F(ResultsInTheWindow, OneReadingWasCountedAsReadings) {
   analysis::Sheet sheet = SkySheet(At(1993, 1, 1), 12, 60);
   // Callisto read once.
@@ -82,15 +102,26 @@ TEST_F(ResultsInTheWindow, TheMassDifferenceWasWordedApartFromTheReport) {
 // as printed and the view's τ and g from the telescope's own computation.
 double RmsAboutPrintedCurve(const QString& equation, const analysis::Sheet& sheet, analysis::Moon moon,
                             const std::vector<int>& leftOut) {
-  static const QRegularExpression kEquation(QStringLiteral(
-      R"(x\(t\) = ([\d.]+) sin\(2π \(τ − T0\)/([\d.]+) d \+ g\(t\)\) ([+−]) ([\d.]+), T0 = (-?\d+)-(\d\d)-(\d\d) (\d\d):(\d\d):(\d\d) UT)"));
-  const auto m = kEquation.match(equation);
-  EXPECT_TRUE(m.hasMatch()) << equation.toStdString();
-  if (!m.hasMatch()) return 1e9;
-  const double a = m.captured(1).toDouble(), p = m.captured(2).toDouble();
-  const double c = (m.captured(3) == QStringLiteral("−") ? -1 : 1) * m.captured(4).toDouble();
-  const analysis::Instant t0{m.captured(5).toInt(), m.captured(6).toInt(), m.captured(7).toInt(),
-                             m.captured(8).toInt(), m.captured(9).toInt(), m.captured(10).toDouble()};
+  // "x(t) = A sin(2π (τ − T0)/P d + g(t)) ± C, T0 = YYYY-MM-DD hh:mm:ss UT",
+  // read by its fixed words.
+  auto between = [&](const QString& before, const QString& after) {
+    const auto from = equation.indexOf(before);
+    const auto to = from < 0 ? -1 : equation.indexOf(after, from + before.size());
+    return from < 0 || to < 0 ? QString() : equation.mid(from + before.size(), to - from - before.size()).trimmed();
+  };
+  const QString amplitude = between(QStringLiteral("x(t) = "), QStringLiteral(" sin("));
+  const QString period = between(QStringLiteral(")/"), QStringLiteral(" d + g(t))"));
+  const QString offset = between(QStringLiteral("g(t))"), QStringLiteral(", T0 = "));
+  const QStringList when = between(QStringLiteral("T0 = "), QStringLiteral(" UT")).split(QLatin1Char(' '));
+  const bool read = !amplitude.isEmpty() && !period.isEmpty() && offset.size() > 2 && when.size() == 2;
+  EXPECT_TRUE(read) << equation.toStdString();
+  if (!read) return 1e9;
+  const double a = amplitude.toDouble(), p = period.toDouble();
+  const double c = (offset.startsWith(QStringLiteral("−")) ? -1 : 1) * offset.mid(2).toDouble();
+  const QString date = when[0], time = when[1];
+  const int yearEnd = int(date.indexOf(QLatin1Char('-'), 1));
+  const analysis::Instant t0{date.left(yearEnd).toInt(), date.mid(yearEnd + 1, 2).toInt(), date.mid(yearEnd + 4, 2).toInt(),
+                             time.left(2).toInt(), time.mid(3, 2).toInt(), time.mid(6, 2).toDouble()};
   const double t0Jd = analysis::InstantJd(t0);
   double sum = 0;
   int n = 0;
