@@ -30,7 +30,7 @@ CurveGeometry::CurveGeometry(double startJd, double endJd, double stepDays) {
     const double jd = startJd_ + i * stepDays_;
     const long double jde = ephemeris::DynamicalJulianDay(static_cast<long double>(jd));
     const ephemeris::JupiterView view = ephemeris::ComputeJupiterView(jde);
-    tauLessJd_.push_back(static_cast<double>(view.tau - (static_cast<long double>(jd) - kJ2000Jd)));
+    tauLessJd_.push_back(static_cast<double>(view.tau - (static_cast<long double>(jd) - static_cast<long double>(kJ2000Jd))));
     turnRad_.push_back(static_cast<double>(view.turnDeg) * std::numbers::pi / 180.0);
   }
 }
