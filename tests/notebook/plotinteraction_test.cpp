@@ -10,6 +10,8 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QSignalSpy>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QTest>
 
 #include <cmath>
@@ -22,6 +24,7 @@
 #include "notebook/plotview.h"
 #include "tests/notebook/plotpicture.h"
 #include "tests/notebook/skysheet.h"
+#include "tests/support/workingfolder.h"
 
 namespace {
 
@@ -239,6 +242,20 @@ TEST_F(PlotInteraction, PicturesLeaveOutTheSelectedRowsRings) {
   EXPECT_TRUE(notebooktest::ColourWithin(Picture(), ring, Qt::black, 2, 60));
   // The default picture: twice the screen's resolution.
   EXPECT_EQ(plot_.picture().size(), plot_.findChild<QChartView*>()->size() * 2 * plot_.devicePixelRatioF());
+  // Nor in the SVG drawing.
+  testsupport::TempFolder folder;
+  const QString svg = QString::fromStdString(folder.PathOf("plot.svg"));
+  ASSERT_TRUE(plot_.exportSvg(svg));
+  QSvgRenderer renderer(svg);
+  ASSERT_TRUE(renderer.isValid());
+  const QSize size = plot_.findChild<QChartView*>()->size();
+  QImage drawn(size, QImage::Format_RGB32);
+  drawn.fill(Qt::white);
+  QPainter painter(&drawn);
+  renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+  painter.end();
+  EXPECT_FALSE(notebooktest::ColourWithin(drawn, inView, Qt::black, 2, 60)) << "no ring in the drawing";
+  EXPECT_TRUE(notebooktest::DotAt(drawn, plot_.findChild<QChartView*>()->mapFrom(&plot_, p), PlotView::moonColor(Moon::Io)));
 }
 
 TEST_F(PlotInteraction, ADayTickEveryDayAndALabelEveryFewDays) {
