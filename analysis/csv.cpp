@@ -67,6 +67,7 @@ void FieldSplitter::Start(CsvRecord& record, int lineNumber) {
   inQuotes_ = false;
   afterQuote_ = false;
   strayField_ = -1;
+  bareCarriageReturn_ = false;
   BeginField(lineNumber);
 }
 
@@ -97,6 +98,7 @@ bool FieldSplitter::Feed(std::string_view line, int lineNumber) {
       BeginField(lineNumber);
       continue;
     }
+    if (c == '\r') bareCarriageReturn_ = true;
     if (afterQuote_) {
       if (IsBlank(c)) continue;
       if (!lenient_ && strayField_ < 0) strayField_ = static_cast<int>(record_->fields.size());
@@ -171,6 +173,8 @@ std::string QuotedField(std::string_view text, std::string_view specials) {
 
 // --- lines ---
 
+constexpr std::string_view kCrOnlyMessage = "the line ends are CR only; save the sheet with LF or CRLF line ends";
+
 // Reads a stream line by line in chunks, never holding more than one line
 // (and one chunk) of it, counting the bytes it has taken.
 class CsvReader::LineSource {
@@ -200,6 +204,7 @@ class CsvReader::LineSource {
       // One byte more than the limit may be the CR of a CRLF.
       if (line.size() + take > kMaxLineBytes + 1) {
         ++number_;
+        carriageReturns_ = line.find('\r') != std::string::npos || std::memchr(start, '\r', take) != nullptr;
         return Result::TooLong;
       }
       line.append(start, take);
@@ -221,9 +226,15 @@ class CsvReader::LineSource {
       carriageReturn = true;
     }
     lineEnd_ = !found ? LineEnd::None : carriageReturn ? LineEnd::CrLf : LineEnd::Lf;
-    if (line.size() > kMaxLineBytes) return Result::TooLong;
+    if (line.size() > kMaxLineBytes) {
+      carriageReturns_ = line.find('\r') != std::string::npos;
+      return Result::TooLong;
+    }
     return Result::Line;
   }
+
+  // The line refused as too long holds carriage returns before its end.
+  bool carriageReturns() const { return carriageReturns_; }
 
   int number() const { return number_; }
   // The last line's bytes, its line break included, and how it ended.
@@ -247,6 +258,7 @@ class CsvReader::LineSource {
   std::size_t begin_ = 0;   // where the last line began
   LineEnd lineEnd_ = LineEnd::None;
   int number_ = 0;
+  bool carriageReturns_ = false;
 };
 
 // --- records ---
@@ -265,8 +277,11 @@ CsvReader::Got CsvReader::NextLine(std::string& line) {
   switch (lines_->Next(line)) {
     case LineSource::Result::End: return Got::End;
     case LineSource::Result::TooLong:
+      // A file whose lines end with CR alone is one long line.
       Fail(lines_->number(), 0,
-           "the line is longer than 1 MiB (" + std::to_string(kMaxLineBytes) + " bytes); a sheet's lines are short");
+           lines_->carriageReturns() ? std::string(kCrOnlyMessage)
+                                     : "the line is longer than 1 MiB (" + std::to_string(kMaxLineBytes) +
+                                           " bytes); a sheet's lines are short");
       return Got::Error;
     case LineSource::Result::Line: break;
   }
@@ -304,6 +319,10 @@ CsvReader::Result CsvReader::Next(CsvRecord& record, std::string_view separators
                   more == Got::End ? "the quotes opened here are never closed"
                                    : "the quotes opened here are not closed within 1 MiB");
   }
+  // Without a line break left, a carriage return outside quotes ended a
+  // line: the file's lines end with CR alone (old spreadsheets save so).
+  if (splitter.BareCarriageReturn() && lines_->lineEnd() == LineEnd::None)
+    return Fail(record.line, 0, std::string(kCrOnlyMessage));
   record.bytes = ByteSpan{begin, lines_->span().end};
   record.lineEnd = lines_->lineEnd();
   return Result::Record;

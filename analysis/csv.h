@@ -91,6 +91,9 @@ class FieldSplitter {
   int QuoteLine() const { return quoteLine_; }    // the line the open quote is on
   int QuoteField() const { return quoteField_; }  // its field, from 1
   int StrayField() const { return strayField_; }
+  // A carriage return stood outside quotes: not part of a line break, as
+  // in a file whose lines end with CR alone.
+  bool BareCarriageReturn() const { return bareCarriageReturn_; }
 
  private:
   CsvField& Current() { return record_->fields.back(); }
@@ -105,6 +108,7 @@ class FieldSplitter {
   int quoteLine_ = 0;
   int quoteField_ = 0;
   int strayField_ = -1;
+  bool bareCarriageReturn_ = false;
 };
 
 // A record's raw text (lines joined by LF) split again into fields by one
@@ -134,8 +138,10 @@ class CsvReader {
   CsvReader& operator=(const CsvReader&) = delete;
 
   // The next record with these separators (see FieldSplitter). A line longer
-  // than kMaxLineBytes, text that is not UTF-8 or a quote never closed (or
-  // not closed within kMaxLineBytes) is an Error, described by error().
+  // than kMaxLineBytes, text that is not UTF-8, a quote never closed (or
+  // not closed within kMaxLineBytes) or line ends of CR alone (a carriage
+  // return outside quotes in the input's last line, which then holds the
+  // whole rest of the file) is an Error, described by error().
   Result Next(CsvRecord& record, std::string_view separators, bool lenient);
 
   const CsvError& error() const { return error_; }

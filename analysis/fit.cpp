@@ -4,8 +4,10 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <set>
 
 #include "analysis/moonfit.h"
+#include "analysis/sheetnotes.h"
 #include "analysis/wavefit.h"
 #include "ephemeris/dynamicaltime.h"
 #include "ephemeris/satellites.h"
@@ -17,6 +19,7 @@ using detail::AliasPeriods;
 using detail::Candidate;
 using detail::Describe;
 using detail::Finish;
+using detail::FitSamplesOf;
 using detail::FitSamples;
 using detail::Format;
 using detail::Frame;
@@ -73,6 +76,32 @@ Mean WeightedMean(const std::vector<const MoonFit*>& fits) {
   return mean;
 }
 
+}  // namespace
+
+Samples detail::FitSamplesOf(const Sheet& sheet, const detail::RowGeometry& geometry, Moon moon,
+                             std::vector<int>* leftOutLines) {
+  Samples samples = detail::CollectSamples(sheet, geometry, moon);
+  std::set<double> leftOutJd;
+  for (const LeftOutNote& note : LeftOutNotes(sheet))
+    if (note.moon == moon) leftOutJd.insert(InstantJd(note.instant));
+  if (leftOutJd.empty()) return samples;
+  Samples kept;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    if (leftOutJd.count(samples.jd[i])) {
+      if (leftOutLines) leftOutLines->push_back(samples.line[i]);
+      continue;
+    }
+    kept.jd.push_back(samples.jd[i]);
+    kept.tau.push_back(samples.tau[i]);
+    kept.turn.push_back(samples.turn[i]);
+    kept.x.push_back(samples.x[i]);
+    kept.line.push_back(samples.line[i]);
+  }
+  return kept;
+}
+
+namespace {
+
 // Whether a mass agrees with the anchors' within max(3 sigma, 2 %).
 bool Agrees(double mass, double sigma, const Mean& anchors) {
   const double limit = std::max(3.0 * std::hypot(sigma, anchors.sigma), kKeplerAgreement * anchors.value);
@@ -112,14 +141,21 @@ double MoonFit::ValueAt(double jdUt) const {
 
 MoonFit FitMoon(const Sheet& sheet, Moon moon) {
   const detail::RowGeometry geometry = detail::ComputeRowGeometry(sheet);
-  return Finish(FitSamples(detail::CollectSamples(sheet, geometry, moon), moon));
+  std::vector<int> leftOutByHand;
+  MoonFit fit = Finish(FitSamples(FitSamplesOf(sheet, geometry, moon, &leftOutByHand), moon));
+  fit.leftOutByHandLines = std::move(leftOutByHand);
+  return fit;
 }
 
 FitReport FitSheet(const Sheet& sheet) {
   const detail::RowGeometry geometry = detail::ComputeRowGeometry(sheet);
   std::array<MoonWork, 4> works;
-  for (Moon moon : kAllMoons)
-    works[MoonIndex(moon)] = FitSamples(detail::CollectSamples(sheet, geometry, moon), moon);
+  for (Moon moon : kAllMoons) {
+    MoonWork& work = works[MoonIndex(moon)];
+    std::vector<int> leftOutByHand;
+    work = FitSamples(detail::FitSamplesOf(sheet, geometry, moon, &leftOutByHand), moon);
+    work.fit.leftOutByHandLines = std::move(leftOutByHand);
+  }
   return detail::JudgeSheet(std::move(works));
 }
 
@@ -304,7 +340,7 @@ FitReport detail::JudgeSheet(std::array<MoonWork, 4> works) {
     fit.inMean = Counts(fit);
     if (fit.inMean)
       inMean.push_back(&fit);
-    else if (fit.points > 0 || !fit.outlierLines.empty())
+    else if (fit.points > 0 || !fit.outlierLines.empty() || !fit.leftOutByHandLines.empty())
       report.leftOut.push_back(fit.moon);
     report.moons[MoonIndex(fit.moon)] = std::move(fit);
   }
@@ -344,9 +380,13 @@ double SeenCurveAt(const WaveParams& wave, double jdUt) {
 double RmsResidual(const Sheet& sheet, Moon moon, const WaveParams& students) {
   double sum = 0.0;
   std::size_t n = 0;
+  std::set<double> leftOutJd;
+  for (const LeftOutNote& note : LeftOutNotes(sheet))
+    if (note.moon == moon) leftOutJd.insert(InstantJd(note.instant));
   for (const Reading& row : sheet.rows) {
     const MoonCell& cell = row.moons[MoonIndex(moon)];
-    if (cell.kind != MoonCell::Kind::Number) continue;
+    if (cell.kind != MoonCell::Kind::Number || (!leftOutJd.empty() && leftOutJd.count(InstantJd(row.instant))))
+      continue;
     const double r = cell.diameters - SeenCurveAt(students, InstantJd(row.instant));
     sum += r * r;
     ++n;
@@ -356,14 +396,19 @@ double RmsResidual(const Sheet& sheet, Moon moon, const WaveParams& students) {
 
 MoonFit RefineFrom(const Sheet& sheet, Moon moon, const WaveParams& students) {
   const detail::RowGeometry geometry = detail::ComputeRowGeometry(sheet);
-  const Samples samples = detail::CollectSamples(sheet, geometry, moon);
-  if (!(students.periodDays > 0.0)) return Finish(FitSamples(samples, moon));
-  return Finish(FitSamples(samples, moon, 1.0 / (1.25 * students.periodDays), 1.0 / (0.75 * students.periodDays)));
+  std::vector<int> leftOutByHand;
+  const Samples samples = FitSamplesOf(sheet, geometry, moon, &leftOutByHand);
+  MoonFit fit = !(students.periodDays > 0.0)
+                    ? Finish(FitSamples(samples, moon))
+                    : Finish(FitSamples(samples, moon, 1.0 / (1.25 * students.periodDays),
+                                        1.0 / (0.75 * students.periodDays)));
+  fit.leftOutByHandLines = std::move(leftOutByHand);
+  return fit;
 }
 
 Periodogram ComputePeriodogram(const Sheet& sheet, Moon moon) {
   const detail::RowGeometry geometry = detail::ComputeRowGeometry(sheet);
-  return detail::PeriodogramOf(detail::CollectSamples(sheet, geometry, moon));
+  return detail::PeriodogramOf(detail::FitSamplesOf(sheet, geometry, moon));
 }
 
 Periodogram detail::PeriodogramOf(const Samples& samples, const Search* done) {

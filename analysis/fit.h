@@ -89,6 +89,8 @@ struct MoonFit {
   bool fitted = false;               // false: fewer than kMinFitPoints readings (or none)
   int points = 0;                    // readings used by the fit (outliers left out)
   std::vector<int> outlierLines;     // sheet lines of the readings left out as outliers
+  std::vector<int> leftOutByHandLines;  // sheet lines of the readings the students left out by hand (a
+                                        // `# left out:` note); never among the points nor the outliers
   WaveParams wave;                   // the full model; periodDays relative to the Sun's direction
   WaveParams seenWave;               // the seen model (g = 0, tau = t)
   double periodSeenDays = 0.0, periodSeenSigmaDays = 0.0;          // period as seen, days
@@ -127,6 +129,8 @@ struct FitReport {
 // is determined: competing periods, poor fits and fits that reach the
 // searched range's bounds are left out, and Kepler's law over the moons
 // read often enough for their periods (the anchors) judges the others.
+// Readings named by the sheet's `# left out:` notes (analysis/sheetnotes.h)
+// never enter a fit, here nor in FitMoon, RefineFrom and ComputePeriodogram.
 FitReport FitSheet(const Sheet& sheet);
 // Fits one moon on its own (no comparison with the other moons).
 MoonFit FitMoon(const Sheet& sheet, Moon moon);
@@ -142,7 +146,8 @@ double SiderealFromSynodic(double synodicPeriodDays);
 // The students' model x = A sin(2 pi (t - T0) / P) + c at a UT Julian Day.
 double SeenCurveAt(const WaveParams& wave, double jdUt);
 // The rms residual (diameters) of the moon's numeric readings about the
-// students' model; 0 when the moon has no readings.
+// students' model, those left out by hand not counted; 0 when the moon has
+// no readings.
 double RmsResidual(const Sheet& sheet, Moon moon, const WaveParams& students);
 // A fit started from the students' seen wave: periods within 25 % of theirs
 // are searched, then the least-squares fit as FitMoon does.

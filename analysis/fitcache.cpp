@@ -82,7 +82,14 @@ FitReport FitCache::Fit(const Sheet& sheet) {
   refitted_.clear();
   const detail::RowGeometry geometry = Geometry(sheet);
   std::array<detail::MoonWork, 4> works;
-  for (Moon moon : kAllMoons) works[MoonIndex(moon)] = FitOf(detail::CollectSamples(sheet, geometry, moon), moon);
+  for (Moon moon : kAllMoons) {
+    // The readings left out by hand are not among the samples; their lines
+    // are this sheet's.
+    std::vector<int> leftOutByHand;
+    detail::MoonWork& work = works[MoonIndex(moon)];
+    work = FitOf(detail::FitSamplesOf(sheet, geometry, moon, &leftOutByHand), moon);
+    work.fit.leftOutByHandLines = std::move(leftOutByHand);
+  }
   return detail::JudgeSheet(std::move(works));
 }
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "analysis/csv.h"
@@ -34,6 +36,68 @@ ColumnKind KindOf(const std::string& lowerName, Moon& moon) {
   return ColumnKind::Other;
 }
 
+// The optimal string alignment distance of two short texts: insertions,
+// deletions, substitutions and swaps of neighbours, one each.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i)
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  return d[a.size()][b.size()];
+}
+
+// The moon whose column a header name nearly names: the same letters with a
+// stray character among them ("Io.", "Io" and a non-breaking space), or, for
+// the longer names, one letter wrong, missing, added or two swapped
+// ("calisto", "Ganimede").
+std::optional<Moon> NearlyAMoon(std::string_view name) {
+  std::string letters;
+  for (char c : name)
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) letters += static_cast<char>(c | 0x20);
+  if (letters.empty() || letters.size() > 12) return std::nullopt;
+  if (letters == "lo") return Moon::Io;  // a small L for the capital I
+  for (Moon moon : kAllMoons) {
+    const std::string_view column = MoonColumn(moon);
+    if (letters == column || (column.size() >= 5 && EditDistance(letters, column) <= 1)) return moon;
+  }
+  return std::nullopt;
+}
+
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// Whether two neighbouring fields of a comma-separated row are the two
+// halves of one number written with a decimal comma: "-1" and "84", "4" and
+// "02W" (whole part up to three digits, the decimals right after the comma).
+bool DecimalCommaHalves(const CsvField& whole, const CsvField& decimals) {
+  if (whole.quoted || decimals.quoted) return false;
+  std::string_view a = Trimmed(whole.text);
+  if (!a.empty() && (a.front() == '-' || a.front() == '+')) a.remove_prefix(1);
+  if (a.size() > 3 || !AllDigits(a)) return false;
+  std::string_view b = decimals.text;
+  while (!b.empty() && IsBlank(b.back())) b.remove_suffix(1);
+  if (!b.empty() && (b.back() == 'E' || b.back() == 'W' || b.back() == 'e' || b.back() == 'w')) {
+    b.remove_suffix(1);
+    while (!b.empty() && IsBlank(b.back())) b.remove_suffix(1);
+  }
+  return AllDigits(b);
+}
+
+// A header name as a message shows it: as it is when it is plain, quoted otherwise.
+std::string ShownName(std::string_view name) {
+  for (char c : name)
+    if (c <= ' ' || c > '~' || c == '"') return ShownText(name);
+  return std::string(name);
+}
+
 // The note text of a record: its fields unquoted, trailing empty fields
 // dropped, joined by the separator.
 std::string NoteText(const std::string& raw, int firstLine, char separator) {
@@ -51,7 +115,8 @@ std::string NoteText(const std::string& raw, int firstLine, char separator) {
 // The reader's state for one sheet.
 class SheetReader {
  public:
-  SheetReader(std::istream& in, const std::string& fileName) : csv_(in), fileName_(fileName) {}
+  SheetReader(std::istream& in, const std::string& fileName, ReadMode mode)
+      : csv_(in), fileName_(fileName), mode_(mode) {}
 
   SheetReadResult Read() {
     SheetReadResult result;
@@ -61,6 +126,7 @@ class SheetReader {
     }
     result.sheet = std::move(sheet_);
     result.layout = std::move(layout_);
+    result.warnings = std::move(warnings_);
     result.layout.separator = separator_;
     return result;
   }
@@ -69,6 +135,14 @@ class SheetReader {
   bool Fail(int line, const std::string& column, int field, const std::string& message) {
     error_ = SheetError{fileName_, line, column, field, message};
     return false;
+  }
+
+  // A cell that does not read: refuses the sheet in the strict mode; in the
+  // tolerant one it is kept as written and the read goes on.
+  bool Refuse(int line, const Column& column, std::size_t field, const std::string& text, const std::string& why) {
+    if (mode_ == ReadMode::Strict) return Fail(line, column.name, static_cast<int>(field + 1), why);
+    sheet_.refused.push_back(RefusedCell{static_cast<int>(sheet_.rows.size()), line, column.name, text, why});
+    return true;
   }
 
   // One record with the given separators; false at the end of the input
@@ -130,6 +204,7 @@ class SheetReader {
     // The header's fields with the dialect's separator.
     CsvRecord header = SplitRecord(record.raw, headerLine, separator_);
     std::vector<CsvField>& fields = header.fields;
+    headerFields_ = fields.size();
     // A spreadsheet pads the header with empty fields.
     while (!fields.empty() && Trimmed(fields.back().text).empty()) fields.pop_back();
     bool anyKnown = false, hasDate = false, hasTime = false, hasMoon = false;
@@ -159,9 +234,20 @@ class SheetReader {
     if (!hasDate) return Fail(headerLine, "date", 0, "the header has no date column; date and time_ut are required");
     if (!hasTime)
       return Fail(headerLine, "time_ut", 0, "the header has no time_ut column; date and time_ut are required");
+    // A name nearly a moon's keeps that moon's readings from every fit
+    // without a word; it is read as another column, with a warning.
+    for (const Column& column : columns_) {
+      if (column.kind != ColumnKind::Other) continue;
+      const std::optional<Moon> moon = NearlyAMoon(column.name);
+      if (!moon || seen.count(std::string(MoonColumn(*moon)))) continue;
+      warnings_.push_back(SheetWarning{headerLine, column.name,
+                                       "column " + ShownName(column.name) + ": did you mean " +
+                                           std::string(MoonColumn(*moon)) + "?"});
+    }
     if (!hasMoon)
       return Fail(headerLine, "", 0,
-                  "the header names no moon; expected at least one of io, europa, ganymede, callisto");
+                  "the header names no moon; expected at least one of io, europa, ganymede, callisto" +
+                      (warnings_.empty() ? std::string() : " (" + warnings_.front().message + ")"));
     for (const auto& [raw, line] : rawNotes) sheet_.notes.push_back(NoteText(raw, line, separator_));
     for (const Column& c : columns_) sheet_.columns.push_back(c.name);
     return true;
@@ -182,6 +268,7 @@ class SheetReader {
         return Fail(record.fields[f - 1].line, ColumnName(f), record.strayField,
                     "a closing quote must end its field; expected " + seps + " after it");
       }
+      if (separator_ == ',' && !CheckDecimalComma(record)) return false;
       Reading reading;
       reading.line = record.line;
       std::string_view dateText, timeText;
@@ -215,14 +302,14 @@ class SheetReader {
             break;
           case ColumnKind::Moon: {
             const std::optional<MoonCell> cell = ParseMoonCell(text, &why, decimalComma_);
-            if (!cell) return Fail(line, column.name, static_cast<int>(i + 1), why);
-            reading.moons[MoonIndex(column.moon)] = *cell;
+            if (cell) reading.moons[MoonIndex(column.moon)] = *cell;
+            else if (!Refuse(line, column, i, text, why)) return false;
             break;
           }
           case ColumnKind::Sky: {
             const std::optional<Sky> sky = ParseSky(text, &why);
-            if (!sky) return Fail(line, column.name, static_cast<int>(i + 1), why);
-            reading.sky = *sky;
+            if (sky) reading.sky = *sky;
+            else if (!Refuse(line, column, i, text, why)) return false;
             break;
           }
           case ColumnKind::Note: reading.note = text; break;
@@ -251,6 +338,35 @@ class SheetReader {
     }
   }
 
+  // A decimal comma in a comma-separated row splits a reading into two
+  // cells and shifts the rest of the row by one, which a spare last field
+  // may take without a word. A row with such halves in a moon's column is
+  // refused when it only reads that way: it has more fields than the header
+  // line (a spreadsheet pads every row to the header's width, so whole
+  // numbers side by side in a padded sheet are still readings), an extra
+  // field holds something, or a moon or sky cell from there on does not read.
+  bool CheckDecimalComma(const CsvRecord& record) {
+    const std::vector<CsvField>& fields = record.fields;
+    for (std::size_t i = 0; i + 1 < fields.size() && i < columns_.size(); ++i) {
+      if (columns_[i].kind != ColumnKind::Moon || !DecimalCommaHalves(fields[i], fields[i + 1])) continue;
+      bool shifted = fields.size() > headerFields_;
+      for (std::size_t j = columns_.size(); j < fields.size() && !shifted; ++j)
+        shifted = !Trimmed(fields[j].text).empty();
+      for (std::size_t j = i; j < columns_.size() && j < fields.size() && !shifted; ++j) {
+        if (columns_[j].kind == ColumnKind::Moon) shifted = !ParseMoonCell(fields[j].text);
+        else if (columns_[j].kind == ColumnKind::Sky) shifted = !ParseSky(fields[j].text);
+      }
+      if (!shifted) return true;
+      const std::string whole(Trimmed(fields[i].text)), decimals(Trimmed(fields[i + 1].text));
+      return Fail(fields[i].line, columns_[i].name, static_cast<int>(i + 1),
+                  "a decimal comma: " + ShownText(whole + "," + decimals) +
+                      " splits into two cells in a sheet with commas between its fields, and the rest of the "
+                      "row moves one column on; write it with a decimal point (" + whole + "." + decimals +
+                      "), or save the sheet with semicolons between the fields");
+    }
+    return true;
+  }
+
   static int FieldLine(const CsvRecord& record, std::size_t field) {
     return field < record.fields.size() ? record.fields[field].line : record.line;
   }
@@ -258,7 +374,10 @@ class SheetReader {
   CsvReader csv_;
   SheetLayout layout_;
   std::string fileName_;
+  ReadMode mode_ = ReadMode::Strict;
+  std::vector<SheetWarning> warnings_;
   char separator_ = ',';
+  std::size_t headerFields_ = 0;  // the header line's fields, the padding included
   bool decimalComma_ = false;
   std::vector<Column> columns_;
   Sheet sheet_;
@@ -275,19 +394,23 @@ std::string SheetError::Text() const {
   return text + ": " + message;
 }
 
-SheetReadResult ReadSheet(std::istream& in, const std::string& fileName) {
-  SheetReader reader(in, fileName);
+std::string RefusedCellText(const std::string& fileName, const RefusedCell& cell) {
+  return SheetError{fileName, cell.line, cell.column, 0, cell.message}.Text();
+}
+
+SheetReadResult ReadSheet(std::istream& in, const std::string& fileName, ReadMode mode) {
+  SheetReader reader(in, fileName, mode);
   return reader.Read();
 }
 
-SheetReadResult ReadSheetFile(const std::string& path) {
+SheetReadResult ReadSheetFile(const std::string& path, ReadMode mode) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     SheetReadResult result;
     result.error = SheetError{path, 0, "", 0, std::string("cannot open the file: ") + std::strerror(errno)};
     return result;
   }
-  SheetReadResult result = ReadSheet(in, path);
+  SheetReadResult result = ReadSheet(in, path, mode);
   if (result.sheet && in.bad()) {
     result.sheet.reset();
     result.error = SheetError{path, 0, "", 0, "the file could not be read to its end"};
@@ -324,10 +447,22 @@ std::string SheetText(const Sheet& sheet) {
     out += QuotedField(columns[i].name, ",;");
   }
   out += '\n';
-  for (const Reading& row : sheet.rows) {
+  // The refused cells by row and column, written back as they were.
+  std::map<std::pair<int, std::string>, const std::string*> refused;
+  for (const RefusedCell& cell : sheet.refused)
+    refused.emplace(std::pair{cell.row, AsciiLower(Trimmed(cell.column))}, &cell.text);
+  for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
+    const Reading& row = sheet.rows[r];
     std::size_t extra = 0;
     for (std::size_t i = 0; i < columns.size(); ++i) {
       if (i > 0) out += ',';
+      if (!refused.empty() && columns[i].kind != ColumnKind::Other) {
+        const auto it = refused.find({static_cast<int>(r), AsciiLower(Trimmed(columns[i].name))});
+        if (it != refused.end()) {
+          out += QuotedField(*it->second, ",");
+          continue;
+        }
+      }
       switch (columns[i].kind) {
         case ColumnKind::Date: out += FormatDate(row.instant); break;
         case ColumnKind::Time: out += FormatTime(row.instant); break;

@@ -38,6 +38,31 @@ struct Reading {
   std::vector<std::string> extra;        // cells of the columns the library does not know, in their order
 };
 
+// How the reader takes a cell that does not read.
+enum class ReadMode {
+  Strict,    // the whole sheet is refused with the first such cell
+  Tolerant,  // a moon, sky or note cell that does not read is kept as written (Sheet::refused)
+             // and the rest read; what makes the rows themselves unreadable still refuses the sheet
+};
+
+// A cell the tolerant read kept as written because it does not read. Its
+// row's cell reads as Empty (a moon) or clear (the sky), so it never
+// reaches a fit; the writer writes the text back in its place.
+struct RefusedCell {
+  int row = -1;         // index into Sheet::rows
+  int line = 0;         // line of the file the cell stands on, from 1
+  std::string column;   // the column's header name as read ("io", "sky", "note", ...)
+  std::string text;     // the cell as written (unquoted)
+  std::string message;  // why it does not read, as the strict read says it
+};
+
+// A warning of the reader that refuses nothing ("column calisto: did you mean callisto?").
+struct SheetWarning {
+  int line = 0;         // line of the file, from 1
+  std::string column;   // the column's header name as read; empty where none applies
+  std::string message;  // what was found and what to do
+};
+
 // A whole sheet.
 struct Sheet {
   std::vector<std::string> notes;    // the `#` lines before the header, each as its text (with the `#`),
@@ -45,6 +70,8 @@ struct Sheet {
   std::vector<std::string> columns;  // header names in the order read (written back in that order);
                                      // empty: the standard header is written
   std::vector<Reading> rows;         // in the order read
+  std::vector<RefusedCell> refused;  // cells kept as written by a tolerant read, in the order of the file;
+                                     // empty after a strict read
 };
 
 // The standard header's columns, the writer's choice for a sheet without columns.
@@ -83,20 +110,27 @@ struct SheetLayout {
 
 // Either a sheet or the error that refused it.
 struct SheetReadResult {
-  std::optional<Sheet> sheet;  // set when the sheet was read
-  SheetLayout layout;          // set with the sheet
-  SheetError error;            // set when it was refused
+  std::optional<Sheet> sheet;         // set when the sheet was read
+  SheetLayout layout;                 // set with the sheet
+  SheetError error;                   // set when it was refused
+  std::vector<SheetWarning> warnings; // set with the sheet: what it reads but may not mean
 };
 
 // Reads a sheet from a stream, streaming (the text is never held whole).
-// `fileName` names the sheet in error messages.
-SheetReadResult ReadSheet(std::istream& in, const std::string& fileName);
+// `fileName` names the sheet in error messages. In either mode a sheet is
+// refused whole for its dates and times, two rows with one instant, quotes,
+// field counts, bytes that are not UTF-8 and lines over 1 MiB.
+SheetReadResult ReadSheet(std::istream& in, const std::string& fileName, ReadMode mode = ReadMode::Strict);
 // Reads the sheet file at `path`; a file that cannot be opened is an error
 // at line 0.
-SheetReadResult ReadSheetFile(const std::string& path);
+SheetReadResult ReadSheetFile(const std::string& path, ReadMode mode = ReadMode::Strict);
+
+// "FILE: line L, column C: MESSAGE" for a cell a tolerant read kept as written.
+std::string RefusedCellText(const std::string& fileName, const RefusedCell& cell);
 
 // Writes the sheet in the comma dialect with LF line ends: the notes, the
-// header, the rows; numbers with two decimals, years with four digits.
+// header, the rows; numbers with two decimals, years with four digits; a
+// refused cell's text (Sheet::refused) in its place, as it was written.
 void WriteSheet(const Sheet& sheet, std::ostream& out);
 // The text WriteSheet writes.
 std::string SheetText(const Sheet& sheet);

@@ -12,6 +12,7 @@
 
 #include "analysis/fit.h"
 #include "analysis/fitcache.h"
+#include "analysis/sheetnotes.h"
 #include "tests/analysis/samefit.h"
 #include "tests/analysis/sheetkinds.h"
 
@@ -57,6 +58,10 @@ std::vector<Edit> Edits() {
        }, {Moon::Europa, Moon::Ganymede}},
       {"an Io reading far off (an outlier)", [](Sheet& s) {
          s.rows[NumberRow(s, Moon::Io, 15)].moons[0].diameters = 3.9;
+       }, {Moon::Io}},
+      {"an Io reading left out by hand", [](Sheet& s) {
+         s.notes.push_back(analysis::FormatLeftOutNote({s.rows[NumberRow(s, Moon::Io, 40)].instant, Moon::Io}));
+         Renumber(s);
        }, {Moon::Io}},
       {"a note row inserted at the top (every line moves)", [](Sheet& s) {
          s.notes.push_back("# table: 4");

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <regex>
 #include <fstream>
 #include <set>
 #include <string>
@@ -16,11 +17,13 @@
 
 #include "analysis/fit.h"
 #include "analysis/sheet.h"
+#include "analysis/sheetnotes.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/workingfolder.h"
 #include "tests/tools/minijson.h"
 #include "tests/tools/toolrun.h"
 #include "tools/fit/fitargs.h"
+#include "tools/fit/fitreport.h"
 
 namespace {
 
@@ -147,13 +150,14 @@ TEST(FitJson, ShapeOfTheReport) {
   EXPECT_EQ(report.keys, (std::vector<std::string>{"moons", "mass_solar", "mass_sigma_solar", "mass_kg",
                                                    "mass_earth", "accepted_mass_solar", "warnings", "readings"}));
   const std::vector<std::string> moonKeys = {
-      "moon", "points", "outliers", "period_seen_days", "period_seen_sigma_days", "period_sidereal_days",
+      "moon", "points", "outliers", "left_out_by_hand", "period_seen_days", "period_seen_sigma_days", "period_sidereal_days",
       "period_sidereal_sigma_days", "amplitude_diameters", "amplitude_sigma_diameters", "radius_jupiter_radii",
-      "radius_au", "mass_solar", "mass_sigma_solar", "rms_diameters", "warnings", "in_mean"};
+      "radius_au", "mass_solar", "mass_sigma_solar", "rms_diameters", "warnings", "in_mean", "hand_fit"};
   for (const minijson::Value& moon : report["moons"].array) {
     EXPECT_EQ(moon.keys, moonKeys);
     EXPECT_EQ(moon["in_mean"].type, minijson::Value::Type::Bool);
     EXPECT_TRUE(moon["in_mean"].boolean);
+    EXPECT_TRUE(moon["hand_fit"].IsNull());  // the answer key has no hand fit notes
     EXPECT_EQ(moon["outliers"].type, minijson::Value::Type::Array);
     EXPECT_GT(moon["points"].number, 100);
     EXPECT_NEAR(moon["radius_jupiter_radii"].number, 2 * moon["amplitude_diameters"].number, 1e-6);
@@ -200,6 +204,149 @@ TEST(FitJson, MoonWithoutAFitHasNulls) {
   EXPECT_EQ(report["warnings"][0]["code"].string, "no-mass");
   EXPECT_NE(report["warnings"][0]["text"].string.find("read every 10 hours for at least 26 days"), std::string::npos)
       << report["warnings"][0]["text"].string;
+}
+
+TEST(FitNotes, ReadingsLeftOutByHandAreNamedAndNotesNamingNoReadingWarned) {
+  const testsupport::TempFolder folder;
+  const analysis::SheetReadResult read = analysis::ReadSheetFile(AnswerKeySheet(folder.Path(), 2019, 6, 6, 120));
+  ASSERT_TRUE(read.sheet) << read.error.Text();
+  analysis::Sheet sheet = *read.sheet;
+  // A slip of the pen in one of Io's readings, which the students left out by hand.
+  std::size_t slip = 40;
+  while (sheet.rows[slip].moons[0].kind != analysis::MoonCell::Kind::Number) ++slip;
+  sheet.rows[slip].moons[0].diameters += 1.5;
+  analysis::Instant nowhere = sheet.rows[slip].instant;
+  nowhere.minute = 17;
+  sheet.notes.push_back(analysis::FormatLeftOutNote({sheet.rows[slip].instant, analysis::Moon::Io}));
+  sheet.notes.push_back(analysis::FormatLeftOutNote({nowhere, analysis::Moon::Io}));
+  sheet.notes.push_back(analysis::FormatHandFitNote({analysis::Moon::Io, {2.9, 1.77, 2458635.5, 0.0}}));
+  testsupport::WriteBytes(folder.Path() / "noted.csv", analysis::SheetText(sheet));
+  // The line the slip is written on: the notes, the header, then the rows.
+  const int line = static_cast<int>(sheet.notes.size() + 2 + slip);
+
+  const ToolRun json = RunFit({"--format", "json", (folder.Path() / "noted.csv").string()}, folder.Path());
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  const minijson::Value report = minijson::Parse(json.out);
+  const minijson::Value& io = report["moons"][0];
+  ASSERT_EQ(io["left_out_by_hand"].array.size(), 1u);
+  EXPECT_EQ(io["left_out_by_hand"][0].number, line);
+  EXPECT_TRUE(io["outliers"].array.empty()) << json.out;
+  EXPECT_TRUE(report["moons"][1]["left_out_by_hand"].array.empty());
+  // The students' curve, with its rms over the readings the fit used (the slip left out).
+  const minijson::Value& hand = io["hand_fit"];
+  EXPECT_DOUBLE_EQ(hand["period_days"].number, 1.77);
+  EXPECT_DOUBLE_EQ(hand["t0_jd"].number, 2458635.5);
+  EXPECT_NEAR(hand["rms_diameters"].number,
+              analysis::RmsResidual(sheet, analysis::Moon::Io, {2.9, 1.77, 2458635.5, 0.0}), 1e-8);
+  EXPECT_EQ(hand["readings"].number, io["points"].number);
+  EXPECT_TRUE(report["moons"][1]["hand_fit"].IsNull());
+  const std::string unmatched = "the note \"" + analysis::FormatLeftOutNote({nowhere, analysis::Moon::Io}) +
+                                "\" names no reading of the sheet";
+  EXPECT_NE(json.err.find(unmatched), std::string::npos) << json.err;
+  EXPECT_EQ(json.err.find(analysis::FormatLeftOutNote({sheet.rows[slip].instant, analysis::Moon::Io})),
+            std::string::npos)
+      << json.err;
+
+  const ToolRun table = RunFit({(folder.Path() / "noted.csv").string()}, folder.Path());
+  ASSERT_EQ(table.exitCode, 0) << table.err;
+  EXPECT_NE(table.out.find("Left out of the fit by hand (# left out: notes):\n  Io: line " + std::to_string(line) +
+                           "\n"),
+            std::string::npos)
+      << table.out;
+  EXPECT_NE(table.err.find(unmatched), std::string::npos) << table.err;
+  EXPECT_NE(table.out.find("Fitted by hand (# hand fit notes; P as seen):\n  Io: A=2.900 P=1.770000 d T0=2458635.50000 "
+                           "c=0.000; rms "),
+            std::string::npos)
+      << table.out;
+  EXPECT_NE(table.out.find(" diameters over the fit's " + std::to_string(static_cast<int>(io["points"].number)) +
+                           " readings (least squares: "),
+            std::string::npos)
+      << table.out;
+}
+
+TEST(FitLenient, StrictNamesTheFirstBadCellLenientNamesEachAndFitsTheRest) {
+  const testsupport::TempFolder folder;
+  const std::filesystem::path key = AnswerKeySheet(folder.Path(), 2019, 6, 6, 120);
+  std::string text = testsupport::ReadText(key);
+  // Two mistyped cells: a word in Europa's column on one row, a sky on another.
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  ASSERT_GT(lines.size(), 60u);
+  const auto setField = [&lines](std::size_t line, std::size_t field, const std::string& value) {
+    std::string& row = lines[line - 1];
+    std::size_t begin = 0;
+    for (std::size_t f = 0; f < field; ++f) begin = row.find(',', begin) + 1;
+    const std::size_t end = std::min(row.find(',', begin), row.size());
+    row.replace(begin, end - begin, value);
+  };
+  setField(20, 3, "4.0.2");  // europa
+  setField(50, 6, "hazy");   // sky
+  std::string bad;
+  for (const std::string& line : lines) bad += line + "\n";
+  testsupport::WriteBytes(folder.Path() / "bad.csv", bad);
+  const std::string path = (folder.Path() / "bad.csv").string();
+
+  const ToolRun strict = RunFit({path}, folder.Path());
+  EXPECT_EQ(strict.exitCode, 2);
+  EXPECT_TRUE(strict.out.empty());
+  EXPECT_NE(strict.err.find(path + ": line 20, column europa: "), std::string::npos) << strict.err;
+  EXPECT_EQ(strict.err.find("line 50"), std::string::npos) << strict.err;
+
+  const ToolRun lenient = RunFit({"--lenient", "--format", "json", path}, folder.Path());
+  ASSERT_EQ(lenient.exitCode, 0) << lenient.err;
+  EXPECT_NE(lenient.err.find("taldris-fit: left out: " + path + ": line 20, column europa: "), std::string::npos)
+      << lenient.err;
+  EXPECT_NE(lenient.err.find("taldris-fit: left out: " + path + ": line 50, column sky: "), std::string::npos)
+      << lenient.err;
+  const minijson::Value report = minijson::Parse(lenient.out);
+  const ToolRun good = RunFit({"--format", "json", key.string()}, folder.Path());
+  const minijson::Value reference = minijson::Parse(good.out);
+  // One reading of Europa fewer; the others as in the sheet without mistakes.
+  EXPECT_EQ(report["moons"][1]["points"].number + 1, reference["moons"][1]["points"].number);
+  EXPECT_EQ(report["moons"][0]["points"].number, reference["moons"][0]["points"].number);
+  EXPECT_NEAR(report["mass_solar"].number / analysis::kAcceptedMassSolar, 1.0, 0.015);
+  // A fault of the rows themselves still refuses the sheet.
+  setField(30, 0, "2019-06-31");
+  std::string worse;
+  for (const std::string& line : lines) worse += line + "\n";
+  testsupport::WriteBytes(folder.Path() / "worse.csv", worse);
+  const ToolRun refused = RunFit({"--lenient", (folder.Path() / "worse.csv").string()}, folder.Path());
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_TRUE(refused.out.empty());
+  EXPECT_NE(refused.err.find("line 30, column date: no such date"), std::string::npos) << refused.err;
+}
+
+TEST(FitMisread, CrOnlySheetIsRefusedAndANearlyMoonsColumnWarnsOnStandardError) {
+  const testsupport::TempFolder folder;
+  testsupport::WriteBytes(folder.Path() / "mac.csv",
+                          std::string("date,time_ut,io,europa,ganymede,callisto,sky,note\r"
+                                      "2000-01-01,00:00,1.00,2.00,,,,\r2000-01-01,06:00,1.50,2.10,,,,\r"));
+  const ToolRun mac = RunFit({(folder.Path() / "mac.csv").string()}, folder.Path());
+  EXPECT_EQ(mac.exitCode, 2);
+  EXPECT_TRUE(mac.out.empty()) << mac.out;
+  EXPECT_NE(mac.err.find("line 1: the line ends are CR only; save the sheet with LF or CRLF line ends"),
+            std::string::npos)
+      << mac.err;
+
+  testsupport::WriteBytes(folder.Path() / "typo.csv",
+                          std::string("date,time_ut,io,calisto\n2000-01-01,00:00,1.00,2.00\n"));
+  const ToolRun typo = RunFit({(folder.Path() / "typo.csv").string()}, folder.Path());
+  EXPECT_EQ(typo.exitCode, 0) << typo.err;
+  EXPECT_NE(typo.err.find("taldris-fit: warning: " + (folder.Path() / "typo.csv").string() +
+                          ": line 1: column calisto: did you mean callisto?\n"),
+            std::string::npos)
+      << typo.err;
+  EXPECT_NE(typo.out.find("Io"), std::string::npos);
+
+  testsupport::WriteBytes(folder.Path() / "comma.csv",
+                          std::string("date,time_ut,io,europa,sky\n2000-01-01,00:00,1,5,4.02,\n"));
+  const ToolRun comma = RunFit({"--lenient", (folder.Path() / "comma.csv").string()}, folder.Path());
+  EXPECT_EQ(comma.exitCode, 2);
+  EXPECT_NE(comma.err.find("line 2, column io: a decimal comma: \"1,5\""), std::string::npos) << comma.err;
 }
 
 TEST(FitCheck, SwappedIoAndEuropaOnTwoNightsAreNamedAndNothingElse) {
@@ -378,6 +525,47 @@ TEST(FitOutput, FullDiskOrClosedPipeExitsOneWithTheReason) {
     const ToolRun toClosed = testsupport::RunToolIntoClosedPipe(TALDRIS_FIT_EXE, args, folder.Path());
     EXPECT_EQ(toClosed.exitCode, 1) << shown;
     EXPECT_EQ(toClosed.err, closed) << shown;
+  }
+}
+
+// The table once gave "1.9e+27 kg" where the notebook shows "1.900 × 10²⁷ kg".
+TEST(FitTable, MassInKilogramsHasTheNotebooksFourSignificantDigitsAndItsSigma) {
+  const testsupport::TempFolder folder;
+  const std::filesystem::path sheet = AnswerKeySheet(folder.Path(), 2019, 6, 6, 120);
+  const ToolRun table = RunFit({sheet.string()}, folder.Path());
+  const ToolRun json = RunFit({"--format", "json", sheet.string()}, folder.Path());
+  ASSERT_EQ(table.exitCode, 0) << table.err;
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  const minijson::Value report = minijson::Parse(json.out);
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(table.out, match,
+                                std::regex(R"(solar masses = (\d\.\d{3})e(\d+) ± (\d\.\d{3})e(\d+) kg = )")))
+      << table.out;
+  EXPECT_EQ(match[2].str(), "27");
+  EXPECT_EQ(match[4].str(), "27");
+  // The same mass as the JSON's full number, to the last digit shown.
+  EXPECT_NEAR(std::stod(match[1].str()) * 1e27, report["mass_kg"].number, 0.0005e27 * 1.0001);
+  const double sigmaKg = report["mass_sigma_solar"].number * 1.98847e30;
+  EXPECT_NEAR(std::stod(match[3].str()) * 1e27, std::max(sigmaKg, 0.001e27), 0.0005e27 * 1.0001);
+  EXPECT_EQ(table.out.find("e+27"), std::string::npos) << table.out;
+}
+
+TEST(FitTable, ScientificTextRoundsTheMantissaAndKeepsTheSigmaVisible) {
+  struct Case {
+    double value, sigma;
+    const char* plain;
+    const char* withSigma;
+  };
+  const Case cases[] = {
+      {1.9e27, 4.2e24, "1.900e27", "1.900e27 ± 0.004e27"},
+      {1.89867e27, 3.6e23, "1.899e27", "1.899e27 ± 0.001e27"},  // a sigma below the last digit shows as one
+      {9.99996e26, 2.0e25, "1.000e27", "1.000e27 ± 0.020e27"},  // the mantissa rounds up into the next power
+      {1.2345e-5, 6.7e-7, "1.234e-5", "1.234e-5 ± 0.067e-5"},
+      {-2.5e3, 1.0, "-2.500e3", "-2.500e3 ± 0.001e3"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fit::ScientificText(c.value, 4), c.plain);
+    EXPECT_EQ(fit::ScientificWithSigma(c.value, c.sigma, 4), c.withSigma);
   }
 }
 

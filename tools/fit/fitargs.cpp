@@ -38,6 +38,10 @@ ParseResult ParseFitArgs(const std::vector<std::string>& args) {
       result.options.check = true;
       continue;
     }
+    if (name == "--lenient") {
+      result.options.lenient = true;
+      continue;
+    }
     std::optional<std::string> given = cliargs::TakeInlineValue(name);
     if (name != "--format") return fail("unknown option " + Quoted(args[k]));
     if (!given) {
@@ -49,12 +53,12 @@ ParseResult ParseFitArgs(const std::vector<std::string>& args) {
     else if (value == "json") result.options.format = ReportFormat::Json;
     else return fail("invalid --format " + Quoted(value) + ": expected table or json");
   }
-  if (!haveSheet) return fail("no readings sheet named; usage: taldris-fit [--format table|json] [--check] SHEET");
+  if (!haveSheet) return fail("no readings sheet named; usage: taldris-fit [--format table|json] [--check] [--lenient] SHEET");
   return result;
 }
 
 std::string UsageText() {
-  return "Usage: taldris-fit [--format table|json] [--check] SHEET\n"
+  return "Usage: taldris-fit [--format table|json] [--check] [--lenient] SHEET\n"
          "\n"
          "Fits each moon's orbit to a group's readings sheet (the CSV file of the\n"
          "readings taken in the telescope view) and works out Jupiter's mass by\n"
@@ -65,6 +69,10 @@ std::string UsageText() {
          "  --check              also check every reading against the sky, naming the\n"
          "                       readings that look swapped, misread or mistaken for\n"
          "                       hidden or visible\n"
+         "  --lenient            a moon or sky cell that does not read does not refuse\n"
+         "                       the sheet: each such cell is named with its line on\n"
+         "                       standard error and left out, and the rest is fitted\n"
+         "                       (dates, times, quotes and field counts still refuse it)\n"
          "  --help               show this text\n"
          "  --version            show the version\n"
          "\n"
@@ -72,8 +80,12 @@ std::string UsageText() {
          "orbital radius, the mass from that moon, the rms of the readings about the\n"
          "fitted curve and warnings (few-points, short-span, outliers, alias); then the\n"
          "weighted mean mass over the moons without an alias or few-points warning.\n"
+         "Readings named by the sheet's \"# left out:\" notes are left out of the fits\n"
+         "and listed apart.\n"
          "docs/readings-sheet.md describes the sheet. A bad sheet or bad arguments give\n"
-         "a message on standard error and exit code 2.\n";
+         "a message on standard error and exit code 2 (without --lenient, the first\n"
+         "cell that does not read refuses the sheet). Warnings about the sheet itself\n"
+         "(a column name that is nearly a moon's) go to standard error.\n";
 }
 
 std::string VersionText() { return std::string("taldris-fit ") + TALDRIS_VERSION + "\n"; }

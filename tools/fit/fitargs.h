@@ -16,6 +16,7 @@ struct FitOptions {
   std::string sheet;                         // path of the readings sheet; "-" for standard input
   ReportFormat format = ReportFormat::Table;
   bool check = false;                        // add the check of every reading against the sky
+  bool lenient = false;                      // read tolerantly: cells that do not read are named and left out
 };
 
 using cliargs::ParseOutcome;

@@ -1,7 +1,13 @@
 #include "tools/fit/fitreport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <utility>
+
+#include "analysis/sheetnotes.h"
 
 namespace fit {
 namespace {
@@ -64,12 +70,58 @@ std::string WhyLeftOut(const MoonFit& fit) {
   return "no fit";
 }
 
-std::string MoonJson(const MoonFit& fit) {
+// The students' own curve for a moon: the last `# hand fit` note's.
+std::optional<analysis::HandFitNote> HandFitOf(const analysis::Sheet& sheet, Moon moon) {
+  std::optional<analysis::HandFitNote> last;
+  for (const analysis::HandFitNote& note : analysis::HandFitNotes(sheet))
+    if (note.moon == moon) last = note;
+  return last;
+}
+
+// The rms (diameters) of the students' curve over the readings the fit used:
+// numbers, neither outliers nor left out by hand; 0 without readings.
+struct HandRms {
+  double rmsDiameters = 0.0;
+  int readings = 0;
+};
+HandRms HandRmsOver(const analysis::Sheet& sheet, const MoonFit& fit, const analysis::WaveParams& wave) {
+  const auto among = [](const std::vector<int>& lines, int line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  double sum = 0.0;
+  int n = 0;
+  for (const analysis::Reading& row : sheet.rows) {
+    const MoonCell& cell = row.moons[analysis::MoonIndex(fit.moon)];
+    if (cell.kind != MoonCell::Kind::Number || among(fit.outlierLines, row.line) ||
+        among(fit.leftOutByHandLines, row.line))
+      continue;
+    const double r = cell.diameters - analysis::SeenCurveAt(wave, analysis::InstantJd(row.instant));
+    sum += r * r;
+    ++n;
+  }
+  return {n ? std::sqrt(sum / n) : 0.0, n};
+}
+
+std::string HandFitJson(const analysis::Sheet& sheet, const MoonFit& fit) {
+  const std::optional<analysis::HandFitNote> note = HandFitOf(sheet, fit.moon);
+  if (!note) return "null";
+  const HandRms rms = HandRmsOver(sheet, fit, note->wave);
+  return "{\"amplitude_diameters\": " + Number(note->wave.amplitudeDiameters) +
+         ", \"period_days\": " + Number(note->wave.periodDays) + ", \"t0_jd\": " + Number(note->wave.t0Jd) +
+         ", \"offset_diameters\": " + Number(note->wave.offsetDiameters) + ", \"rms_diameters\": " +
+         (rms.readings ? Number(rms.rmsDiameters) : std::string("null")) +
+         ", \"readings\": " + std::to_string(rms.readings) + "}";
+}
+
+std::string MoonJson(const analysis::Sheet& sheet, const MoonFit& fit) {
   const auto value = [&fit](double v) { return fit.fitted ? Number(v) : std::string("null"); };
   std::string out = "{\"moon\": " + JsonString(analysis::MoonName(fit.moon)) +
                     ", \"points\": " + std::to_string(fit.points) + ", \"outliers\": [";
   for (std::size_t i = 0; i < fit.outlierLines.size(); ++i)
     out += (i ? ", " : "") + std::to_string(fit.outlierLines[i]);
+  out += "], \"left_out_by_hand\": [";
+  for (std::size_t i = 0; i < fit.leftOutByHandLines.size(); ++i)
+    out += (i ? ", " : "") + std::to_string(fit.leftOutByHandLines[i]);
   out += "],\n    \"period_seen_days\": " + value(fit.periodSeenDays) +
          ", \"period_seen_sigma_days\": " + value(fit.periodSeenSigmaDays) +
          ",\n    \"period_sidereal_days\": " + value(fit.periodSiderealDays) +
@@ -80,7 +132,7 @@ std::string MoonJson(const MoonFit& fit) {
          ", \"radius_au\": " + value(fit.radiusAu) + ",\n    \"mass_solar\": " + value(fit.massSolar) +
          ", \"mass_sigma_solar\": " + value(fit.massSigmaSolar) + ",\n    \"rms_diameters\": " +
          value(fit.rmsDiameters) + ",\n    \"warnings\": " + WarningsJson(fit.warnings) +
-         ", \"in_mean\": " + (fit.inMean ? "true" : "false");
+         ", \"in_mean\": " + (fit.inMean ? "true" : "false") + ",\n    \"hand_fit\": " + HandFitJson(sheet, fit);
   return out + "}";
 }
 
@@ -100,7 +152,35 @@ std::string CellText(const MoonCell& cell) {
   return cell.kind == MoonCell::Kind::Hidden ? "hidden" : Printf("%.2f", cell.diameters);
 }
 
+// The mantissa's text and the power of ten of a value in scientific notation.
+std::pair<std::string, int> MantissaAndExponent(double value, int significant) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*e", std::max(0, significant - 1), value);
+  const std::string all = text;
+  const std::size_t e = all.find('e');
+  return {all.substr(0, e), std::atoi(all.c_str() + e + 1)};
+}
+
 }  // namespace
+
+std::string ScientificText(double value, int significant) {
+  if (!std::isfinite(value)) return Printf("%g", value);
+  const auto [mantissa, exponent] = MantissaAndExponent(value, significant);
+  return mantissa + "e" + std::to_string(exponent);
+}
+
+std::string ScientificWithSigma(double value, double sigma, int significant) {
+  if (!std::isfinite(value) || !std::isfinite(sigma)) return ScientificText(value, significant);
+  const auto [mantissa, exponent] = MantissaAndExponent(value, significant);
+  const int decimals = std::max(0, significant - 1);
+  const double unit = std::pow(10.0, -decimals);
+  double shown = std::round(std::fabs(sigma) / std::pow(10.0, exponent) / unit) * unit;
+  if (shown < unit) shown = unit;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, shown);
+  const std::string power = "e" + std::to_string(exponent);
+  return mantissa + power + " ± " + text + power;
+}
 
 std::vector<Moon> SheetMoons(const analysis::Sheet& sheet) {
   std::vector<Moon> moons;
@@ -126,7 +206,7 @@ std::string JsonReport(const analysis::Sheet& sheet, const FitReport& report, bo
   std::string out = "{\"moons\": [";
   const std::vector<Moon> moons = SheetMoons(sheet);
   for (std::size_t i = 0; i < moons.size(); ++i)
-    out += (i ? ",\n   " : "") + MoonJson(report.moons[analysis::MoonIndex(moons[i])]);
+    out += (i ? ",\n   " : "") + MoonJson(sheet, report.moons[analysis::MoonIndex(moons[i])]);
   const auto mass = [&report](double v) { return report.hasMass ? Number(v) : std::string("null"); };
   out += "],\n \"mass_solar\": " + mass(report.massSolar) + ", \"mass_sigma_solar\": " + mass(report.massSigmaSolar) +
          ", \"mass_kg\": " + mass(report.massKg) + ",\n \"mass_earth\": " + mass(report.massEarth) +
@@ -171,11 +251,38 @@ std::string TableReport(const std::string& sheetName, const analysis::Sheet& she
     for (const analysis::FitWarning& w : fit.warnings) warnings += "  " + w.code + ": " + w.text + "\n";
   }
   for (const analysis::FitWarning& w : report.warnings) warnings += "  " + w.code + ": " + w.text + "\n";
+  std::string byHand;
+  for (Moon moon : SheetMoons(sheet)) {
+    const std::vector<int>& lines = report.moons[analysis::MoonIndex(moon)].leftOutByHandLines;
+    if (lines.empty()) continue;
+    std::string list;
+    for (int line : lines) list += (list.empty() ? "" : ", ") + std::to_string(line);
+    byHand += "  " + std::string(analysis::MoonName(moon)) + ": " + (lines.size() == 1 ? "line " : "lines ") + list +
+              "\n";
+  }
+  if (!byHand.empty()) out += "\nLeft out of the fit by hand (# left out: notes):\n" + byHand;
+  std::string hand;
+  for (Moon moon : SheetMoons(sheet)) {
+    const std::optional<analysis::HandFitNote> note = HandFitOf(sheet, moon);
+    if (!note) continue;
+    const MoonFit& fit = report.moons[analysis::MoonIndex(moon)];
+    const HandRms rms = HandRmsOver(sheet, fit, note->wave);
+    hand += "  " + std::string(analysis::MoonName(moon)) + ": A=" + Printf("%.3f", note->wave.amplitudeDiameters) +
+            " P=" + Printf("%.6f", note->wave.periodDays) + " d T0=" + Printf("%.5f", note->wave.t0Jd) +
+            " c=" + Printf("%.3f", note->wave.offsetDiameters);
+    if (rms.readings == 0)
+      hand += "; no readings to compare\n";
+    else
+      hand += "; rms " + Printf("%.3f", rms.rmsDiameters) + " diameters over the fit's " +
+              std::to_string(rms.readings) + (rms.readings == 1 ? " reading" : " readings") +
+              (fit.fitted ? " (least squares: " + Printf("%.3f", fit.rmsDiameters) + ")" : std::string()) + "\n";
+  }
+  if (!hand.empty()) out += "\nFitted by hand (# hand fit notes; P as seen):\n" + hand;
   if (!warnings.empty()) out += "\nWarnings:\n" + warnings;
   out += "\n";
   if (report.hasMass) {
     out += "Jupiter's mass: " + WithSigma(report.massSolar, report.massSigmaSolar, "%.7f") + " solar masses = " +
-           Printf("%.4g", report.massKg) + " kg = " + Printf("%.1f", report.massEarth) + " Earth masses\n";
+           ScientificWithSigma(report.massKg, report.massSigmaSolar * analysis::kSunMassKg, 4) + " kg = " + Printf("%.1f", report.massEarth) + " Earth masses\n";
     std::string from;
     for (const MoonFit& fit : report.moons)
       if (fit.inMean) from += (from.empty() ? "" : ", ") + std::string(analysis::MoonName(fit.moon));

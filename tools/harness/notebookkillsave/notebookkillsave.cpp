@@ -115,8 +115,13 @@ void WriteFirstSheet(const fs::path& path) {
 std::string CheckSheet(const fs::path& path, int* rows) {
   const std::string text = ReadText(path);
   std::istringstream in(text);
-  const analysis::SheetReadResult read = analysis::ReadSheet(in, path.string());
+  // Read as the notebook opens a sheet: a cell cut by a kill would open as
+  // a refused cell rather than refuse the file, and is named as such.
+  const analysis::SheetReadResult read = analysis::ReadSheet(in, path.string(), analysis::ReadMode::Tolerant);
   if (!read.sheet) return "does not read: " + read.error.Text();
+  if (!read.sheet->refused.empty())
+    return std::to_string(read.sheet->refused.size()) + " cells do not read, the first: " +
+           analysis::RefusedCellText(path.string(), read.sheet->refused.front());
   if (analysis::SheetText(*read.sheet) != text) return "does not write back byte for byte";
   const auto& all = read.sheet->rows;
   if (all.size() < 2) return "lost rows: " + std::to_string(all.size()) + " left";
