@@ -31,6 +31,16 @@ std::size_t NumberRow(const Sheet& sheet, Moon moon, std::size_t from) {
   return sheet.rows.size();
 }
 
+// The first row from `from` on where every moon's reading is a number.
+std::size_t AllNumbersRow(const Sheet& sheet, std::size_t from) {
+  for (std::size_t r = from; r < sheet.rows.size(); ++r) {
+    bool all = true;
+    for (const analysis::MoonCell& cell : sheet.rows[r].moons) all = all && cell.kind == analysis::MoonCell::Kind::Number;
+    if (all) return r;
+  }
+  return sheet.rows.size();
+}
+
 // Numbers the rows' lines as a sheet written out would: notes, the header, the rows.
 void Renumber(Sheet& sheet) {
   for (std::size_t r = 0; r < sheet.rows.size(); ++r)
@@ -67,6 +77,9 @@ std::vector<Edit> Edits() {
          s.notes.push_back("# table: 4");
          Renumber(s);
        }, {}},
+      {"a row's time retyped (every moon's reading moves)", [](Sheet& s) {
+         s.rows[AllNumbersRow(s, 25)].instant.minute = 30;
+       }, {Moon::Io, Moon::Europa, Moon::Ganymede, Moon::Callisto}},
       {"a Callisto reading cleared", [](Sheet& s) {
          s.rows[NumberRow(s, Moon::Callisto, 5)].moons[3] = analysis::MoonCell{};
        }, {Moon::Callisto}},
