@@ -20,6 +20,7 @@ using detail::AliasPeriods;
 using detail::Candidate;
 using detail::Describe;
 using detail::Finish;
+using detail::FitSamplesOf;
 using detail::FitSamples;
 using detail::Format;
 using detail::Frame;
@@ -55,25 +56,9 @@ Mean WeightedMean(const std::vector<const MoonFit*>& fits) {
   return WeightedMassMean(values);
 }
 
-// Whether a mass agrees with the anchors' within max(3 sigma, 2 %).
-bool Agrees(double mass, double sigma, const Mean& anchors) {
-  const double limit = std::max(3.0 * std::hypot(sigma, anchors.sigma), kKeplerAgreement * anchors.value);
-  return std::fabs(mass - anchors.value) <= limit;
-}
-
-bool Counts(const MoonFit& fit) {
-  return fit.fitted && !fit.HasWarning("few-points") && !fit.HasWarning("alias") && !fit.HasWarning("poor-fit") &&
-         !fit.HasWarning("undetermined");
-}
-
 }  // namespace
 
-// The moon's numeric readings without those the students left out by hand
-// (`# left out:` notes), whose lines go to `leftOutLines` when given. A
-// reading is matched by its instant: the notes' and the rows' Julian Days
-// come from the same computation, and instants of the sheet lie at least a
-// hundredth of a second apart, far above a Julian Day's rounding.
-Samples detail::FitSamplesOf(const Sheet& sheet, const RowGeometry& geometry, Moon moon,
+Samples detail::FitSamplesOf(const Sheet& sheet, const detail::RowGeometry& geometry, Moon moon,
                              std::vector<int>* leftOutLines) {
   Samples samples = detail::CollectSamples(sheet, geometry, moon);
   std::set<double> leftOutJd;
@@ -94,6 +79,21 @@ Samples detail::FitSamplesOf(const Sheet& sheet, const RowGeometry& geometry, Mo
   }
   return kept;
 }
+
+namespace {
+
+// Whether a mass agrees with the anchors' within max(3 sigma, 2 %).
+bool Agrees(double mass, double sigma, const Mean& anchors) {
+  const double limit = std::max(3.0 * std::hypot(sigma, anchors.sigma), kKeplerAgreement * anchors.value);
+  return std::fabs(mass - anchors.value) <= limit;
+}
+
+bool Counts(const MoonFit& fit) {
+  return fit.fitted && !fit.HasWarning("few-points") && !fit.HasWarning("alias") && !fit.HasWarning("poor-fit") &&
+         !fit.HasWarning("undetermined");
+}
+
+}  // namespace
 
 double KeplerMassSolar(double radiusJupiterRadii, double siderealPeriodDays) {
   const double a = radiusJupiterRadii * kJupiterRadiusKm / kAuKm;

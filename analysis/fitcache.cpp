@@ -1,6 +1,6 @@
 #include "analysis/fitcache.h"
 
-#include <bit>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -31,9 +31,18 @@ std::size_t FitCache::InstantHash::operator()(const Instant& instant) const {
 }
 
 detail::RowGeometry FitCache::Geometry(const Sheet& sheet) {
+  // Most edits change no instant: the rows then stand at the same instants
+  // in the same order as at the last fit, and its geometry serves as it is.
+  const bool sameInstants =
+      instants_.size() == sheet.rows.size() &&
+      std::equal(instants_.begin(), instants_.end(), sheet.rows.begin(),
+                 [](const Instant& kept, const Reading& row) { return kept == row.instant; });
+  if (sameInstants) return geometry_;
   detail::RowGeometry geometry;
   geometry.tau.reserve(sheet.rows.size());
   geometry.turn.reserve(sheet.rows.size());
+  std::vector<Instant> instants;
+  instants.reserve(sheet.rows.size());
   // Only the sheet's own instants are kept for the next fit.
   std::unordered_map<Instant, detail::RowView, InstantHash> views;
   views.reserve(sheet.rows.size());
@@ -43,8 +52,11 @@ detail::RowGeometry FitCache::Geometry(const Sheet& sheet) {
     views.emplace(row.instant, view);
     geometry.tau.push_back(view.tau);
     geometry.turn.push_back(view.turn);
+    instants.push_back(row.instant);
   }
   views_ = std::move(views);
+  instants_ = std::move(instants);
+  geometry_ = geometry;
   return geometry;
 }
 
@@ -83,6 +95,8 @@ FitReport FitCache::Fit(const Sheet& sheet) {
   const detail::RowGeometry geometry = Geometry(sheet);
   std::array<detail::MoonWork, 4> works;
   for (Moon moon : kAllMoons) {
+    // The readings left out by hand are not among the samples; their lines
+    // are this sheet's.
     std::vector<int> leftOutByHand;
     detail::MoonWork& work = works[MoonIndex(moon)];
     work = FitOf(detail::FitSamplesOf(sheet, geometry, moon, &leftOutByHand), moon);

@@ -54,7 +54,9 @@ class FitCache {
   // own sheet lines.
   detail::MoonWork FitOf(detail::Samples samples, Moon moon);
 
-  std::unordered_map<Instant, detail::RowView, InstantHash> views_;
+  std::unordered_map<Instant, detail::RowView, InstantHash> views_;  // by instant, for the last sheet's rows
+  std::vector<Instant> instants_;    // the last sheet's rows' instants, in order
+  detail::RowGeometry geometry_;     // their geometry, in the same order
   std::array<std::deque<Kept>, kMoonCount> kept_;
   std::array<Periodogram, kMoonCount> last_{};
   std::vector<Moon> refitted_;

@@ -94,6 +94,14 @@ void WriteWarnings(MoonWork& work);
 // A moon fitted alone: judged, its warnings written, not in the mean.
 MoonFit Finish(MoonWork work);
 
+// The moon's numeric readings without those the students left out by hand
+// (`# left out:` notes), whose lines go to `leftOutLines` when given. A
+// reading is matched by its instant: the notes' and the rows' Julian Days
+// come from the same computation, and instants of the sheet lie at least a
+// hundredth of a second apart, far above a Julian Day's rounding.
+Samples FitSamplesOf(const Sheet& sheet, const RowGeometry& geometry, Moon moon,
+                     std::vector<int>* leftOutLines = nullptr);
+
 // The sheet's judgement over its four moons' fits as FitSamples left them
 // (entry MoonIndex(moon)): each moon judged alone, then against the others
 // by Kepler's law, and the mass over those that count. FitSheet is this

@@ -52,15 +52,15 @@ class ChunkedBuffer : public std::streambuf {
 
 }  // namespace
 
-std::optional<SheetLoader::Loaded> LoadSheetFile(const QString& path, std::atomic<qint64>* done,
-                                                 const std::atomic<bool>* cancelled) {
+std::optional<SheetLoader::Loaded> LoadSheetFile(const QString& path, analysis::ReadMode mode,
+                                                 std::atomic<qint64>* done, const std::atomic<bool>* cancelled) {
   const auto stop = [&] { return cancelled && cancelled->load(); };
   SheetLoader::Loaded loaded;
   const std::string name = QFile::encodeName(path).toStdString();
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     // The reader's own words for a file that cannot be opened.
-    loaded.read = analysis::ReadSheetFile(name);
+    loaded.read = analysis::ReadSheetFile(name, mode);
     if (loaded.read.sheet) {  // readable a moment later: still not this time
       loaded.read.sheet.reset();
       loaded.read.error =
@@ -87,7 +87,7 @@ std::optional<SheetLoader::Loaded> LoadSheetFile(const QString& path, std::atomi
   }
   ChunkedBuffer buffer(bytes, done, cancelled);
   std::istream in(&buffer);
-  loaded.read = analysis::ReadSheet(in, name, analysis::ReadMode::Tolerant);
+  loaded.read = analysis::ReadSheet(in, name, mode);
   if (stop()) return std::nullopt;
   loaded.bytes = std::move(bytes);
   return loaded;
@@ -101,10 +101,10 @@ void SheetLoader::cancel() {
   if (loading_) cancelled_ = true;
 }
 
-std::optional<SheetLoader::Loaded> SheetLoader::load(const QString& path) {
+std::optional<SheetLoader::Loaded> SheetLoader::load(const QString& path, analysis::ReadMode mode) {
   if (loading_) return std::nullopt;
   const qint64 size = QFileInfo(path).size();
-  if (size < kWorkerBytes) return LoadSheetFile(path);
+  if (size < kWorkerBytes) return LoadSheetFile(path, mode);
 
   loading_ = true;
   cancelled_ = false;
@@ -113,7 +113,7 @@ std::optional<SheetLoader::Loaded> SheetLoader::load(const QString& path) {
   std::optional<Loaded> result;
   QEventLoop wait;
   std::thread worker([&] {
-    result = LoadSheetFile(path, &done_, &cancelled_);
+    result = LoadSheetFile(path, mode, &done_, &cancelled_);
     QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
   });
   QTimer tick;

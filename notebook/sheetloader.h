@@ -38,7 +38,8 @@ class SheetLoader : public QObject {
   // while this returns only when it is done, processing the window's events
   // meanwhile; nullopt when cancel() was called before it finished. A load
   // asked for while one is running is refused (nullopt at once).
-  std::optional<Loaded> load(const QString& path);
+  // `mode` is the reader's (strict, or tolerant of cells that do not read).
+  std::optional<Loaded> load(const QString& path, analysis::ReadMode mode = analysis::ReadMode::Strict);
   // True while a worker reads a file.
   bool loading() const { return loading_; }
   // Asks the running load to stop; its sheet is then dropped.
@@ -63,9 +64,11 @@ class SheetLoader : public QObject {
 void ShowLoadProgress(SheetLoader* loader, QWidget* window);
 
 // Reads `path` in the calling thread: its bytes, then the sheet parsed from
-// them. `done` (when given) counts the bytes read and then those parsed; the
+// them in `mode`. `done` (when given) counts the bytes read and then those parsed; the
 // read stops early, giving nullopt, once `cancelled` (when given) is set.
-std::optional<SheetLoader::Loaded> LoadSheetFile(const QString& path, std::atomic<qint64>* done = nullptr,
+std::optional<SheetLoader::Loaded> LoadSheetFile(const QString& path,
+                                                 analysis::ReadMode mode = analysis::ReadMode::Strict,
+                                                 std::atomic<qint64>* done = nullptr,
                                                  const std::atomic<bool>* cancelled = nullptr);
 
 }  // namespace notebook

@@ -12,6 +12,7 @@
 
 #include "analysis/fit.h"
 #include "analysis/fitcache.h"
+#include "analysis/sheetnotes.h"
 #include "tests/analysis/samefit.h"
 #include "tests/analysis/sheetkinds.h"
 
@@ -27,6 +28,16 @@ using testsheets::ExpectSameReport;
 std::size_t NumberRow(const Sheet& sheet, Moon moon, std::size_t from) {
   for (std::size_t r = from; r < sheet.rows.size(); ++r)
     if (sheet.rows[r].moons[analysis::MoonIndex(moon)].kind == analysis::MoonCell::Kind::Number) return r;
+  return sheet.rows.size();
+}
+
+// The first row from `from` on where every moon's reading is a number.
+std::size_t AllNumbersRow(const Sheet& sheet, std::size_t from) {
+  for (std::size_t r = from; r < sheet.rows.size(); ++r) {
+    bool all = true;
+    for (const analysis::MoonCell& cell : sheet.rows[r].moons) all = all && cell.kind == analysis::MoonCell::Kind::Number;
+    if (all) return r;
+  }
   return sheet.rows.size();
 }
 
@@ -58,10 +69,17 @@ std::vector<Edit> Edits() {
       {"an Io reading far off (an outlier)", [](Sheet& s) {
          s.rows[NumberRow(s, Moon::Io, 15)].moons[0].diameters = 3.9;
        }, {Moon::Io}},
+      {"an Io reading left out by hand", [](Sheet& s) {
+         s.notes.push_back(analysis::FormatLeftOutNote({s.rows[NumberRow(s, Moon::Io, 40)].instant, Moon::Io}));
+         Renumber(s);
+       }, {Moon::Io}},
       {"a note row inserted at the top (every line moves)", [](Sheet& s) {
          s.notes.push_back("# table: 4");
          Renumber(s);
        }, {}},
+      {"a row's time retyped (every moon's reading moves)", [](Sheet& s) {
+         s.rows[AllNumbersRow(s, 25)].instant.minute = 30;
+       }, {Moon::Io, Moon::Europa, Moon::Ganymede, Moon::Callisto}},
       {"a Callisto reading cleared", [](Sheet& s) {
          s.rows[NumberRow(s, Moon::Callisto, 5)].moons[3] = analysis::MoonCell{};
        }, {Moon::Callisto}},

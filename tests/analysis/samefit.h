@@ -34,6 +34,7 @@ inline void ExpectSameFit(const analysis::MoonFit& a, const analysis::MoonFit& b
   EXPECT_EQ(a.fitted, b.fitted) << what;
   EXPECT_EQ(a.points, b.points) << what;
   EXPECT_EQ(a.outlierLines, b.outlierLines) << what;
+  EXPECT_EQ(a.leftOutByHandLines, b.leftOutByHandLines) << what;
   ExpectSameWave(a.wave, b.wave, what + " wave");
   ExpectSameWave(a.seenWave, b.seenWave, what + " seen wave");
   EXPECT_EQ(a.periodSeenDays, b.periodSeenDays) << what;

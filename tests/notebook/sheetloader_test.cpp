@@ -122,6 +122,27 @@ TEST_F(SheetLoaderTest, ASmallFileIsReadAtOnceAndAFileThatIsNoSheetSaysWhy) {
   EXPECT_NE(missing->read.error.Text().find("cannot open the file"), std::string::npos);
 }
 
+TEST_F(SheetLoaderTest, TheTolerantReadKeepsABigSheetWithACellThatDoesNotRead) {
+  // Row 5's Io cell made unreadable.
+  std::string text = *big_;
+  std::size_t at = 0;
+  for (int line = 0; line < 8; ++line) at = text.find('\n', at) + 1;  // two notes, the header, rows 1 to 5
+  const std::size_t first = text.find(',', text.find(',', at) + 1) + 1;  // after the date and the time
+  text.replace(first, text.find(',', first) - first, "2.5x");
+  testsupport::WriteBytes(folder_.PathOf("bad.csv"), text);
+  const QString path = QString::fromStdString(folder_.PathOf("bad.csv"));
+  notebook::SheetLoader loader;
+  const auto strict = loader.load(path);
+  ASSERT_TRUE(strict.has_value());
+  EXPECT_FALSE(strict->read.sheet.has_value());
+  const auto tolerant = loader.load(path, analysis::ReadMode::Tolerant);
+  ASSERT_TRUE(tolerant && tolerant->read.sheet) << (tolerant ? tolerant->read.error.Text() : "cancelled");
+  EXPECT_EQ(tolerant->read.sheet->rows.size(), static_cast<std::size_t>(kBigRows));
+  ASSERT_EQ(tolerant->read.sheet->refused.size(), 1u);
+  EXPECT_EQ(tolerant->read.sheet->refused[0].row, 5);
+  EXPECT_EQ(tolerant->bytes.toStdString(), text);
+}
+
 // The fault: opening a big sheet held up every event of the window until
 // the whole file was read and parsed (the window froze).
 TEST_F(SheetLoaderTest, OpeningABigSheetNoLongerHoldsUpTheWindowsEvents) {
