@@ -102,6 +102,11 @@ bool ClassWindow::openFolder(const QString& path) {
   folder_->setWatching(true);
   setWindowTitle(tr("%1 \u2014 Taldris class view").arg(folder_->folder()));
   table_->resizeColumnsToContents();
+  // A long list of warnings or a long message keeps to a width the other
+  // columns leave room for; its tooltip and a wider column show the rest.
+  const int widest = table_->fontMetrics().averageCharWidth() * 40;
+  for (int c = 0; c < model_->columnCount(); ++c)
+    if (table_->columnWidth(c) > widest) table_->setColumnWidth(c, widest);
   return true;
 }
 
