@@ -58,6 +58,16 @@ int ClassFolder::indexOf(const QString& fileName) const {
   return -1;
 }
 
+bool ClassFolder::isGroupFile(const QString& path) const {
+  const QFileInfo target(path);
+  if (folder_.isEmpty() || !target.exists()) return false;
+  const QString canonical = target.canonicalFilePath();
+  for (const GroupSheet& g : groups_)
+    if (QFileInfo(QDir(folder_).filePath(QString::fromStdString(g.fileName))).canonicalFilePath() == canonical)
+      return true;
+  return false;
+}
+
 void ClassFolder::setWatching(bool watch) {
   if (!watch) {
     timer_->stop();

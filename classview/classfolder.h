@@ -45,6 +45,9 @@ class ClassFolder : public QObject {
   ClassResult result() const { return CombineGroups(groups_); }
   // The index of the group of this file name, or -1.
   int indexOf(const QString& fileName) const;
+  // True when `path` names one of the groups' files (a sheet, or one that
+  // does not read): no export may be written there.
+  bool isGroupFile(const QString& path) const;
 
   // Follows the folder's changes (events and the periodic rescan) or stops.
   void setWatching(bool watch);

@@ -118,7 +118,11 @@ QVariant ClassTableModel::display(const GroupSheet& g, int column) const {
       return moons.isEmpty() ? tr("none") : moons;
     }
     case kWarningsColumn: return Text(WarningCodes(g.fit)).replace(QLatin1Char(';'), QStringLiteral(", "));
-    case kSuspectsColumn: return g.suspects.Total();
+    case kSuspectsColumn: {
+      // The count, and at a glance what kind of slips they are.
+      if (g.suspects.Total() == 0) return QStringLiteral("0");
+      return QStringLiteral("%1 (%2)").arg(g.suspects.Total()).arg(SuspectText(g.suspects));
+    }
     case kRefusedColumn: return static_cast<int>(g.sheet.refused.size());
     default: break;
   }

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -101,6 +102,11 @@ bool ClassWindow::openFolder(const QString& path) {
   folder_->setWatching(true);
   setWindowTitle(tr("%1 \u2014 Taldris class view").arg(folder_->folder()));
   table_->resizeColumnsToContents();
+  // A long list of warnings or a long message keeps to a width the other
+  // columns leave room for; its tooltip and a wider column show the rest.
+  const int widest = table_->fontMetrics().averageCharWidth() * 40;
+  for (int c = 0; c < model_->columnCount(); ++c)
+    if (table_->columnWidth(c) > widest) table_->setColumnWidth(c, widest);
   return true;
 }
 
@@ -165,7 +171,7 @@ void ClassWindow::chooseFolder() {
 void ClassWindow::exportCsv() {
   const QString path = QFileDialog::getSaveFileName(this, tr("Export Class Table"), QStringLiteral("class.csv"),
                                                     tr("CSV files (*.csv)"));
-  if (path.isEmpty()) return;
+  if (path.isEmpty() || refuseGroupFile(path)) return;
   const std::string text = ClassCsv(folder_->groups());
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) < 0 ||
@@ -176,10 +182,18 @@ void ClassWindow::exportCsv() {
 void ClassWindow::exportReport() {
   const QString path = QFileDialog::getSaveFileName(this, tr("Export Class Report"), QStringLiteral("class-report.pdf"),
                                                     tr("PDF files (*.pdf)"));
-  if (path.isEmpty()) return;
+  if (path.isEmpty() || refuseGroupFile(path)) return;
   QString error;
   if (!WriteClassReportPdf(path, folder_->folder(), folder_->groups(), folder_->skipped(), &error))
     QMessageBox::warning(this, tr("Export Class Report"), error);
+}
+
+bool ClassWindow::refuseGroupFile(const QString& path) {
+  if (!folder_->isGroupFile(path)) return false;
+  QMessageBox::warning(this, tr("Export"),
+                       tr("%1 is a group's sheet. The class view never writes a group's sheet: choose another name.")
+                           .arg(QFileInfo(path).fileName()));
+  return true;
 }
 
 void ClassWindow::showHelp() {

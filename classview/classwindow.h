@@ -52,6 +52,8 @@ class ClassWindow : public QMainWindow {
   void chooseFolder();
   void exportCsv();
   void exportReport();
+  // True (and the user told) when an export would overwrite a group's sheet.
+  bool refuseGroupFile(const QString& path);
   void showHelp();
 
   ClassFolder* folder_;

@@ -93,6 +93,14 @@ int RunExports(const CommandLine& command, char* program) {
     std::fprintf(stderr, "%s: %s is not a folder\n", program, command.folder.c_str());
     return kExitBadInput;
   }
+  // A group's sheet is never overwritten, whatever the output's name.
+  for (const std::string& out : {command.csvPath, command.reportPath}) {
+    if (!out.empty() && folder.isGroupFile(LocalPath(out))) {
+      std::fprintf(stderr, "%s: %s is a group's sheet of the folder; the class view never writes one\n", program,
+                   out.c_str());
+      return kExitBadInput;
+    }
+  }
   int code = kExitDone;
   QString error;
   if (!command.csvPath.empty() && !WriteCsv(LocalPath(command.csvPath), ClassCsv(folder.groups()), &error)) {

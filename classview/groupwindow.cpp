@@ -10,6 +10,7 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include "analysis/sheetnotes.h"
 #include "notebook/moontext.h"
 #include "notebook/plotview.h"
 #include "notebook/resultsview.h"
@@ -132,6 +133,9 @@ void GroupWindow::setGroup(const GroupSheet& group) {
   model_->setShowCheck(compareAction_->isChecked());
   plot_->setSheet(shown);
   plot_->setFit(checked.fit);
+  // The students' own curves, as their sheet keeps them (`# hand fit` notes).
+  for (analysis::Moon moon : analysis::kAllMoons) plot_->setHandCurve(moon, std::nullopt);
+  for (const analysis::HandFitNote& note : analysis::HandFitNotes(shown)) plot_->setHandCurve(note.moon, note.wave);
   results_->setFit(checked.fit, shown);
 
   QStringList lines;

@@ -1,5 +1,5 @@
-// The group view: one group's sheet, read-only, with the notebook's plot and
-// readings table, Compare with the Sky on (each reading beside the sky's
+// The group view: one group's sheet, read-only, with the notebook's plot (the
+// students' own curves too) and readings table, Compare with the Sky on (each reading beside the sky's
 // value and the difference, suspects marked), the fit's results and the
 // suspect readings. Nothing here can change or write the sheet: the table
 // is shown through a proxy that allows no editing and no file is opened.

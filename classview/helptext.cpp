@@ -65,6 +65,8 @@ Exports (no display needed)
                            file-name order
   --export-report OUT.pdf  the class result, the class table, one page a
                            group and the skipped files
+  Each is written through a temporary file put in place when whole; a name
+  that is one of the groups' sheets is refused, so no sheet is overwritten.
   Exit status: 0 the folder was read (sheets that do not read are rows, not
   failures) and the exports written; 2 a folder that does not exist, bad
   arguments, or an export that could not be written.

@@ -97,7 +97,7 @@ bool SheetDocument::open(const QString& path) {
   }
   // A big sheet is read by the loader's worker while the window goes on;
   // the sheet is read from the very bytes that are kept for the write-back.
-  std::optional<SheetLoader::Loaded> loaded = loader_->load(path);
+  std::optional<SheetLoader::Loaded> loaded = loader_->load(path, analysis::ReadMode::Tolerant);
   if (!loaded) {
     emit status(tr("Opening %1 was cancelled.").arg(QFileInfo(path).fileName()));
     return false;

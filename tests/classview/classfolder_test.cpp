@@ -279,7 +279,8 @@ TEST_F(ClassFolderTest, TableMarksSheetsWithTheSameNamesAndSortsByValue) {
   // By the number of suspects, most first: the swapping group.
   sorted.sort(ClassTableModel::kSuspectsColumn, Qt::DescendingOrder);
   EXPECT_EQ(sorted.index(0, ClassTableModel::kFileColumn).data().toString(), QStringLiteral("group-03.csv"));
-  EXPECT_EQ(sorted.index(0, ClassTableModel::kSuspectsColumn).data().toInt(), 6);
+  EXPECT_EQ(sorted.index(0, ClassTableModel::kSuspectsColumn).data(ClassTableModel::SortRole).toInt(), 6);
+  EXPECT_EQ(sorted.index(0, ClassTableModel::kSuspectsColumn).data().toString(), QStringLiteral("6 (6 swapped)"));
 }
 
 }  // namespace

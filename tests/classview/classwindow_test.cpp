@@ -195,6 +195,24 @@ TEST_F(ClassWindowTest, OpenGroupViewFollowsItsFileAndSaysWhenItIsGone) {
   EXPECT_TRUE(group->windowTitle().contains(QStringLiteral("removed"))) << group->windowTitle().toStdString();
 }
 
+TEST_F(ClassWindowTest, EnterOnARowOpensItsGroupAsADoubleClickDoes) {
+  QTableView* table = window_->table();
+  table->setFocus();
+  const int row = ShownRow(QStringLiteral("group-02.csv"));
+  table->setCurrentIndex(table->model()->index(row, ClassTableModel::kFileColumn));
+  QTest::keyClick(table, Qt::Key_Return);
+  classview::GroupWindow* group = nullptr;
+  for (auto* w : window_->findChildren<classview::GroupWindow*>())
+    if (w->fileName() == QStringLiteral("group-02.csv")) group = w;
+  ASSERT_TRUE(group);
+  EXPECT_TRUE(group->isVisible());
+  // Again: the same window comes to the front, no second one.
+  QTest::keyClick(table, Qt::Key_Return);
+  int views = 0;
+  for (auto* w : window_->findChildren<classview::GroupWindow*>()) views += w->fileName() == QStringLiteral("group-02.csv");
+  EXPECT_EQ(views, 1);
+}
+
 // A file's bytes and modification time.
 struct FileState {
   std::string bytes;

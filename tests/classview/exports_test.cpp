@@ -122,6 +122,22 @@ TEST_F(ExportsTest, ExitCodesTellWhatWentWrong) {
   }
 }
 
+TEST_F(ExportsTest, ExportNamedAfterAGroupsSheetIsRefusedAndTheSheetKept) {
+  const std::string before = testsupport::ReadText(Path("group-03.csv"));
+  for (const char* option : {"--csv", "--export-report"}) {
+    const ProcessRun run = Class({QString::fromLatin1(option), QString::fromStdString(Path("group-03.csv")), QFolder()});
+    EXPECT_EQ(run.exitCode, 2) << option;
+    EXPECT_TRUE(run.err.contains(QStringLiteral("group-03.csv"))) << run.err.toStdString();
+    EXPECT_EQ(testsupport::ReadText(Path("group-03.csv")), before) << option;
+  }
+  // Beside the sheets, under a name of its own, the export is written (and skipped when the folder is read).
+  const ProcessRun run = Class({QStringLiteral("--csv"), QString::fromStdString(Path("class.csv")), QFolder()});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  classview::ClassFolder again;
+  ASSERT_TRUE(again.open(QFolder()));
+  EXPECT_TRUE(again.skipped().contains(QStringLiteral("class.csv")));
+}
+
 TEST(ClassProgram, HelpAndVersionNeedNoDisplay) {
   const ProcessRun help = Class({QStringLiteral("--help")});
   EXPECT_EQ(help.exitCode, 0);

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QImage>
 #include <QMenuBar>
 #include <QSettings>
 #include <QTableView>
 #include <QTest>
 
+#include "analysis/fit.h"
+#include "analysis/sheetnotes.h"
 #include "classview/groupwindow.h"
 #include "notebook/mainwindow.h"
 #include "notebook/plotview.h"
@@ -66,6 +69,28 @@ TEST_F(GroupView, ShowsTheSkysValueAndTheDifferenceBesideEachReading) {
   // The plot holds the group's readings and a click on a row's point selects the row.
   const auto point = window_.plot()->pointPosition(4, analysis::Moon::Io);
   ASSERT_TRUE(point);
+}
+
+TEST_F(GroupView, ShowsTheStudentsOwnCurveFromTheirSheet) {
+  analysis::Sheet sheet = notebooktest::SkySheet(At(1993, 1, 5), 12, 20);
+  analysis::HandFitNote note;
+  note.moon = analysis::Moon::Europa;
+  note.wave = {4.5, 3.55, 2448992.3, 0.0};
+  sheet.notes.push_back(analysis::FormatHandFitNote(note));
+  Show(sheet);
+  const double jd = analysis::InstantJd(sheet.rows[5].instant);
+  const QPointF on = window_.plot()->positionOf(jd, analysis::SeenCurveAt(note.wave, jd));
+  // The dashed curve passes there: the plot's picture has Europa's colour at that point.
+  const QImage picture = window_.plot()->grab().toImage();
+  const QColor europa = notebook::PlotView::moonColor(analysis::Moon::Europa);
+  bool found = false;
+  for (int dx = -2; dx <= 2 && !found; ++dx)
+    for (int dy = -2; dy <= 2 && !found; ++dy) {
+      const QColor c = picture.pixelColor(on.toPoint() + QPoint(dx, dy));
+      found = std::abs(c.red() - europa.red()) < 40 && std::abs(c.green() - europa.green()) < 40 &&
+              std::abs(c.blue() - europa.blue()) < 40;
+    }
+  EXPECT_TRUE(found);
 }
 
 TEST(NotebookWithoutTheComparison, HasNoCompareItemEvenWithTheOldSettingOn) {
