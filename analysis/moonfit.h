@@ -108,12 +108,6 @@ Samples FitSamplesOf(const Sheet& sheet, const RowGeometry& geometry, Moon moon,
 // over freshly fitted moons.
 FitReport JudgeSheet(std::array<MoonWork, 4> works);
 
-// The moon's numeric readings (CollectSamples) without those the students
-// left out by hand (`# left out:` notes), whose lines go to `leftOutLines`
-// when given.
-Samples FitSamplesOf(const Sheet& sheet, const RowGeometry& geometry, Moon moon,
-                     std::vector<int>* leftOutLines = nullptr);
-
 // The periodogram of a moon's samples over the standard range; `search`,
 // when given, is that search already made (FitSamples' own) and is not
 // made again.
