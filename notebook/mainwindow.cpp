@@ -298,8 +298,12 @@ void MainWindow::buildCentre() {
   periodogram_ = new PeriodogramView;
   // The residuals under the readings, on the same days.
   auto* plotAndResiduals = new QSplitter(Qt::Vertical);
+  plotAndResiduals_ = plotAndResiduals;
   plotAndResiduals->setObjectName(QStringLiteral("plotAndResiduals"));
   auto* residuals = new ResidualView;
+  residuals_ = residuals;
+  // Shown once there are residuals, so that a first night's plot has the room.
+  residuals->setVisible(false);
   plotAndResiduals->addWidget(plot_);
   plotAndResiduals->addWidget(residuals);
   plotAndResiduals->setStretchFactor(0, 3);
@@ -358,6 +362,7 @@ void MainWindow::layTableAbove(bool above, int width, int height) {
     lowerTabs_->setMinimumHeight(0);
     mainSplit_->setSizes({tableWidth, width - tableWidth});
     rightSplit_->setSizes({height * 3 / 5, height * 2 / 5});
+    placeResiduals(false);
   } else {
     // Every column shown; the plot and the panels below give up height to
     // the table.
@@ -367,6 +372,7 @@ void MainWindow::layTableAbove(bool above, int width, int height) {
     const int tableHeight = height * 3 / 10, panelHeight = kLeastPanelHeight + 20;
     mainSplit_->setSizes({tableHeight, height - tableHeight});
     rightSplit_->setSizes({height - tableHeight - panelHeight, panelHeight});
+    placeResiduals(true);
   }
   tableAboveAction_->setChecked(above);
 }
@@ -419,6 +425,7 @@ void MainWindow::bindParts() {
   connect(showFitAction_, &QAction::toggled, results_, &ResultsView::setShowFit);
   connect(showFitAction_, &QAction::toggled, handFit_, &HandFitPanel::setShowFit);
   connect(showFitAction_, &QAction::toggled, plot_, &PlotView::setShowFit);
+  connect(showFitAction_, &QAction::toggled, this, &MainWindow::showResidualsWhenAny);
   connect(showFitAction_, &QAction::toggled, periodogram_, &PeriodogramView::setShowFit);
   emit showFitAction_->toggled(showFitAction_->isChecked());
 
@@ -516,6 +523,31 @@ void MainWindow::showResults(std::shared_ptr<const FitResults> results) {
   results_->setFit(results->report, results->sheet);
   handFit_->setFit(results->report, results->sheet);
   plot_->setFit(results->report);
+  showResidualsWhenAny();
+}
+
+// The residuals go under the plot where the window is tall enough for both,
+// else (the table above the plot) on a tab of their own beside it; either
+// way only while there are residuals to show.
+void MainWindow::placeResiduals(bool ownTab) {
+  const bool onTab = plotTabs_->indexOf(residuals_) >= 0;
+  if (ownTab && !onTab) {
+    plotTabs_->insertTab(1, residuals_, tr("Residuals"));
+  } else if (!ownTab && onTab) {
+    plotTabs_->removeTab(plotTabs_->indexOf(residuals_));
+    plotAndResiduals_->addWidget(residuals_);
+  }
+  showResidualsWhenAny();
+}
+
+void MainWindow::showResidualsWhenAny() {
+  const bool any = residuals_->showsResiduals();
+  const int tab = plotTabs_->indexOf(residuals_);
+  if (tab >= 0) {
+    plotTabs_->setTabVisible(tab, any);
+  } else {
+    residuals_->setVisible(any);
+  }
 }
 
 void MainWindow::cellRefused(int row, int column) {

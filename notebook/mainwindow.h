@@ -30,6 +30,7 @@ namespace notebook {
 class FileCommands;
 class HandFitPanel;
 class PlotView;
+class ResidualView;
 class PeriodogramView;
 class ResultsView;
 class SheetDocument;
@@ -82,6 +83,8 @@ class MainWindow : public QMainWindow {
   void layTableAbove(bool above, int width, int height);
   // The table's width with every column shown.
   int wholeTableWidth() const;
+  void placeResiduals(bool ownTab);
+  void showResidualsWhenAny();
   void bindParts();
   void bindDocument();
 
@@ -133,6 +136,8 @@ class MainWindow : public QMainWindow {
   QSplitter* mainSplit_ = nullptr;   // the table | the plot over the results
   QSplitter* rightSplit_ = nullptr;  // the plot over the results
   PlotView* plot_ = nullptr;
+  ResidualView* residuals_ = nullptr;  // under the plot or on its own tab, shown while there are residuals
+  QSplitter* plotAndResiduals_ = nullptr;
   PeriodogramView* periodogram_ = nullptr;
   ResultsView* results_ = nullptr;
   HandFitPanel* handFit_ = nullptr;

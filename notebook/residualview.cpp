@@ -183,7 +183,12 @@ void ResidualView::setShowFit(bool show) {
   applyVisibility();
 }
 
-bool ResidualView::showsResiduals() const { return showFit_; }
+bool ResidualView::showsResiduals() const {
+  if (!showFit_) return false;
+  for (const MoonParts& moon : moons_)
+    if (moon.fitted) return true;
+  return false;
+}
 
 void ResidualView::setMoonVisible(Moon moon, bool visible) {
   moons_[analysis::MoonIndex(moon)].visible = visible;

@@ -40,6 +40,7 @@ class ResidualView : public QWidget {
   void setFit(const analysis::Sheet& sheet, const analysis::FitReport& fit,
               std::shared_ptr<const CurveGeometry> geometry, double referenceJd);
   void setShowFit(bool show);
+  // True when the fit is shown and some moon is fitted: there are residuals to show.
   bool showsResiduals() const;
   void setMoonVisible(analysis::Moon moon, bool visible);
   // The time axis' range as UT Julian Days (the readings plot's own).

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -161,7 +162,12 @@ TEST_F(HandFitControls, TheCoarsePeriodSpansTheSearchAndTZeroOnePeriod) {
   const double last = panel->params(panel->moon())->t0Jd;
   EXPECT_NEAR(last - first, 1.77, 1e-4) << "one period";
   EXPECT_NEAR((first + last) / 2, 2448993.25, 1e-3) << "around the value";
-  // A pixel of the T-zero slider on the screen: a small share of the period.
+  // A pixel of the T-zero slider on the screen: a small share of the period,
+  // measured with the Fit by Hand tab shown (its page laid out).
+  if (auto* scroll = window_->findChild<QScrollArea*>(QStringLiteral("handFitScroll"))) {
+    if (auto* tabs = qobject_cast<QTabWidget*>(scroll->parentWidget()->parentWidget())) tabs->setCurrentWidget(scroll);
+    QCoreApplication::processEvents();
+  }
   QStyleOptionSlider option;
   option.initFrom(t0);
   option.orientation = t0->orientation();
