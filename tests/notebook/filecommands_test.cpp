@@ -182,9 +182,9 @@ TEST_F(FileCommands, QuitAfterAFailedWriteThrewAwayTheReadings) {
     EXPECT_FALSE(window_->close());
     EXPECT_EQ(answers.unanswered(), 0) << answers.seen().join(u' ').toStdString();
   }
-  ModalAnswers answers({Click(QStringLiteral("Save As…")), SaveAsIn(QPath("kept.csv"))});
+  ModalAnswers answers({Click(QStringLiteral("Discard"))});
   EXPECT_TRUE(window_->close());
-  EXPECT_NE(testsupport::ReadText(Path("kept.csv")).find("1.75"), std::string::npos);
+  EXPECT_EQ(answers.unanswered(), 0) << answers.seen().join(u' ').toStdString();
 }
 
 TEST_F(FileCommands, SaveAsFromTheQuestionKeepsTheReadingsElsewhere) {
