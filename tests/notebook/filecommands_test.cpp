@@ -15,7 +15,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <deque>
+#include <fstream>
 #include <functional>
 
 #include "tests/notebook/notebookfixture.h"
@@ -143,6 +145,46 @@ TEST_F(FileCommands, QuitThrewAwayReadingsThatWereNotOnDisk) {
     EXPECT_TRUE(window_->close());
     EXPECT_EQ(answers.unanswered(), 0);
   }
+}
+
+TEST_F(FileCommands, QuitAfterAFailedWriteThrewAwayTheReadings) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small disk takes root";
+  // A disk with no room left: the sheet stands, no new file fits beside it.
+  const std::string disk = Path("disk");
+  std::filesystem::create_directories(disk);
+  if (std::system(("mount -t tmpfs -o size=16k tmpfs '" + disk + "'").c_str()) != 0)
+    GTEST_SKIP() << "no tmpfs could be mounted here";
+  struct Unmount {
+    std::string at;
+    ~Unmount() {
+      if (std::system(("umount '" + at + "'").c_str()) != 0) ADD_FAILURE() << "could not unmount " << at;
+    }
+  } unmount{disk};
+  testsupport::WriteBytes(disk + "/group.csv", kSheet);
+  {
+    // Fills what room is left (the write stops where the disk ends).
+    std::ofstream filler(disk + "/filler", std::ios::binary);
+    const std::string block(1024, 'x');
+    for (int i = 0; i < 64 && filler; ++i) filler << block;
+  }
+  ASSERT_TRUE(Document()->open(QString::fromStdString(disk + "/group.csv")));
+  Model()->editCell(0, kIoColumn, QStringLiteral("1.75"));
+  EXPECT_EQ(testsupport::ReadText(disk + "/group.csv"), kSheet);
+  EXPECT_FALSE(Document()->everythingOnDisk());
+  EXPECT_TRUE(window_->isWindowModified());
+  // The box that said the change was not saved, read and closed.
+  auto* problem = window_->findChild<QMessageBox*>(QStringLiteral("problemBox"));
+  ASSERT_TRUE(problem);
+  problem->close();
+  QCoreApplication::processEvents();
+  {
+    ModalAnswers answers({Click(QStringLiteral("Cancel"))});
+    EXPECT_FALSE(window_->close());
+    EXPECT_EQ(answers.unanswered(), 0) << answers.seen().join(u' ').toStdString();
+  }
+  ModalAnswers answers({Click(QStringLiteral("Discard"))});
+  EXPECT_TRUE(window_->close());
+  EXPECT_EQ(answers.unanswered(), 0) << answers.seen().join(u' ').toStdString();
 }
 
 TEST_F(FileCommands, SaveAsFromTheQuestionKeepsTheReadingsElsewhere) {
