@@ -89,8 +89,13 @@ ModalAnswers::Step SaveAsIn(const QString& path) {
   return [path](QWidget* modal) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     if (!dialog || dialog->objectName() != QStringLiteral("saveAsDialog")) return false;
+    // Accepted at once, as a click on Save does once the name is typed: the
+    // dialog's own accept() waits for its folder's listing, which under load
+    // may come after the test stops polling.
     dialog->selectFile(path);
-    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    // Its folder still being listed: the name is typed again at the next poll.
+    if (dialog->selectedFiles().value(0) != path) return false;
+    QMetaObject::invokeMethod(dialog, [dialog] { static_cast<QDialog*>(dialog)->done(QDialog::Accepted); }, Qt::QueuedConnection);
     return true;
   };
 }
