@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <future>
+#include <optional>
 #include <utility>
 
 namespace analysis {
@@ -19,6 +21,11 @@ bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
 bool SameReadings(const detail::Samples& a, const detail::Samples& b) {
   return SameBits(a.x, b.x) && SameBits(a.jd, b.jd) && SameBits(a.tau, b.tau) && SameBits(a.turn, b.turn);
 }
+
+// The rows' geometry is computed in this many threads once at least
+// kRowsPerThread rows of it are new.
+constexpr std::size_t kGeometryThreads = 4;
+constexpr std::size_t kRowsPerThread = 2000;
 
 }  // namespace
 
@@ -46,9 +53,30 @@ detail::RowGeometry FitCache::Geometry(const Sheet& sheet) {
   // Only the sheet's own instants are kept for the next fit.
   std::unordered_map<Instant, detail::RowView, InstantHash> views;
   views.reserve(sheet.rows.size());
-  for (const Reading& row : sheet.rows) {
-    auto known = views_.find(row.instant);
-    const detail::RowView view = known != views_.end() ? known->second : detail::RowViewAt(row.instant);
+  // The instants not seen at the last fit (all of them for a sheet just
+  // opened) are computed in a few threads side by side.
+  std::vector<std::size_t> unknown;
+  for (std::size_t r = 0; r < sheet.rows.size(); ++r)
+    if (!views_.count(sheet.rows[r].instant)) unknown.push_back(r);
+  std::vector<detail::RowView> computed(unknown.size());
+  {
+    const std::size_t threads = unknown.size() >= kRowsPerThread ? kGeometryThreads : 1;
+    const std::size_t share = (unknown.size() + threads - 1) / threads;
+    const auto compute = [&](std::size_t begin, std::size_t end) {
+      for (std::size_t k = begin; k < end; ++k) computed[k] = detail::RowViewAt(sheet.rows[unknown[k]].instant);
+    };
+    std::vector<std::future<void>> others;
+    for (std::size_t t = 1; t < threads; ++t)
+      others.push_back(std::async(std::launch::async, compute, std::min(unknown.size(), t * share),
+                                  std::min(unknown.size(), (t + 1) * share)));
+    compute(0, std::min(unknown.size(), share));
+    for (std::future<void>& other : others) other.get();
+  }
+  std::size_t next = 0;
+  for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
+    const Reading& row = sheet.rows[r];
+    const detail::RowView view =
+        next < unknown.size() && unknown[next] == r ? computed[next++] : views_.find(row.instant)->second;
     views.emplace(row.instant, view);
     geometry.tau.push_back(view.tau);
     geometry.turn.push_back(view.turn);
@@ -60,24 +88,25 @@ detail::RowGeometry FitCache::Geometry(const Sheet& sheet) {
   return geometry;
 }
 
-detail::MoonWork FitCache::FitOf(detail::Samples samples, Moon moon) {
+FitCache::Kept FitCache::Make(const detail::Samples& samples, Moon moon) {
+  Kept made;
+  detail::Search search;
+  made.work = detail::FitSamples(samples, moon, 0.0, 0.0, &search);
+  // FitSamples searched unless it had too few readings or too long a
+  // spacing; the periodogram then makes its own search, as it would alone.
+  made.periodogram = detail::PeriodogramOf(samples, search.frequencies.empty() ? nullptr : &search);
+  return made;
+}
+
+detail::MoonWork FitCache::Take(std::size_t found, Kept* made, detail::Samples samples, Moon moon) {
   std::deque<Kept>& kept = kept_[MoonIndex(moon)];
-  std::size_t i = 0;
-  while (i < kept.size() && !SameReadings(kept[i].work.samples, samples)) ++i;
-  if (i == kept.size()) {
-    refitted_.push_back(moon);
-    Kept made;
-    detail::Search search;
-    made.work = detail::FitSamples(samples, moon, 0.0, 0.0, &search);
-    // FitSamples searched unless it had too few readings or too long a
-    // spacing; the periodogram then makes its own search, as it would alone.
-    made.periodogram = detail::PeriodogramOf(samples, search.frequencies.empty() ? nullptr : &search);
-    kept.push_front(std::move(made));
+  if (made) {
+    kept.push_front(std::move(*made));
     while (kept.size() > kKeptPerMoon) kept.pop_back();
-  } else if (i > 0) {
-    Kept found = std::move(kept[i]);
-    kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
-    kept.push_front(std::move(found));
+  } else if (found > 0) {
+    Kept again = std::move(kept[found]);
+    kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(found));
+    kept.push_front(std::move(again));
   }
   last_[MoonIndex(moon)] = kept.front().periodogram;
   // The kept fit with this sheet's lines: readings above may have been
@@ -93,14 +122,38 @@ detail::MoonWork FitCache::FitOf(detail::Samples samples, Moon moon) {
 FitReport FitCache::Fit(const Sheet& sheet) {
   refitted_.clear();
   const detail::RowGeometry geometry = Geometry(sheet);
+  std::array<detail::Samples, kMoonCount> samples;
+  // The readings left out by hand are not among the samples; their lines
+  // are this sheet's.
+  std::array<std::vector<int>, kMoonCount> leftOutByHand;
+  std::array<std::size_t, kMoonCount> found{};
+  for (Moon moon : kAllMoons) {
+    const std::size_t m = MoonIndex(moon);
+    samples[m] = detail::FitSamplesOf(sheet, geometry, moon, &leftOutByHand[m]);
+    const std::deque<Kept>& kept = kept_[m];
+    while (found[m] < kept.size() && !SameReadings(kept[found[m]].work.samples, samples[m])) ++found[m];
+    if (found[m] == kept.size()) refitted_.push_back(moon);
+  }
+  // The moons to fit anew are fitted side by side (each fit stands alone,
+  // so the results are those of one after another): the first fit of a
+  // sheet, or an edit of a row's time, then takes about one moon's time.
+  std::array<std::optional<Kept>, kMoonCount> made;
+  {
+    std::vector<std::pair<std::size_t, std::future<Kept>>> others;
+    for (std::size_t i = 1; i < refitted_.size(); ++i) {
+      const Moon moon = refitted_[i];
+      others.emplace_back(MoonIndex(moon), std::async(std::launch::async, [&samples, moon] {
+                            return Make(samples[MoonIndex(moon)], moon);
+                          }));
+    }
+    if (!refitted_.empty()) made[MoonIndex(refitted_.front())] = Make(samples[MoonIndex(refitted_.front())], refitted_.front());
+    for (auto& [m, future] : others) made[m] = future.get();
+  }
   std::array<detail::MoonWork, 4> works;
   for (Moon moon : kAllMoons) {
-    // The readings left out by hand are not among the samples; their lines
-    // are this sheet's.
-    std::vector<int> leftOutByHand;
-    detail::MoonWork& work = works[MoonIndex(moon)];
-    work = FitOf(detail::FitSamplesOf(sheet, geometry, moon, &leftOutByHand), moon);
-    work.fit.leftOutByHandLines = std::move(leftOutByHand);
+    const std::size_t m = MoonIndex(moon);
+    works[m] = Take(found[m], made[m] ? &*made[m] : nullptr, std::move(samples[m]), moon);
+    works[m].fit.leftOutByHandLines = std::move(leftOutByHand[m]);
   }
   return detail::JudgeSheet(std::move(works));
 }

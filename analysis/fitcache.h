@@ -50,9 +50,12 @@ class FitCache {
   };
 
   detail::RowGeometry Geometry(const Sheet& sheet);
-  // The moon's fit of these samples, kept or made now, with the samples'
-  // own sheet lines.
-  detail::MoonWork FitOf(detail::Samples samples, Moon moon);
+  // A moon's fit of these samples made now (any thread: it touches
+  // nothing of the cache).
+  static Kept Make(const detail::Samples& samples, Moon moon);
+  // The moon's fit of these samples with the samples' own sheet lines:
+  // `made` now, or else the one kept at `found`, which becomes the latest.
+  detail::MoonWork Take(std::size_t found, Kept* made, detail::Samples samples, Moon moon);
 
   std::unordered_map<Instant, detail::RowView, InstantHash> views_;  // by instant, for the last sheet's rows
   std::vector<Instant> instants_;    // the last sheet's rows' instants, in order

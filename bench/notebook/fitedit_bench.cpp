@@ -2,7 +2,7 @@
 // reading is retyped, by the plain fit of every moon (FitSheet and the
 // shown moon's periodogram, as the worker did it before) and by the fit
 // that keeps each moon's search while its readings stay (FitCache, as it
-// does it now). Sky sheets of 6-hourly readings, four a row.
+// does it now), and a sheet just opened. Sky sheets of 6-hourly readings, four a row.
 #include <benchmark/benchmark.h>
 
 #include "analysis/fit.h"
@@ -53,6 +53,23 @@ void KeptFitAfterAnEdit(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(sheet.rows.size());
 }
 BENCHMARK(KeptFitAfterAnEdit)->Arg(500)->Arg(5000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A sheet just opened: every moon searched, one after another by the plain
+// fit, side by side by the kept one.
+void PlainFitOfAnOpenedSheet(benchmark::State& state) {
+  const analysis::Sheet sheet = Sky(int(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(analysis::FitSheet(sheet));
+}
+BENCHMARK(PlainFitOfAnOpenedSheet)->Arg(5000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void KeptFitOfAnOpenedSheet(benchmark::State& state) {
+  const analysis::Sheet sheet = Sky(int(state.range(0)));
+  for (auto _ : state) {
+    analysis::FitCache cache;
+    benchmark::DoNotOptimize(cache.Fit(sheet));
+  }
+}
+BENCHMARK(KeptFitOfAnOpenedSheet)->Arg(5000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -161,6 +161,24 @@ TEST(FitCache, UndoingAnEditFindsTheEarlierFitWithoutASearch) {
   EXPECT_TRUE(cache.LastRefitted().empty());
 }
 
+TEST(FitCache, ABigSheetFittedInThreadsGivesTheUncachedResults) {
+  // Enough rows for the rows' geometry to be computed in threads, then a
+  // second run of rows added after them (only those computed anew).
+  testsheets::SheetShape shape = testsheets::RegularShape(2009, 5, 3.0, 2600);
+  shape.noiseDiameters = 0.02;
+  shape.seed = 5;
+  Sheet sheet = testsheets::ShapedSheet(shape);
+  analysis::FitCache cache;
+  ExpectSameReport(cache.Fit(sheet), analysis::FitSheet(sheet), "2,600 rows");
+  testsheets::SheetShape later = testsheets::RegularShape(2010, 6, 3.0, 2100);
+  later.seed = 6;
+  for (analysis::Reading row : testsheets::ShapedSheet(later).rows) sheet.rows.push_back(row);
+  Renumber(sheet);
+  ExpectSameReport(cache.Fit(sheet), analysis::FitSheet(sheet), "2,100 rows added");
+  for (Moon moon : analysis::kAllMoons)
+    ExpectSamePeriodogram(cache.LastPeriodogram(moon), analysis::ComputePeriodogram(sheet, moon), "added");
+}
+
 TEST(FitCache, SheetsTooSmallOrTooSparseToSearchGiveTheUncachedResults) {
   // Too few readings for any moon; readings 30 days apart (no period up to
   // 40 days can be searched), where the periodogram makes its own search.
