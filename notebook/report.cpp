@@ -382,13 +382,20 @@ ReportGroup ReportGroupOf(const analysis::Sheet& sheet) {
 
 QString ScientificText(double value, int significant) {
   if (!std::isfinite(value) || value == 0.0) return QString::number(value);
-  const int exponent = static_cast<int>(std::floor(std::log10(std::abs(value))));
-  const double mantissa = value / std::pow(10.0, exponent);
+  int exponent = static_cast<int>(std::floor(std::log10(std::abs(value))));
+  const int decimals = std::max(0, significant - 1);
+  double mantissa = value / std::pow(10.0, exponent);
+  // A mantissa that rounds up to ten (9.9996 at four digits) takes the next power.
+  const double scale = std::pow(10.0, decimals);
+  if (std::abs(std::round(mantissa * scale) / scale) >= 10.0) {
+    mantissa /= 10.0;
+    ++exponent;
+  }
   static const QString kSuperscripts = QString::fromUtf8("⁰¹²³⁴⁵⁶⁷⁸⁹");
   QString power;
   for (QChar c : QString::number(std::abs(exponent))) power += kSuperscripts[c.digitValue()];
   if (exponent < 0) power.prepend(QChar(0x207B));
-  return QStringLiteral("%1 × 10%2").arg(mantissa, 0, 'f', std::max(0, significant - 1)).arg(power);
+  return QStringLiteral("%1 × 10%2").arg(mantissa, 0, 'f', decimals).arg(power);
 }
 
 QString ValueWithSigma(double value, double sigma) {

@@ -443,3 +443,21 @@ TEST(ReportTextTest, GroupComesFromTheNotes) {
 }
 
 }  // namespace
+
+// The mass in kilograms as the results and the report show it: a mantissa
+// that rounds up to ten showed as "10.000 × 10²⁶" instead of taking the
+// next power of ten.
+TEST(ScientificTextTest, MantissaThatRoundsUpToTenShowedAsTen) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {9.9996e26, "1.000 × 10²⁷"},
+      {9.9994e26, "9.999 × 10²⁶"},
+      {1.8982e27, "1.898 × 10²⁷"},
+      {-9.99996e-3, "-1.000 × 10⁻²"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(notebook::ScientificText(c.value, 4).toStdString(), std::string(c.text)) << c.value;
+}
