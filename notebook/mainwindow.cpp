@@ -494,7 +494,10 @@ void MainWindow::opened() {
   freeReason_.clear();
   reasonLabel_->clear();
   updateGroupFields(true);
-  table_->setFocus();
+  // A sheet started by typing the group's names leaves the cursor where the
+  // typing goes on (the Table field after Tab); any other goes to the table.
+  const QWidget* focus = QApplication::focusWidget();
+  if (focus != namesEdit_ && focus != tableNumberEdit_) table_->setFocus();
   SheetModel* model = document_->model();
   if (model->rowCount() > 0) table_->setCurrentIndex(model->index(0, 0));
   if (const int kept = model->keptCellCount(); kept > 0)

@@ -69,7 +69,7 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
   timeAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
   timeAxis_->setTitleText(tr("UT date (days)"));
   distanceAxis_ = new QValueAxis;
-  distanceAxis_->setTitleText(tr("Jupiter diameters, west +"));
+  distanceAxis_->setTitleText(tr("diameters, west +"));
   distanceAxis_->setTickType(QValueAxis::TicksDynamic);
   distanceAxis_->setTickAnchor(0.0);
   distanceAxis_->setLabelFormat(QStringLiteral("%.1f"));

@@ -346,5 +346,21 @@ TEST_F(FirstStart, NamesTypedBeforeThereWasASheetWereLost) {
   EXPECT_FALSE(window_->isWindowModified());
 }
 
+// Names, Tab, the table's number: the sheet the names started took the
+// cursor into the readings table, so the number landed in a cell.
+TEST_F(FirstStart, TableNumberTypedAfterTheNamesLandedInACell) {
+  auto* names = Find<QLineEdit>("namesEdit");
+  ASSERT_TRUE(names);
+  Type(QStringLiteral("Ann Lee"));
+  Press(Qt::Key_Tab);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Document()->isOpen(); }, 3000));
+  QCoreApplication::processEvents();
+  Type(QStringLiteral("7"));
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(Model()->tableNumber().toStdString(), "7");
+  for (int c = 0; c < Model()->columnCount(); ++c)
+    EXPECT_NE(Model()->data(Model()->index(0, c)).toString().toStdString(), "7") << "column " << c;
+}
+
 }  // namespace
 }  // namespace notebooktest
