@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QScreen>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -68,7 +69,12 @@ ClassWindow::ClassWindow(QWidget* parent) : QMainWindow(parent) {
   });
   connect(result_, &ClassResultView::groupClicked, this, &ClassWindow::selectGroup);
   setWindowTitle(tr("Taldris class view"));
-  resize(1200, 800);
+  // 1200 x 800, or less on a smaller screen, so that the status bar (which
+  // names the files skipped) shows.
+  QSize size(1200, 800);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+  resize(size);
   // The keys go to the table: arrows choose a group, Enter opens it.
   table_->setFocus();
   connect(table_, &QTableView::activated, this, [this](const QModelIndex& index) {
