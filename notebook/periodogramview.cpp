@@ -69,6 +69,40 @@ void PeriodogramView::setShowFit(bool show) {
   draw();
 }
 
+namespace {
+
+// A search over a long span tries far more periods than the plot has
+// pixels. The curve keeps, of each of this many slices of the (logarithmic)
+// period axis, its lowest and its highest power, in period order: every peak
+// and every trough stays drawn, at a few thousand points.
+constexpr int kCurveSlices = 1500;
+
+QList<QPointF> ThinnedCurve(const QList<QPointF>& points, int slices) {
+  if (points.size() <= 4 * static_cast<qsizetype>(slices)) return points;
+  const double logLo = std::log(points.front().x());
+  const double span = std::log(points.back().x()) - logLo;
+  if (!(span > 0.0)) return points;
+  QList<QPointF> thinned;
+  thinned.reserve(2 * static_cast<qsizetype>(slices) + 2);
+  qsizetype i = 0;
+  while (i < points.size()) {
+    const int slice = std::min(slices - 1, static_cast<int>((std::log(points[i].x()) - logLo) / span * slices));
+    qsizetype low = i, high = i, j = i;
+    for (; j < points.size(); ++j) {
+      const int at = std::min(slices - 1, static_cast<int>((std::log(points[j].x()) - logLo) / span * slices));
+      if (at != slice) break;
+      if (points[j].y() < points[low].y()) low = j;
+      if (points[j].y() > points[high].y()) high = j;
+    }
+    thinned.append(points[std::min(low, high)]);
+    if (low != high) thinned.append(points[std::max(low, high)]);
+    i = j;
+  }
+  return thinned;
+}
+
+}  // namespace
+
 QLineSeries* PeriodogramView::addMarker(double periodDays, const QPen& pen, const QString& name) {
   auto* series = new QLineSeries;
   series->setName(name);
@@ -125,7 +159,7 @@ void PeriodogramView::draw() {
   if (points.isEmpty()) return;
   // The curve in period order, whichever order the search went.
   std::sort(points.begin(), points.end(), [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
-  curve->replace(points);
+  curve->replace(ThinnedCurve(points, kCurveSlices));
   periodAxis_->setRange(lo, hi);
   // The power runs from 0 to 1; room above the highest peak.
   powerAxis_->setRange(0.0, std::max(1.0, top * 1.05));

@@ -11,11 +11,13 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 
 #include "analysis/fit.h"
 #include "analysis/sheet.h"
+#include "notebook/periodogramview.h"
 #include "notebook/plotview.h"
 #include "tests/notebook/skysheet.h"
 
@@ -69,6 +71,27 @@ void SetSheetAndFit(benchmark::State& state) {
   state.counters["marks_drawn"] = plot.marksDrawn();
 }
 BENCHMARK(SetSheetAndFit)->Arg(500)->Arg(5000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The periodogram view handed a search of this many trial periods (a long
+// span's fine grid) and painted, as after every refit.
+void SetPeriodogram(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  analysis::Periodogram periodogram;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double f = 1.0 / 40.0 + (2.0 - 1.0 / 40.0) * static_cast<double>(i) / static_cast<double>(n);
+    periodogram.periodsDays.push_back(1.0 / f);
+    periodogram.power.push_back(0.5 + 0.5 * std::sin(static_cast<double>(i) * 0.37));
+  }
+  notebook::PeriodogramView view;
+  view.resize(1000, 400);
+  view.show();
+  for (auto _ : state) {
+    view.setPeriodogram(periodogram, QStringLiteral("Io"), Qt::darkYellow);
+    QCoreApplication::processEvents();
+    benchmark::DoNotOptimize(view.grab());
+  }
+}
+BENCHMARK(SetPeriodogram)->Arg(10000)->Arg(300000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -9,6 +9,8 @@
 #include <QLineSeries>
 #include <QTabWidget>
 
+#include <cmath>
+
 #include "notebook/handfitpanel.h"
 #include "notebook/periodogramview.h"
 #include "notebook/report.h"
@@ -80,6 +82,38 @@ TEST_F(PeriodogramInTheWindow, ThePeriodogramWasUnavailableWithShowFitOff) {
 
   Find<QAction>("showFitAction")->setChecked(true);
   EXPECT_FALSE(Markers(PeriodogramChart(window_.get())).empty()) << "the fit's period marked once shown";
+}
+
+// A long span's search tries hundreds of thousands of periods; drawing each
+// froze the window for seconds at every refit. The curve drawn is thinned to
+// a few thousand points and still shows every peak: a lone sharp one here.
+TEST(PeriodogramCurve, EveryTrialPeriodDrawnFrozeTheWindowAndThinningKeepsThePeaks) {
+  analysis::Periodogram periodogram;
+  const std::size_t n = 300000, peak = 123457;
+  for (std::size_t i = 0; i < n; ++i) {
+    periodogram.periodsDays.push_back(0.5 + 30.0 * static_cast<double>(i) / static_cast<double>(n));
+    periodogram.power.push_back(i == peak ? 0.93 : 0.1 + 0.05 * std::sin(static_cast<double>(i) * 0.01));
+  }
+  notebook::PeriodogramView view;
+  view.resize(800, 400);
+  view.setPeriodogram(periodogram, QStringLiteral("Io"), Qt::darkYellow);
+  auto* chartView = view.findChild<QChartView*>();
+  ASSERT_TRUE(chartView);
+  QLineSeries* curve = nullptr;
+  for (QAbstractSeries* series : chartView->chart()->series())
+    if (series->name() == QStringLiteral("power")) curve = qobject_cast<QLineSeries*>(series);
+  ASSERT_TRUE(curve);
+  EXPECT_LE(curve->count(), 4000);
+  double top = 0.0, topX = 0.0, lastX = 0.0;
+  bool ordered = true;
+  for (const QPointF& p : curve->points()) {
+    if (p.y() > top) top = p.y(), topX = p.x();
+    ordered = ordered && p.x() >= lastX;
+    lastX = p.x();
+  }
+  EXPECT_TRUE(ordered) << "in period order";
+  EXPECT_DOUBLE_EQ(top, 0.93);
+  EXPECT_DOUBLE_EQ(topX, analysis::SiderealFromSynodic(periodogram.periodsDays[peak]));
 }
 
 }  // namespace
