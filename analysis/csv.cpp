@@ -319,9 +319,10 @@ CsvReader::Result CsvReader::Next(CsvRecord& record, std::string_view separators
                   more == Got::End ? "the quotes opened here are never closed"
                                    : "the quotes opened here are not closed within 1 MiB");
   }
-  // Without a line break left, a carriage return outside quotes ended a
-  // line: the file's lines end with CR alone (old spreadsheets save so).
-  if (splitter.BareCarriageReturn() && lines_->lineEnd() == LineEnd::None)
+  // A carriage return outside quotes in a file's only line ended lines: the
+  // file's lines end with CR alone (old spreadsheets save so). A stray one in
+  // the last line of a file with line breaks is only a cell's character.
+  if (splitter.BareCarriageReturn() && lines_->lineEnd() == LineEnd::None && record.line == 1)
     return Fail(record.line, 0, std::string(kCrOnlyMessage));
   record.bytes = ByteSpan{begin, lines_->span().end};
   record.lineEnd = lines_->lineEnd();

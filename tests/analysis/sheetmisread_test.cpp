@@ -19,6 +19,18 @@ SheetReadResult Read(const std::string& text, ReadMode mode = ReadMode::Strict) 
 
 constexpr const char* kCrOnly = "the line ends are CR only; save the sheet with LF or CRLF line ends";
 
+// A stray carriage return in a cell of the last line of a sheet whose lines
+// end with LF (a row the notebook moved there in time order) refused the
+// whole sheet as one whose lines end with CR alone.
+TEST(SheetMisread, StrayCrInTheLastLineOfAnLfSheetWasCalledCrOnly) {
+  std::istringstream in("date,time_ut,io,europa\n1993-01-05,00:00,1.00,2.00\n1993-01-06,00:00,-1.10,3\r20");
+  const SheetReadResult read = ReadSheet(in, "stray.csv", ReadMode::Tolerant);
+  ASSERT_TRUE(read.sheet) << read.error.Text();
+  EXPECT_EQ(read.sheet->rows.size(), 2u);
+  ASSERT_EQ(read.sheet->refused.size(), 1u);
+  EXPECT_EQ(read.sheet->refused[0].text, "3\r20");
+}
+
 TEST(SheetMisread, CrOnlyLineEndsAreRefusedNotReadAsNoRows) {
   struct Case {
     const char* name;
