@@ -76,8 +76,13 @@ std::string FieldAsRead(const CsvField& field) {
 // The line break at the end of a record's bytes ("" for none), carriage
 // returns before the line feed included.
 std::string_view EndingOf(std::string_view bytes, LineEnd end) {
-  if (end == LineEnd::None || bytes.empty() || bytes.back() != '\n') return {};
-  std::size_t begin = bytes.size() - 1;
+  // The reader drops the carriage returns a line ends with, also those of a
+  // last line without a break: they belong to the ending, not to a cell.
+  std::size_t begin = bytes.size();
+  if (end != LineEnd::None) {
+    if (bytes.empty() || bytes.back() != '\n') return {};
+    --begin;
+  }
   while (begin > 0 && bytes[begin - 1] == '\r') --begin;
   return bytes.substr(begin);
 }
@@ -225,6 +230,16 @@ std::string RowCells(const std::vector<std::string>& names, const Reading& row, 
   // cells it lacked are still empty.
   if (old && oldFields) {
     while (cells.size() > oldFields->fields.size() && cells.back().empty()) cells.pop_back();
+  }
+  // A cell that ends the line with a carriage return would lose it to the
+  // line break when read again; quoted, it keeps it.
+  if (!cells.empty() && !cells.back().empty() && cells.back().back() == '\r' && cells.back().front() != '"') {
+    std::string quoted = "\"";
+    for (char c : cells.back()) {
+      if (c == '"') quoted += '"';
+      quoted += c;
+    }
+    cells.back() = quoted + "\"";
   }
   std::string out;
   for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -477,8 +492,19 @@ std::string SheetWriteBack::Text(const Sheet& now) const {
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     out += pieces[i].body;
     const bool last = i + 1 == pieces.size();
-    if (last && !layout_.lastLineEnds) break;
-    out += pieces[i].ending.empty() ? std::string(firstEnding) : pieces[i].ending;
+    const std::string& ending = pieces[i].ending;
+    if (last && !layout_.lastLineEnds) {
+      if (ending.find('\n') == std::string::npos) {
+        // The stray carriage returns a last line without a break ended with.
+        out += ending;
+      } else if (pieces.size() == 1 && pieces[i].body.find('\r') != std::string::npos) {
+        // A file of one line that holds a carriage return reads as one whose
+        // lines end with CR alone: it keeps its line break.
+        out += ending;
+      }
+      break;
+    }
+    out += ending.empty() ? std::string(firstEnding) : ending;
   }
   return out;
 }

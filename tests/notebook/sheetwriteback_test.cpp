@@ -251,5 +251,53 @@ TEST(SheetWriteBack, ARefusedCellIsWrittenAsItWasUntilCorrected) {
   EXPECT_EQ(writeBack.Text(now), "date;time_ut;io;sky\r\n2031-02-14;00:00;1,8,4;clear\r\n2031-02-15;00:00;2,50;\r\n");
 }
 
+// Carriage returns the write-back gave a new place: each case's file is
+// changed in its only row's Io cell, and the text written must read back
+// as the sheet that was written (found by the write-back fuzzer).
+TEST(SheetWriteBack, StrayCarriageReturnsReadBackAfterAChange) {
+  struct CrCase {
+    const char* name;
+    const char* file;
+  };
+  const CrCase cases[] = {
+      // A cell holding a CR, kept as the file had it, came to end the line
+      // (the spare field after it was dropped) and lost its CR there.
+      {"CellEndingWithACrBecameTheLastOnItsLine", "date,time_ut,io,extra\n2031-02-14,00:00,2.00,a\r,\n"},
+      // The stray CR a last line without a break ended with, which the reader
+      // drops, came into the middle of the line when a column was added.
+      {"LastLineEndedWithAStrayCr", "date,time_ut,io,extra\n2031-02-14,00:00,2.00,x\r"},
+  };
+  for (const CrCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    analysis::SheetWriteBack writeBack;
+    ASSERT_TRUE(writeBack.Adopt(c.file));
+    Sheet now = ReadTolerant(c.file);
+    ASSERT_EQ(now.rows.size(), 1u);
+    now.rows[0].moons[0] = analysis::MoonCell{analysis::MoonCell::Kind::Number, -1.25};
+    now.rows[0].note = "seen";
+    bool added = false;
+    now.columns = analysis::ColumnsFor(now.columns, now.rows, &added);
+    const std::string written = writeBack.Text(now);
+    const Sheet back = ReadTolerant(written);
+    ASSERT_EQ(back.rows.size(), 1u) << written;
+    EXPECT_TRUE(analysis::SameReading(back.rows[0], now.rows[0])) << written;
+  }
+}
+
+// A sheet whose header holds a CR, with its rows deleted, was written as
+// one line without a break, which reads as a sheet whose lines end with CR
+// alone.
+TEST(SheetWriteBack, AHeaderWithACrLeftAloneReadAsCrOnlyLineEnds) {
+  const std::string file = "date,time_ut,io,ext\rra\n2031-02-16,00:00,3.00";
+  analysis::SheetWriteBack writeBack;
+  ASSERT_TRUE(writeBack.Adopt(file));
+  Sheet now = ReadTolerant(file);
+  now.rows.clear();
+  const std::string written = writeBack.Text(now);
+  std::istringstream in(written);
+  const analysis::SheetReadResult read = analysis::ReadSheet(in, "written.csv", analysis::ReadMode::Tolerant);
+  EXPECT_TRUE(read.sheet) << read.error.Text() << "\n" << written;
+}
+
 }  // namespace
 }  // namespace notebooktest
