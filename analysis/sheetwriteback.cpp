@@ -504,7 +504,9 @@ std::string SheetWriteBack::Text(const Sheet& now) const {
       }
       break;
     }
-    out += ending.empty() ? std::string(firstEnding) : ending;
+    // A line that is no longer last takes a line break after the stray
+    // carriage returns it ended with (which the reader drops again).
+    out += ending.find('\n') == std::string::npos ? ending + std::string(firstEnding) : ending;
   }
   return out;
 }

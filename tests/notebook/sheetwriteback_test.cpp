@@ -299,5 +299,23 @@ TEST(SheetWriteBack, AHeaderWithACrLeftAloneReadAsCrOnlyLineEnds) {
   EXPECT_TRUE(read.sheet) << read.error.Text() << "\n" << written;
 }
 
+// A last line that ended with a stray CR and no break, with a row added
+// after it: the CR was written as its only line end, so the two rows ran
+// together into one.
+TEST(SheetWriteBack, ARowAddedAfterALastLineEndingWithACrRanIntoIt) {
+  const std::string file = "date,time_ut,io\n2031-02-14,00:00,2.00\r";
+  analysis::SheetWriteBack writeBack;
+  ASSERT_TRUE(writeBack.Adopt(file));
+  Sheet now = ReadTolerant(file);
+  Reading added;
+  added.instant = Instant{2031, 2, 15, 0, 0, 0.0};
+  added.moons[0] = analysis::MoonCell{analysis::MoonCell::Kind::Number, 1.5};
+  now.rows.push_back(added);
+  const std::string written = writeBack.Text(now);
+  const Sheet back = ReadTolerant(written);
+  ASSERT_EQ(back.rows.size(), 2u) << written;
+  EXPECT_TRUE(analysis::SameReading(back.rows[1], now.rows[1])) << written;
+}
+
 }  // namespace
 }  // namespace notebooktest
