@@ -14,19 +14,16 @@ colour. Screenshots of both windows go to the artifacts folder.
 Exit code 77 (skipped) when Xvfb, xdotool or import is missing.
 """
 
-import argparse
 import csv
 import io
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_test import Failure, die_with_parent, start_xvfb  # noqa: E402
-from notebook_e2e_test import wait_for  # noqa: E402
+from notebook_e2e_test import road_main, wait_for  # noqa: E402
 
 WAIT_SECONDS = 20
 # The colour of a reading the sky check suspects, as the readings table marks it.
@@ -204,27 +201,7 @@ def run(args, scratch):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--moons", required=True)
-    parser.add_argument("--scale", type=int, default=1)
-    parser.add_argument("--artifacts")
-    args = parser.parse_args()
-    for tool in ("Xvfb", "xdotool", "import"):
-        if shutil.which(tool) is None:
-            print(f"{tool} is not installed: skipped (tools/install-deps --tests)")
-            return 77
-    scratch = tempfile.mkdtemp(prefix="taldris-class-e2e-")
-    os.chmod(scratch, 0o700)
-    try:
-        run(args, scratch)
-    except Failure as failure:
-        print(f"FAILED: {failure}", file=sys.stderr)
-        return 1
-    finally:
-        shutil.rmtree(scratch, ignore_errors=True)
-    print("passed")
-    return 0
+    return road_main(run, "taldris-class-e2e-", ("--program", "--moons"))
 
 
 if __name__ == "__main__":

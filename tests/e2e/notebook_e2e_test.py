@@ -224,18 +224,22 @@ def run(args, scratch):
         xvfb.wait(timeout=5)
 
 
-def main():
+def road_main(run, scratch_prefix, programs, tools=("Xvfb", "xdotool", "import")):
+    """The command line of a road in a real X window: the programs it starts
+    (each a required option such as --notebook), --scale and --artifacts.
+    Skips (77) where an X tool is missing, else runs `run(args, scratch)` in
+    a private scratch folder and gives the exit code."""
     parser = argparse.ArgumentParser()
-    parser.add_argument("--notebook", required=True)
-    parser.add_argument("--moons", required=True)
+    for option in programs:
+        parser.add_argument(option, required=True)
     parser.add_argument("--scale", type=int, default=1)
     parser.add_argument("--artifacts")
     args = parser.parse_args()
-    for tool in ("Xvfb", "xdotool", "import", "pdftotext"):
+    for tool in tools:
         if shutil.which(tool) is None:
             print(f"{tool} is not installed: skipped (tools/install-deps --tests)")
             return 77
-    scratch = tempfile.mkdtemp(prefix="taldris-notebook-e2e-")
+    scratch = tempfile.mkdtemp(prefix=scratch_prefix)
     os.chmod(scratch, 0o700)
     try:
         run(args, scratch)
@@ -246,6 +250,11 @@ def main():
         shutil.rmtree(scratch, ignore_errors=True)
     print("passed")
     return 0
+
+
+def main():
+    return road_main(run, "taldris-notebook-e2e-", ("--notebook", "--moons"),
+                     tools=("Xvfb", "xdotool", "import", "pdftotext"))
 
 
 if __name__ == "__main__":

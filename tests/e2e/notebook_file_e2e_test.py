@@ -16,18 +16,16 @@ window, under openbox where it is installed.
 Exit code 77 (skipped) when Xvfb or xdotool is missing.
 """
 
-import argparse
 import datetime
 import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_test import Failure, die_with_parent, start_xvfb  # noqa: E402
-from notebook_e2e_test import Session, wait_for  # noqa: E402
+from notebook_e2e_test import road_main, Session, wait_for  # noqa: E402
 
 SEMICOLON_SHEET = (b"\xef\xbb\xbf# names: Ada Quill; Ben Ortiz\r\n"
                    b"date;time_ut;io;europa;ganymede;callisto;sky;note\r\n"
@@ -149,6 +147,8 @@ def first_start_names_land_in_a_new_sheet(session):
 
 
 def run(args, scratch):
+    for part in ("one", "two", "wm"):
+        os.makedirs(os.path.join(scratch, part))
     xvfb, display = start_xvfb(1400 * args.scale, 900 * args.scale)
     wm = None
     sessions = []
@@ -179,28 +179,7 @@ def run(args, scratch):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--notebook", required=True)
-    parser.add_argument("--scale", type=int, default=1)
-    parser.add_argument("--artifacts")
-    args = parser.parse_args()
-    for tool in ("Xvfb", "xdotool", "import"):
-        if shutil.which(tool) is None:
-            print(f"{tool} is not installed: skipped (tools/install-deps --tests)")
-            return 77
-    scratch = tempfile.mkdtemp(prefix="taldris-notebook-file-e2e-")
-    os.chmod(scratch, 0o700)
-    for part in ("one", "two", "wm"):
-        os.makedirs(os.path.join(scratch, part))
-    try:
-        run(args, scratch)
-    except Failure as failure:
-        print(f"FAILED: {failure}", file=sys.stderr)
-        return 1
-    finally:
-        shutil.rmtree(scratch, ignore_errors=True)
-    print("passed")
-    return 0
+    return road_main(run, "taldris-notebook-file-e2e-", ("--notebook",))
 
 
 if __name__ == "__main__":

@@ -15,17 +15,14 @@ right click takes it out again.
 Exit code 77 (skipped) when Xvfb, xdotool or import is missing.
 """
 
-import argparse
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_test import Failure, die_with_parent, start_xvfb  # noqa: E402
-from notebook_e2e_test import MOON_COLOURS, MOONS, Session, answer_key, wait_for  # noqa: E402
+from notebook_e2e_test import answer_key, MOON_COLOURS, MOONS, road_main, Session, wait_for  # noqa: E402
 
 NIGHTS = 8
 EUROPA = 1
@@ -149,27 +146,7 @@ def run(args, scratch):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--notebook", required=True)
-    parser.add_argument("--moons", required=True)
-    parser.add_argument("--scale", type=int, default=1)
-    parser.add_argument("--artifacts")
-    args = parser.parse_args()
-    for tool in ("Xvfb", "xdotool", "import"):
-        if shutil.which(tool) is None:
-            print(f"{tool} is not installed: skipped (tools/install-deps --tests)")
-            return 77
-    scratch = tempfile.mkdtemp(prefix="taldris-notebook-plot-e2e-")
-    os.chmod(scratch, 0o700)
-    try:
-        run(args, scratch)
-    except Failure as failure:
-        print(f"FAILED: {failure}", file=sys.stderr)
-        return 1
-    finally:
-        shutil.rmtree(scratch, ignore_errors=True)
-    print("passed")
-    return 0
+    return road_main(run, "taldris-notebook-plot-e2e-", ("--notebook", "--moons"))
 
 
 if __name__ == "__main__":

@@ -21,18 +21,15 @@ Ctrl+Shift+Z for Redo, which is what this run checks the notebook against.
 Exit code 77 (skipped) when Xvfb or xdotool is missing.
 """
 
-import argparse
 import csv
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_test import Failure, die_with_parent, start_xvfb  # noqa: E402
-from notebook_e2e_test import Session, wait_for  # noqa: E402
+from notebook_e2e_test import road_main, Session, wait_for  # noqa: E402
 
 SHEET = ("# names: Ada Quill; Ben Ortiz\n# table: 4\n"
          "date,time_ut,io,europa,ganymede,callisto,sky,note\n"
@@ -138,26 +135,7 @@ def run(args, scratch):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--notebook", required=True)
-    parser.add_argument("--scale", type=int, default=1)
-    parser.add_argument("--artifacts")
-    args = parser.parse_args()
-    for tool in ("Xvfb", "xdotool", "import"):
-        if shutil.which(tool) is None:
-            print(f"{tool} is not installed: skipped (tools/install-deps --tests)")
-            return 77
-    scratch = tempfile.mkdtemp(prefix="taldris-notebook-table-e2e-")
-    os.chmod(scratch, 0o700)
-    try:
-        run(args, scratch)
-    except Failure as failure:
-        print(f"FAILED: {failure}", file=sys.stderr)
-        return 1
-    finally:
-        shutil.rmtree(scratch, ignore_errors=True)
-    print("passed")
-    return 0
+    return road_main(run, "taldris-notebook-table-e2e-", ("--notebook",))
 
 
 if __name__ == "__main__":
